@@ -1,0 +1,17 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Windows-1256, the Arabic-script code page of the template, calendar update and search-script
+// files. Text is Unicode inside the program and converted only at those file boundaries.
+namespace cp1256 {
+
+QString decode(const QByteArray &bytes);
+
+// Encodes text; a character the code page cannot hold is reported through badIndex (the index
+// of the first such character in text) and the function returns an empty array. Persian letters
+// the code page lacks (Persian yeh, Persian and Arabic-Indic digits) are written as their
+// Windows-1256 equivalents (Arabic yeh, ASCII digits).
+QByteArray encode(const QString &text, int *badIndex = nullptr);
+
+} // namespace cp1256

@@ -1,0 +1,42 @@
+#pragma once
+#include <QString>
+
+// Per-user values under the program's key, kept by QSettings (the registry on Windows, a config
+// file elsewhere) with the same key paths and value names everywhere.
+class RegistryKey
+{
+public:
+    static constexpr const char *kBasePath = "software\\Korvesta Vavovuvovava Group\\Velmora\\3\\DrvInst";
+    static constexpr const char *kSetting = "\\Setting";
+    static constexpr const char *kSettingInfo = "\\Setting\\Info";
+    static constexpr const char *kFolders = "\\Folders";
+    static constexpr const char *kVersions = "\\Versions";
+    // The report viewer's font size lives under the browser's key, not the program's.
+    static constexpr const char *kBrowserFontKey =
+        "Software\\Microsoft\\Internet Explorer\\International\\Scripts\\9";
+
+    // A subkey of the program's base path ("\\Setting", "\\Folders", ...).
+    explicit RegistryKey(const QString &subkey = kSetting);
+    // A key given by its whole path under the current user.
+    static RegistryKey absolute(const QString &path);
+
+    // Reads fail (return false) and leave value as it was when the value is missing.
+    bool readText(const QString &name, QString &value) const;
+    bool readDword(const QString &name, int &value) const;
+    bool writeText(const QString &name, const QString &value);
+    bool writeDword(const QString &name, int value);
+    bool exists(const QString &name) const;
+
+    QString path() const { return m_path; }
+
+    // Where the values are kept. By default the platform's own store for the current user; tests
+    // and tools point it at an INI file. An empty path restores the default.
+    static void useFile(const QString &iniPath);
+    static QString storeFile();
+
+private:
+    struct AbsoluteTag {};
+    RegistryKey(const QString &path, AbsoluteTag) : m_path(path) {}
+    QString key(const QString &name) const;
+    QString m_path;
+};

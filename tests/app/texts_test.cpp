@@ -1,0 +1,26 @@
+#include "app/cp1256.h"
+#include "app/texts.h"
+
+#include <gtest/gtest.h>
+
+TEST(Texts, NumberedMessagesKeepTheirText)
+{
+    EXPECT_EQ(texts::get(14001), QStringLiteral("امكان بهنگام سازي پايگاه داده وجود ندارد."));
+    EXPECT_TRUE(texts::get(14010).startsWith(QStringLiteral("[14010] ")));
+    EXPECT_EQ(texts::get(texts::TitleAlert), QStringLiteral("هشدار"));
+    EXPECT_TRUE(texts::get(99999).isEmpty());
+}
+
+TEST(Cp1256, RoundTripAndFolding)
+{
+    const QString text = QStringLiteral("كلاس پايه ۲ گچ ژ");
+    int bad = 0;
+    const QByteArray bytes = cp1256::encode(text, &bad);
+    ASSERT_EQ(bad, -1);
+    // Persian digit two is written as ASCII "2".
+    EXPECT_EQ(cp1256::decode(bytes), QStringLiteral("كلاس پايه 2 گچ ژ"));
+    EXPECT_TRUE(cp1256::encode(QStringLiteral("a\u4E2Db"), &bad).isEmpty());
+    EXPECT_EQ(bad, 1);
+    // Persian yeh becomes Arabic yeh.
+    EXPECT_EQ(cp1256::encode(QStringLiteral("\u06CC")), QByteArray("\xED"));
+}
