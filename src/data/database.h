@@ -1,0 +1,99 @@
+#pragma once
+#include "app/installation_profile.h"
+#include "dialect.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariantList>
+
+// One connection to the main or the archive database, SQLite file or PostgreSQL server.
+class Database
+{
+public:
+    enum class Role { Main, Archive };
+
+    Database();
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Opens the database an installation's profile names for role. SingleUser: the file
+    // "velmora.db" or "archive.db" in databaseFolder (created when missing). Network: the server
+    // named by the connect string ("host=...;port=...;dbname=...;uid=...;pwd=..."; a data source
+    // name alone means the local server and the databases "velmora" and "velmora_archive"); a
+    // missing database is created when the user may.
+    bool open(const InstallationProfile &profile, Role role, const QString &databaseFolder);
+    bool openSqlite(const QString &file);
+    bool openPostgres(const QString &connectString, Role role = Role::Main);
+    void close();
+
+    // Creates the tables of role when missing and upgrades an older schema in place.
+    bool ensureSchema(Role role = Role::Main);
+
+    bool isOpen() const;
+    DatabaseMode mode() const { return m_mode; }
+    const Dialect &dialect() const { return *m_dialect; }
+    QSqlDatabase handle() const;
+    QString connectionName() const { return m_name; }
+
+    // Runs one statement with bound values; on failure records the error and returns false.
+    bool exec(const QString &sql, const QVariantList &params = {}, QSqlQuery *result = nullptr);
+    // The first column of the first row of a query, or an invalid value.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+    bool tableExists(const QString &table);
+    QStringList columnsOf(const QString &table);
+
+    // The last error, for logs and tests; never shown to users (they see message 14001).
+    QString lastError() const { return m_error; }
+    void setError(const QString &error);
+
+    // Transactions nest: only the outermost one talks to the database; an inner failure makes
+    // the outer one roll back.
+    bool begin();
+    bool commit();
+    void rollback();
+    bool inTransaction() const { return m_depth > 0; }
+
+    // The databases the running program uses (owned by the main view or the tool).
+    static Database *main();
+    static Database *archive();
+    static void setMain(Database *db);
+    static void setArchive(Database *db);
+
+private:
+    QString m_name;
+    DatabaseMode m_mode = DatabaseMode::SingleUser;
+    const Dialect *m_dialect;
+    QString m_error;
+    int m_depth = 0;
+    bool m_failed = false;
+};
+
+// Commits at commit(), rolls back when it goes out of scope without one.
+class Transaction
+{
+public:
+    explicit Transaction(Database &db) : m_db(db), m_ok(db.begin()) {}
+    ~Transaction()
+    {
+        if (m_ok && !m_done)
+            m_db.rollback();
+    }
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+
+    bool ok() const { return m_ok; }
+    bool commit()
+    {
+        if (!m_ok || m_done)
+            return false;
+        m_done = true;
+        return m_db.commit();
+    }
+
+private:
+    Database &m_db;
+    bool m_ok;
+    bool m_done = false;
+};

@@ -1,0 +1,97 @@
+#include "dialect.h"
+
+QString Dialect::yearMonth(int year, int month, const QString &column) const
+{
+    return yearEquals(column) + QString::number(year) + monthEquals(column) + QString::number(month);
+}
+
+QString Dialect::asText(const QString &column) const
+{
+    return QStringLiteral("CAST(%1 AS TEXT)").arg(column);
+}
+
+namespace {
+
+// Dates are integers, so integer division and remainder pick out their parts in both engines.
+class SqliteDialect : public Dialect
+{
+public:
+    QString name() const override { return QStringLiteral("SQLite"); }
+    QString columnType(schema::Type type) const override
+    {
+        switch (type) {
+        case schema::Type::Text:
+            return QStringLiteral("TEXT NOT NULL DEFAULT '' CHECK (length(%1) <= 255)");
+        default:
+            return QStringLiteral("INTEGER NOT NULL DEFAULT %2");
+        }
+    }
+    QString like() const override { return QStringLiteral("LIKE"); }
+    QString rowKeyDefinition() const override
+    {
+        return QStringLiteral("zkey INTEGER PRIMARY KEY AUTOINCREMENT");
+    }
+    QString yearEquals(const QString &c) const override
+    {
+        return QStringLiteral("ROUND(%1/10000) = ").arg(c);
+    }
+    QString monthEquals(const QString &c) const override
+    {
+        return QStringLiteral(" AND (%1/100) % 100 = ").arg(c);
+    }
+    QString dayEquals(const QString &c) const override
+    {
+        return QStringLiteral(" AND %1 % 100 = ").arg(c);
+    }
+};
+
+class PostgresDialect : public Dialect
+{
+public:
+    QString name() const override { return QStringLiteral("PostgreSQL"); }
+    QString columnType(schema::Type type) const override
+    {
+        switch (type) {
+        case schema::Type::Text:
+            return QStringLiteral("VARCHAR(255) NOT NULL DEFAULT ''");
+        case schema::Type::Money:
+            return QStringLiteral("BIGINT NOT NULL DEFAULT %2");
+        case schema::Type::Int:
+        case schema::Type::Byte:
+            return QStringLiteral("SMALLINT NOT NULL DEFAULT %2");
+        default:
+            return QStringLiteral("INTEGER NOT NULL DEFAULT %2");
+        }
+    }
+    QString like() const override { return QStringLiteral("ILIKE"); }
+    QString rowKeyDefinition() const override
+    {
+        return QStringLiteral("zkey BIGSERIAL PRIMARY KEY");
+    }
+    QString yearEquals(const QString &c) const override
+    {
+        return QStringLiteral("TRUNC(%1/10000) = ").arg(c);
+    }
+    QString monthEquals(const QString &c) const override
+    {
+        return QStringLiteral(" AND (%1/100) % 100 = ").arg(c);
+    }
+    QString dayEquals(const QString &c) const override
+    {
+        return QStringLiteral(" AND %1 % 100 = ").arg(c);
+    }
+};
+
+} // namespace
+
+const Dialect &Dialect::sqlite()
+{
+    static const SqliteDialect d;
+    return d;
+}
+
+const Dialect &Dialect::postgres()
+{
+    static const PostgresDialect d;
+    return d;
+}

@@ -1,0 +1,312 @@
+#include "record_set.h"
+
+#include <QSqlError>
+
+RecordSet::RecordSet(Database &db, const schema::Table &table) : m_db(db), m_table(table) {}
+
+void RecordSet::SetFilter(const QString &filter, const QVariantList &params)
+{
+    m_strFilter = filter;
+    m_params = params;
+}
+
+QString RecordSet::selectSql() const
+{
+    QStringList cols{QString::fromLatin1(schema::kRowKey)};
+    for (const schema::Column &c : m_table.columns)
+        cols << QString::fromLatin1(c.name);
+    QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")),
+                                                          QString::fromLatin1(m_table.name));
+    if (!m_strFilter.trimmed().isEmpty())
+        sql += QStringLiteral(" WHERE (%1)").arg(m_strFilter);
+    // Without a sort the rows come in the order they were written.
+    sql += QStringLiteral(" ORDER BY ")
+           + (m_strSort.trimmed().isEmpty() ? QString::fromLatin1(schema::kRowKey) : m_strSort);
+    return sql;
+}
+
+bool RecordSet::Open()
+{
+    return Requery();
+}
+
+void RecordSet::Close()
+{
+    m_open = false;
+    clearRows();
+    m_keys.clear();
+    m_pos = 0;
+}
+
+bool RecordSet::Requery()
+{
+    QSqlQuery q;
+    m_mode = Mode::None;
+    m_afterDelete = false;
+    if (!m_db.exec(selectSql(), m_params, &q)) {
+        Close();
+        return false;
+    }
+    clearRows();
+    m_keys.clear();
+    while (q.next()) {
+        m_keys.append(q.value(0).toLongLong());
+        appendRow(q);
+    }
+    m_open = true;
+    m_pos = 0;
+    if (m_rowCount() > 0)
+        loadCurrent(0);
+    else
+        resetMembers();
+    return true;
+}
+
+void RecordSet::MoveFirst()
+{
+    m_afterDelete = false;
+    m_pos = 0;
+    if (m_pos < m_rowCount())
+        loadCurrent(m_pos);
+}
+
+void RecordSet::MoveNext()
+{
+    if (m_afterDelete)
+        m_afterDelete = false; // the next row has already moved into place
+    else if (m_pos < m_rowCount())
+        ++m_pos;
+    if (m_pos >= 0 && m_pos < m_rowCount())
+        loadCurrent(m_pos);
+}
+
+void RecordSet::MovePrev()
+{
+    m_afterDelete = false;
+    if (m_pos >= 0)
+        --m_pos;
+    if (m_pos >= 0 && m_pos < m_rowCount())
+        loadCurrent(m_pos);
+}
+
+void RecordSet::MoveLast()
+{
+    m_afterDelete = false;
+    m_pos = m_rowCount() - 1;
+    if (m_pos >= 0)
+        loadCurrent(m_pos);
+}
+
+void RecordSet::AddNew()
+{
+    m_mode = Mode::Adding;
+    resetMembers();
+}
+
+bool RecordSet::Edit()
+{
+    if (!m_open || m_pos < 0 || m_pos >= m_rowCount()) {
+        m_db.setError(QStringLiteral("%1: no current row to edit").arg(QLatin1String(m_table.name)));
+        return false;
+    }
+    m_mode = Mode::Editing;
+    return true;
+}
+
+void RecordSet::CancelUpdate()
+{
+    if (m_mode == Mode::None)
+        return;
+    m_mode = Mode::None;
+    if (m_pos >= 0 && m_pos < m_rowCount())
+        loadCurrent(m_pos);
+}
+
+bool RecordSet::Update()
+{
+    const Mode mode = m_mode;
+    m_mode = Mode::None;
+    if (!m_open && !m_db.isOpen()) {
+        m_db.setError(QStringLiteral("%1 is not open").arg(QLatin1String(m_table.name)));
+        return false;
+    }
+    QStringList cols;
+    for (const schema::Column &c : m_table.columns)
+        cols << QString::fromLatin1(c.name);
+    const QVariantList values = memberValues();
+    const QString table = QString::fromLatin1(m_table.name);
+
+    if (mode == Mode::Adding) {
+        QStringList marks;
+        for (int i = 0; i < cols.size(); ++i)
+            marks << QStringLiteral("?");
+        QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                          .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+        const bool server = m_db.mode() == DatabaseMode::Network;
+        if (server)
+            sql += QStringLiteral(" RETURNING zkey");
+        QSqlQuery q;
+        if (!m_db.exec(sql, values, &q))
+            return false;
+        qint64 key = 0;
+        if (server) {
+            if (q.next())
+                key = q.value(0).toLongLong();
+        } else {
+            key = q.lastInsertId().toLongLong();
+        }
+        // The new row joins the snapshot and becomes the current row.
+        m_keys.append(key);
+        appendCurrent();
+        m_pos = m_rowCount() - 1;
+        m_afterDelete = false;
+        m_open = true;
+        return true;
+    }
+    if (mode == Mode::Editing) {
+        QStringList sets;
+        for (const QString &c : cols)
+            sets << c + QStringLiteral(" = ?");
+        QVariantList params = values;
+        params.append(m_keys.at(m_pos));
+        QSqlQuery q;
+        if (!m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE zkey = ?")
+                           .arg(table, sets.join(QStringLiteral(", "))),
+                       params, &q))
+            return false;
+        if (q.numRowsAffected() == 0) {
+            m_db.setError(QStringLiteral("%1: the row was removed meanwhile").arg(table));
+            return false;
+        }
+        storeCurrent(m_pos);
+        return true;
+    }
+    m_db.setError(QStringLiteral("%1: Update without AddNew or Edit").arg(table));
+    return false;
+}
+
+bool RecordSet::Delete()
+{
+    if (!m_open || m_pos < 0 || m_pos >= m_rowCount()) {
+        m_db.setError(QStringLiteral("%1: no current row to delete").arg(QLatin1String(m_table.name)));
+        return false;
+    }
+    if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE zkey = ?").arg(QLatin1String(m_table.name)),
+                   {m_keys.at(m_pos)}))
+        return false;
+    removeRow(m_pos);
+    m_keys.remove(m_pos);
+    m_afterDelete = true;
+    if (m_pos < m_rowCount())
+        loadCurrent(m_pos);
+    return true;
+}
+
+int RecordSet::CountRows()
+{
+    m_afterDelete = false;
+    m_pos = m_rowCount(); // the scan ends past the last row
+    return m_rowCount();
+}
+
+void RecordSet::MoveToIndex(int n)
+{
+    if (n < 0)
+        return;
+    MoveFirst();
+    m_pos = qMin(n, m_rowCount());
+    if (m_pos < m_rowCount())
+        loadCurrent(m_pos);
+}
+
+bool RecordSet::FindByID(int id)
+{
+    const int i = IndexOfID(id);
+    if (i < 0)
+        return false;
+    return true;
+}
+
+int RecordSet::IndexOfID(int id)
+{
+    m_afterDelete = false;
+    for (int i = 0; i < m_rowCount(); ++i) {
+        if (idOf(i) == id) {
+            m_pos = i;
+            loadCurrent(i);
+            return i;
+        }
+    }
+    m_pos = m_rowCount();
+    return -1;
+}
+
+int RecordSet::IDAt(int n)
+{
+    if (n < 0 || n >= m_rowCount())
+        return 0;
+    MoveToIndex(n);
+    return idOf(n);
+}
+
+bool RecordSet::ScanCountAndMaxID(int &count, int &maxId)
+{
+    const bool idColumn = m_table.hasId();
+    const QString sql = QStringLiteral("SELECT COUNT(*), %1 FROM %2")
+                            .arg(idColumn ? QStringLiteral("MAX(ID)") : QStringLiteral("0"),
+                                 QLatin1String(m_table.name));
+    QSqlQuery q;
+    if (!m_db.exec(sql, {}, &q) || !q.next())
+        return false;
+    count = q.value(0).toInt();
+    maxId = q.value(1).isNull() ? 0 : q.value(1).toInt();
+    q.finish();
+    // The filter in force is kept; the selection is read again as after a scan of the whole table.
+    if (!m_strFilter.trimmed().isEmpty())
+        return Requery();
+    return true;
+}
+
+int RecordSet::NextID()
+{
+    const QVariant v = m_db.scalar(QStringLiteral("SELECT MAX(ID) FROM %1").arg(QLatin1String(m_table.name)));
+    return (v.isNull() ? 0 : v.toInt()) + 1;
+}
+
+bool RecordSet::DeleteAll()
+{
+    if (CountRows() == 0)
+        return true;
+    Transaction tx(m_db);
+    if (!tx.ok())
+        return false;
+    for (qint64 key : qAsConst(m_keys))
+        if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE zkey = ?").arg(QLatin1String(m_table.name)),
+                       {key}))
+            return false;
+    if (!tx.commit())
+        return false;
+    clearRows();
+    m_keys.clear();
+    m_pos = 0;
+    resetMembers();
+    return true;
+}
+
+bool RecordSet::isValueFree(int column, const QVariant &value)
+{
+    if (m_db.mode() == DatabaseMode::Network && !Requery())
+        return false;
+    return indexOfValue(column, value) < 0;
+}
+
+int RecordSet::indexOfValue(int column, const QVariant &value)
+{
+    const bool text = m_table.columns.at(column).type == schema::Type::Text;
+    for (int i = 0; i < m_rowCount(); ++i) {
+        const QVariant v = valueAt(i, column);
+        if (text ? v.toString() == value.toString() : v.toLongLong() == value.toLongLong())
+            return i;
+    }
+    return -1;
+}

@@ -1,0 +1,205 @@
+#pragma once
+#include "database.h"
+#include "schema.h"
+
+#include <QSqlQuery>
+#include <QVariantList>
+#include <QVector>
+#include <type_traits>
+
+// Helpers for the generated row structs.
+namespace rowdetail {
+inline void read(int &v, const QVariant &x) { v = x.toInt(); }
+inline void read(qint64 &v, const QVariant &x) { v = x.toLongLong(); }
+inline void read(bool &v, const QVariant &x) { v = x.toLongLong() != 0; }
+inline void read(QString &v, const QVariant &x) { v = x.toString(); }
+inline QVariant write(int v) { return v; }
+inline QVariant write(qint64 v) { return v; }
+inline QVariant write(bool v) { return v ? 1 : 0; }
+inline QVariant write(const QString &v) { return v; }
+template <class T>
+T initial(int def)
+{
+    return static_cast<T>(def);
+}
+template <>
+inline QString initial<QString>(int)
+{
+    return {};
+}
+template <>
+inline bool initial<bool>(int def)
+{
+    return def != 0;
+}
+template <class T, class = void>
+struct HasId : std::false_type {};
+template <class T>
+struct HasId<T, std::void_t<decltype(std::declval<T>().ID)>> : std::true_type {};
+} // namespace rowdetail
+
+// A snapshot of the rows of one table that match the current filter, in the current sort order,
+// with a current row. Callers set m_strFilter / m_params / m_strSort and requery. Values typed by
+// a person enter the filter only as bound parameters ("Name LIKE ?" with the text in m_params).
+//
+// Edits work on the current row: Edit(), change the members, Update(); AddNew() starts a new row
+// with the defaults of the table, Update() inserts it. Each row is addressed by the hidden key of
+// the database, so an edit or delete touches exactly that row even where ID repeats.
+class RecordSet
+{
+public:
+    RecordSet(Database &db, const schema::Table &table);
+    virtual ~RecordSet() = default;
+    RecordSet(const RecordSet &) = delete;
+    RecordSet &operator=(const RecordSet &) = delete;
+
+    QString m_strFilter;
+    QVariantList m_params;
+    QString m_strSort;
+
+    // Sets the filter and its bound values in one call.
+    void SetFilter(const QString &filter, const QVariantList &params = {});
+
+    // Opens the table: runs the first query. A table that cannot be opened stays closed and
+    // every operation on it fails.
+    bool Open();
+    bool IsOpen() const { return m_open; }
+    void Close();
+    bool Requery();
+
+    // Navigation over the snapshot.
+    bool IsBOF() const { return m_pos < 0 || m_rowCount() == 0; }
+    bool IsEOF() const { return m_pos >= m_rowCount() || m_rowCount() == 0; }
+    void MoveFirst();
+    void MoveNext();
+    void MovePrev();
+    void MoveLast();
+    int GetRecordCount() const { return m_rowCount(); }
+    int CurrentIndex() const { return m_pos; }
+
+    // Row changes. Each returns false (and leaves the database unchanged) on a database error.
+    void AddNew();
+    bool Edit();
+    bool Update();
+    bool Delete();
+    void CancelUpdate();
+
+    // Navigation and lookup operations shared by every table.
+    int CountRows();
+    void MoveToIndex(int n);
+    bool FindByID(int id);
+    int IndexOfID(int id);
+    int IDAt(int n);
+    bool ScanCountAndMaxID(int &count, int &maxId);
+    // The largest ID of the whole table plus one (filter ignored).
+    int NextID();
+    bool DeleteAll();
+
+    Database &database() const { return m_db; }
+    const schema::Table &table() const { return m_table; }
+    QString lastError() const { return m_db.lastError(); }
+
+protected:
+    // True when no row of the current selection has value in column (requeries first in
+    // Network mode so that rows of other workstations are seen). Texts compare exactly.
+    bool isValueFree(int column, const QVariant &value);
+    // 0-based position in the current selection of the first row whose column equals value.
+    int indexOfValue(int column, const QVariant &value);
+
+    virtual int m_rowCount() const = 0;
+    virtual void clearRows() = 0;
+    virtual void appendRow(const QSqlQuery &q) = 0; // values start at column 1 (0 is the key)
+    virtual void loadCurrent(int index) = 0;        // snapshot row -> members
+    virtual void storeCurrent(int index) = 0;       // members -> snapshot row
+    virtual void appendCurrent() = 0;               // members -> new snapshot row
+    virtual void removeRow(int index) = 0;
+    virtual void resetMembers() = 0;
+    virtual QVariantList memberValues() const = 0;
+    virtual QVariant valueAt(int index, int column) const = 0;
+    virtual int idOf(int index) const = 0; // 0 for tables without ID
+
+private:
+    QString selectSql() const;
+    enum class Mode { None, Adding, Editing };
+    Database &m_db;
+    const schema::Table &m_table;
+    bool m_open = false;
+    int m_pos = 0;
+    bool m_afterDelete = false;
+    Mode m_mode = Mode::None;
+    QVector<qint64> m_keys;
+};
+
+// The table class of one row struct: the members of the current row are the members of Row.
+template <class Row>
+class TableSet : public RecordSet, public Row
+{
+public:
+    explicit TableSet(Database &db) : RecordSet(db, Row::schemaTable()) {}
+
+    // The snapshot, for callers that scan many rows at once.
+    const QVector<Row> &Rows() const { return m_rows; }
+    Row &CurrentRow() { return *this; }
+    const Row &CurrentRow() const { return *this; }
+
+protected:
+    int m_rowCount() const override { return m_rows.size(); }
+    void clearRows() override { m_rows.clear(); }
+    void appendRow(const QSqlQuery &q) override
+    {
+        Row r;
+        r.readFrom(q, 1);
+        m_rows.append(std::move(r));
+    }
+    void loadCurrent(int i) override { static_cast<Row &>(*this) = m_rows.at(i); }
+    void storeCurrent(int i) override { m_rows[i] = static_cast<const Row &>(*this); }
+    void appendCurrent() override { m_rows.append(static_cast<const Row &>(*this)); }
+    void removeRow(int i) override { m_rows.remove(i); }
+    void resetMembers() override { static_cast<Row &>(*this) = Row(); }
+    QVariantList memberValues() const override { return Row::values(); }
+    QVariant valueAt(int i, int column) const override { return m_rows.at(i).values().at(column); }
+    int idOf(int i) const override
+    {
+        if constexpr (rowdetail::HasId<Row>::value)
+            return m_rows.at(i).ID;
+        else
+            return 0;
+    }
+
+private:
+    QVector<Row> m_rows;
+};
+
+
+#define ZV_CTYPE_Long int
+#define ZV_CTYPE_Int int
+#define ZV_CTYPE_Byte int
+#define ZV_CTYPE_Bool bool
+#define ZV_CTYPE_Money qint64
+#define ZV_CTYPE_Text QString
+#define ZV_ROW_MEMBER(name, type, def) ZV_CTYPE_##type name = rowdetail::initial<ZV_CTYPE_##type>(def);
+#define ZV_ROW_READ(name, type, def) rowdetail::read(name, q.value(i++));
+#define ZV_ROW_ASSIGN(name, type, def) rowdetail::read(name, v.at(i++));
+#define ZV_ROW_WRITE(name, type, def) out.append(rowdetail::write(name));
+
+// Declares a row struct with one member per column of LIST and its bindings.
+#define ZV_DECLARE_ROW(RowName, LIST)                                                              \
+    struct RowName {                                                                               \
+        LIST(ZV_ROW_MEMBER)                                                                        \
+        static const schema::Table &schemaTable();                                                 \
+        void readFrom(const QSqlQuery &q, int i)                                                   \
+        {                                                                                          \
+            LIST(ZV_ROW_READ)                                                                      \
+        }                                                                                          \
+        void assign(const QVariantList &v)                                                         \
+        {                                                                                          \
+            int i = 0;                                                                             \
+            LIST(ZV_ROW_ASSIGN)                                                                    \
+        }                                                                                          \
+        QVariantList values() const                                                                \
+        {                                                                                          \
+            QVariantList out;                                                                      \
+            LIST(ZV_ROW_WRITE)                                                                     \
+            return out;                                                                            \
+        }                                                                                          \
+    };

@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <vector>
+
+// The schema as data: each table's columns in binding order. Built from table_columns.h.
+namespace schema {
+
+enum class Type { Long, Int, Byte, Bool, Money, Text };
+
+struct Column {
+    const char *name;
+    Type type;
+    int defaultValue; // numbers and flags; texts start empty
+};
+
+struct Table {
+    const char *name;
+    std::vector<Column> columns;
+    bool hasId() const;
+    int indexOf(const QString &column) const; // case-insensitive, -1 when absent
+};
+
+// The hidden surrogate key every table carries for the row identity of the database itself.
+constexpr const char *kRowKey = "zkey";
+constexpr int kTextLength = 255;
+constexpr int kVersion = 1; // schema version written by this program
+
+// The tables of the main database, in the order the main view opens them.
+const std::vector<const Table *> &mainTables();
+// The archive database holds tStudents only, bound in the archive's order.
+const Table &archiveStudents();
+const Table *findMain(const QString &name);
+
+} // namespace schema

@@ -1,0 +1,30 @@
+#pragma once
+#include <QString>
+
+class CWorkGroupSet;
+
+// The login state of the running program and the rights check.
+struct LoginState {
+    int userId = 0;
+    int groupId = 0; // 0: nobody is logged in, every right is refused
+    QString userName;
+    QString groupName;
+    bool temporarilyExited = false;
+
+    static LoginState &current();
+};
+
+namespace users {
+
+// Tells whether the current user's work group holds right n: the group ID is not 0, the
+// work-group table is open, after a requery the group's row is found, its rights text is not
+// empty, n is within the text and the character at n is "1".
+bool hasPermission(int n);
+
+// The work-group table the rights check reads (owned by the main view; tests set their own).
+void setWorkGroupTable(CWorkGroupSet *table);
+
+// Rights-string rule alone: position n of rights is "1".
+bool rightsGrant(const QString &rights, int n);
+
+} // namespace users
