@@ -1,0 +1,116 @@
+#include "template_engine.h"
+
+#include "app/clock.h"
+#include "calendar/solar_date.h"
+#include "etf_format.h"
+
+#include <QFile>
+#include <QRegularExpression>
+
+namespace reports {
+
+QString LoadTemplate(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray data = file.readAll();
+    file.close();
+    etf::File parsed;
+    if (etf::read(data, &parsed) != etf::ReadStatus::Ok)
+        return QString();
+    return parsed.text;
+}
+
+QString &fill(QString &text, const QString &token, const QString &value)
+{
+    if (!token.isEmpty())
+        text.replace(token, value, Qt::CaseSensitive);
+    return text;
+}
+
+Placeholders &Placeholders::set(const QString &token, const QString &value)
+{
+    m_values.append({token, value});
+    return *this;
+}
+
+QString Placeholders::applyTo(QString text) const
+{
+    for (const auto &tv : m_values)
+        fill(text, tv.first, tv.second);
+    return text;
+}
+
+QString htmlText(const QString &plain)
+{
+    QString out;
+    out.reserve(plain.size());
+    for (const QChar c : plain) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString withUtf8Charset(const QString &page)
+{
+    // charset=... inside a meta tag, quoted or not ("text/html; charset=windows-1256" or
+    // <meta charset="windows-1256">).
+    static const QRegularExpression metaCharset(
+        QStringLiteral(R"((<meta\b[^>]*?\bcharset\s*=\s*["']?)([A-Za-z0-9_.:-]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    QString out = page;
+    if (out.contains(metaCharset)) {
+        out.replace(metaCharset, QStringLiteral("\\1utf-8"));
+        return out;
+    }
+    const QString meta =
+        QStringLiteral("<meta http-equiv=\"Content-Type\" content=\"text/html; charset=utf-8\">");
+    static const QRegularExpression head(QStringLiteral(R"(<head\b[^>]*>)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression html(QStringLiteral(R"(<html\b[^>]*>)"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpression *re : {&head, &html}) {
+        const QRegularExpressionMatch m = re->match(out);
+        if (m.hasMatch()) {
+            out.insert(m.capturedEnd(), meta);
+            return out;
+        }
+    }
+    return meta + out;
+}
+
+bool WriteReportFile(const QString &text, const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    const QByteArray bytes = QByteArrayLiteral("\xEF\xBB\xBF") + withUtf8Charset(text).toUtf8();
+    const bool whole = file.write(bytes) == bytes.size();
+    file.close();
+    return whole && file.error() == QFileDevice::NoError;
+}
+
+QString todayLongSolarText()
+{
+    SolarDate today;
+    today.SetToday();
+    return today.ToLongText(true, true);
+}
+
+QString currentTimeDateText()
+{
+    return Clock::current().time().toString(QStringLiteral("hh:mm:ss")) + QStringLiteral(" - ")
+           + todayLongSolarText();
+}
+
+} // namespace reports
