@@ -1,1 +1,45 @@
-int main() { return 0; }
+// The desktop program.
+#include "app/registry_key.h"
+#include "app/ui/zorvand_app.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zorvand"));
+    QApplication::setLayoutDirection(Qt::RightToLeft);
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Zorvand driving school management"));
+    parser.addHelpOption();
+    const QCommandLineOption home(QStringLiteral("home"),
+                                  QStringLiteral("Installation folder (default: the current directory)."),
+                                  QStringLiteral("DIR"));
+    const QCommandLineOption noSplash(QStringLiteral("no-splash"), QStringLiteral("Skip the start-up window."));
+    const QCommandLineOption settingsFile(QStringLiteral("settings"),
+                                          QStringLiteral("Keep per-user settings in this INI file."),
+                                          QStringLiteral("FILE"));
+    const QCommandLineOption screenshot(QStringLiteral("screenshot"),
+                                        QStringLiteral("Save the main window to FILE once shown, then quit."),
+                                        QStringLiteral("FILE"));
+    parser.addOptions({home, noSplash, settingsFile, screenshot});
+    parser.process(app);
+
+    if (parser.isSet(settingsFile))
+        RegistryKey::useFile(parser.value(settingsFile));
+
+    WidgetPrompter prompter;
+    CZorvandApp zorvand(prompter);
+    StartOptions options;
+    options.home = parser.value(home);
+    options.splash = !parser.isSet(noSplash);
+    options.screenshot = parser.value(screenshot);
+    if (!zorvand.InitInstance(options))
+        return 1;
+    prompter.setParent(zorvand.mainFrame());
+    const int rc = app.exec();
+    zorvand.ExitInstance();
+    return rc;
+}

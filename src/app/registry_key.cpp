@@ -89,3 +89,8 @@ QString RegistryKey::storeFile()
 {
     return openStore()->fileName();
 }
+
+QString RegistryKey::overrideFile()
+{
+    return g_file;
+}

@@ -33,6 +33,8 @@ public:
     // and tools point it at an INI file. An empty path restores the default.
     static void useFile(const QString &iniPath);
     static QString storeFile();
+    // The file set by useFile (empty when the platform's store is used).
+    static QString overrideFile();
 
 private:
     struct AbsoluteTag {};

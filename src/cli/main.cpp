@@ -1,1 +1,172 @@
-int main() { return 0; }
+// zorvand-admin: the command-line tool for administrators and scripts.
+#include "date_command.h"
+#include "school_setup.h"
+#include "template_command.h"
+#include "users/user_admin.h"
+
+#include "app/installation_profile.h"
+#include "data/database.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QTextStream>
+#include <cstdio>
+
+#ifdef Q_OS_UNIX
+#include <termios.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+const char *const kUsage =
+    "usage: zorvand-admin COMMAND [ARGS]\n"
+    "  init [--home DIR] [--institute NAME]\n"
+    "        create a school in DIR (default: the current directory) and its first supervisor;\n"
+    "        the user name and password are asked on the terminal, or read as two lines from\n"
+    "        standard input\n"
+    "  demo [--home DIR]\n"
+    "        create a demo school (default DIR: ./demo-school) with sample data; its supervisor\n"
+    "        is \"admin\" with the password \"zorvand-demo\"\n"
+    "  import-calendar FILE [--home DIR]\n"
+    "        replace the holidays of the years in a calendar update file (.kcf)\n"
+    "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
+    "  date months YEAR    print the twelve month lengths of a solar year\n"
+    "  template pack IN.html OUT.etf | template unpack IN.etf\n";
+
+// Removes "--name VALUE" from args and returns VALUE (or def).
+QString takeOption(QStringList &args, const QString &name, const QString &def = QString())
+{
+    const int i = args.indexOf(name);
+    if (i < 0 || i + 1 >= args.size())
+        return def;
+    const QString value = args.at(i + 1);
+    args.remove(i, 2);
+    return value;
+}
+
+bool stdinIsTerminal()
+{
+#ifdef Q_OS_UNIX
+    return isatty(STDIN_FILENO);
+#else
+    return false;
+#endif
+}
+
+QString readLine(QTextStream &in, bool echo)
+{
+#ifdef Q_OS_UNIX
+    termios saved{};
+    const bool tty = isatty(STDIN_FILENO);
+    if (tty && !echo) {
+        tcgetattr(STDIN_FILENO, &saved);
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    const QString line = in.readLine();
+    if (tty && !echo) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return line;
+#else
+    Q_UNUSED(echo);
+    return in.readLine();
+#endif
+}
+
+int createSupervisor(const QString &home, QTextStream &in, QTextStream &out, QTextStream &err)
+{
+    Database db;
+    if (!db.open(InstallationProfile::load(home), Database::Role::Main, QDir(home).filePath(QStringLiteral("DB")))) {
+        err << "cannot open the database: " << db.lastError() << Qt::endl;
+        return 1;
+    }
+    if (users::hasAnyUser(db)) {
+        out << "the school has users already; no supervisor was created" << Qt::endl;
+        return 0;
+    }
+    const bool tty = stdinIsTerminal();
+    if (tty)
+        err << "Supervisor user name: " << Qt::flush;
+    const QString name = readLine(in, true).trimmed();
+    if (tty)
+        err << "Password (6 characters or more): " << Qt::flush;
+    const QString password = readLine(in, false);
+    if (tty) {
+        err << "Password again: " << Qt::flush;
+        if (readLine(in, false) != password) {
+            err << "the two passwords differ; nothing was created" << Qt::endl;
+            return 1;
+        }
+    }
+    QString error;
+    if (!users::createFirstSupervisor(db, name, password, QString(), QString(), &error)) {
+        err << error << Qt::endl;
+        return 1;
+    }
+    out << "supervisor \"" << name << "\" created" << Qt::endl;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream in(stdin), out(stdout), err(stderr);
+    QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first() == QLatin1String("--help") || args.first() == QLatin1String("-h")) {
+        out << kUsage;
+        return args.isEmpty() ? 2 : 0;
+    }
+    const QString command = args.takeFirst();
+
+    if (command == QLatin1String("date"))
+        return runDateCommand(args, in, out, err);
+    if (command == QLatin1String("template"))
+        return runTemplateCommand(args, out, err);
+
+    if (command == QLatin1String("init")) {
+        const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();
+        const QString institute = takeOption(args, QStringLiteral("--institute"));
+        if (!school::prepare(home, institute, err))
+            return 1;
+        out << "school ready in " << home << Qt::endl;
+        return createSupervisor(home, in, out, err);
+    }
+    if (command == QLatin1String("demo")) {
+        const QString home = QDir(takeOption(args, QStringLiteral("--home"), QStringLiteral("demo-school"))).absolutePath();
+        if (!school::prepare(home, QStringLiteral("آموزشگاه رانندگي نمونه"), err))
+            return 1;
+        Database db;
+        if (!db.open(InstallationProfile::load(home), Database::Role::Main, QDir(home).filePath(QStringLiteral("DB")))) {
+            err << db.lastError() << Qt::endl;
+            return 1;
+        }
+        QString error;
+        if (!users::hasAnyUser(db)
+            && !users::createFirstSupervisor(db, QStringLiteral("admin"), QStringLiteral("zorvand-demo"),
+                                             QStringLiteral("مدير"), QStringLiteral("آموزشگاه"), &error)) {
+            err << error << Qt::endl;
+            return 1;
+        }
+        db.close();
+        if (!school::addDemoData(home, err))
+            return 1;
+        out << "demo school ready in " << home << " (user admin, password zorvand-demo)" << Qt::endl;
+        return 0;
+    }
+    if (command == QLatin1String("import-calendar")) {
+        const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();
+        if (args.size() != 1) {
+            err << kUsage;
+            return 2;
+        }
+        return runImportCalendar(args.first(), home, out, err);
+    }
+    err << "unknown command: " << command << "\n" << kUsage;
+    return 2;
+}

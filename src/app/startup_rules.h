@@ -1,0 +1,48 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+
+// The checks of start-up that need no window, kept here so that they can be tested alone.
+namespace startup {
+
+// The release date: a computer whose solar date is earlier than this has a wrong clock.
+constexpr int kReleaseDate = 14050605;
+
+// 14120 when the screen is too small (height below 768, or width below 1024), else 0.
+int screenWarning(int width, int height);
+// 14169 when today's solar date is before the release date, else 0.
+int dateWarning(int todaySolarValue);
+// True for a folder reached over the network ("\\server\share" or "//server/share").
+bool isNetworkPath(const QString &dir);
+
+// The start page chosen by the Startup setting: the right it needs and what it opens.
+struct StartPage {
+    enum Kind { None, Planner, ImportantNotes, BalanceUpdate };
+    Kind kind = None;
+    int right = -1;
+};
+StartPage startPageFor(int startupSetting);
+
+// Idle time of the user: the last key press or mouse movement, and when the temporary exit is due.
+class IdleTracker
+{
+public:
+    void touch(qint64 tickMs)
+    {
+        m_last = tickMs;
+        m_has = true;
+    }
+    void clear() { m_has = false; }
+    bool hasStamp() const { return m_has; }
+    // Due when minutes > 0, a stamp exists and more than minutes * 60000 ms have passed.
+    bool logOffDue(qint64 nowMs, int minutes) const
+    {
+        return minutes > 0 && m_has && nowMs - m_last > qint64(minutes) * 60000;
+    }
+
+private:
+    qint64 m_last = 0;
+    bool m_has = false;
+};
+
+} // namespace startup

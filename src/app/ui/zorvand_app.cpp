@@ -1,0 +1,280 @@
+#include "zorvand_app.h"
+
+#include "app/clock.h"
+#include "app/folders.h"
+#include "app/installation_profile.h"
+#include "app/registry_key.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "data/tables.h"
+#include "main_frame.h"
+#include "splash_dialog.h"
+#include "users/permissions.h"
+#include "zorvand_view.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QUrl>
+
+CZorvandApp::CZorvandApp(Prompter &prompter, QObject *parent) : QObject(parent), m_prompter(prompter)
+{
+    login = [this](bool relogin) { return defaultLogin(relogin); };
+    createFirstUser = [this] { return defaultCreateFirstUser(); };
+}
+
+CZorvandApp::~CZorvandApp()
+{
+    qApp->removeEventFilter(this);
+    delete m_frame.data();
+}
+
+bool CZorvandApp::temporarilyExited() const
+{
+    return LoginState::current().temporarilyExited;
+}
+
+bool CZorvandApp::InitInstance(const StartOptions &options)
+{
+    // Qt shapes and lays out right-to-left Persian text on every platform it runs on, so the
+    // check of the system's support for it has nothing to refuse.
+
+    // One copy per user.
+    m_instance = std::make_unique<SingleInstance>();
+    if (!m_instance->acquire()) {
+        m_prompter.show(14033, texts::TitleError, Icon::Stop);
+        return false;
+    }
+
+    // The installation folder.
+    m_home = options.home.isEmpty() ? QDir::currentPath() : options.home;
+    if (startup::isNetworkPath(m_home)) {
+        m_prompter.show(14123, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (!QDir(m_home).exists()) {
+        m_prompter.showText(QStringLiteral("پوشه نصب برنامه يافت نشد: ") + m_home, texts::TitleError,
+                            Icon::Stop);
+        return false;
+    }
+    m_home = QDir(m_home).absolutePath();
+    bool profileRead = false;
+    InstallationProfile::setCurrent(InstallationProfile::load(m_home, &profileRead));
+    Folders::setCurrent(Folders::fromInstallation(m_home));
+
+    // The data sources: both databases exist and carry the current schema.
+    const InstallationProfile &profile = InstallationProfile::current();
+    m_main = std::make_unique<Database>();
+    m_archive = std::make_unique<Database>();
+    const QString dbFolder = Folders::current().database;
+    if (profile.databaseMode == DatabaseMode::SingleUser)
+        QDir().mkpath(dbFolder);
+    if (!m_main->open(profile, Database::Role::Main, dbFolder) || !m_main->ensureSchema(Database::Role::Main)
+        || !m_archive->open(profile, Database::Role::Archive, dbFolder)
+        || !m_archive->ensureSchema(Database::Role::Archive)) {
+        m_prompter.show(14060, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    Database::setMain(m_main.get());
+    Database::setArchive(m_archive.get());
+
+    if (options.splash)
+        showSplash();
+
+    // A new school has no user: its supervisor is created first.
+    m_users = std::make_unique<CUsersSet>(*m_main);
+    if (!m_users->Open()) {
+        m_prompter.show(14060, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (m_users->CountRows() == 0 && !createFirstUser())
+        return false;
+
+    if (login(false) != LoginOutcome::Ok)
+        return false;
+
+    // Screen size.
+    QSize screen = options.screen;
+    if (!screen.isValid() && QGuiApplication::primaryScreen())
+        screen = QGuiApplication::primaryScreen()->size();
+    if (screen.isValid()) {
+        if (const int msg = startup::screenWarning(screen.width(), screen.height()))
+            m_prompter.show(msg, texts::TitleWarning, Icon::Exclamation);
+    }
+
+    // The main window and its hub.
+    m_view = new CZorvandView(*m_main, *m_archive);
+    m_frame = new CMainFrame(m_view, m_prompter);
+    m_view->initialise(m_home);
+    buildCommands();
+    m_frame->setUserPane(LoginState::current().userName, LoginState::current().groupName);
+    m_frame->onClose = [this] { return confirmClose(); };
+    connect(m_view, &CZorvandView::tick, this, &CZorvandApp::onTick);
+    m_frame->setWindowTitle(texts::get(127));
+    m_frame->showMaximized();
+    qApp->installEventFilter(this);
+
+    // The computer's clock.
+    if (const int msg = startup::dateWarning(SolarDate::TodayValue()))
+        m_prompter.show(msg, texts::TitleWarning, Icon::Exclamation);
+
+    // Start page: the windows it names check their right first.
+    const startup::StartPage page = startup::startPageFor(settings::number(QStringLiteral("Startup")));
+    if (page.kind != startup::StartPage::None && !users::hasPermission(page.right))
+        m_prompter.show(14062, texts::TitleAlert, Icon::Exclamation);
+    // The planner, the notes window and the balance update open here once they exist.
+
+    if (!options.screenshot.isEmpty()) {
+        const QString file = options.screenshot;
+        QTimer::singleShot(800, this, [this, file] {
+            m_frame->grab().save(file);
+            m_frame->onClose = nullptr;
+            m_frame->close();
+            qApp->quit();
+        });
+    }
+    return true;
+}
+
+void CZorvandApp::showSplash()
+{
+    SplashDialog splash(3000);
+    splash.exec();
+}
+
+bool CZorvandApp::confirmClose()
+{
+    int backupOnExit = 0;
+    if (RegistryKey().readDword(QStringLiteral("BackupOnExit"), backupOnExit) && backupOnExit != 0) {
+        if (m_prompter.show(14133, texts::TitleQuestion, Icon::Question, Buttons::YesNo) == Answer::Yes) {
+            // The backup runs here once the backup window exists.
+        }
+    }
+    if (m_view)
+        m_view->closeTables();
+    return true;
+}
+
+int CZorvandApp::ExitInstance()
+{
+    if (m_users)
+        m_users->Close();
+    m_users.reset();
+    const QString user = LoginState::current().userName;
+    if (!user.isEmpty())
+        settings::setText(QStringLiteral("LastUserName"), user);
+    return 0;
+}
+
+void CZorvandApp::LogOff()
+{
+    LoginState &state = LoginState::current();
+    if (state.temporarilyExited || !m_frame)
+        return;
+    state.temporarilyExited = true;
+    m_idle.clear();
+    m_frame->showMinimized();
+    m_frame->setWindowTitle(QStringLiteral("[") + texts::get(127) + QStringLiteral("]"));
+}
+
+void CZorvandApp::relogin()
+{
+    if (m_reloginOpen)
+        return;
+    m_reloginOpen = true;
+    const LoginOutcome outcome = login(true);
+    m_reloginOpen = false;
+    switch (outcome) {
+    case LoginOutcome::Ok:
+        LoginState::current().temporarilyExited = false;
+        m_frame->setUserPane(LoginState::current().userName, LoginState::current().groupName);
+        m_frame->showMaximized();
+        m_frame->setWindowTitle(texts::get(127));
+        break;
+    case LoginOutcome::Cancel:
+        m_frame->showMinimized();
+        break;
+    case LoginOutcome::ExitProgram:
+        m_frame->hide();
+        m_frame->close();
+        qApp->quit();
+        break;
+    }
+}
+
+void CZorvandApp::onTick()
+{
+    if (m_frame)
+        m_frame->refreshStatus();
+    // Meeting alerts are raised here once the planner exists.
+    if (!temporarilyExited()
+        && m_idle.logOffDue(Clock::current().tickMs(), settings::number(QStringLiteral("AutoLogOffTime"))))
+        LogOff();
+}
+
+bool CZorvandApp::eventFilter(QObject *watched, QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        if (m_view && !temporarilyExited())
+            m_idle.touch(Clock::current().tickMs());
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_F1) {
+            QDesktopServices::openUrl(
+                QUrl::fromLocalFile(QDir(Folders::current().help).filePath(QStringLiteral("help.htm"))));
+            return true;
+        }
+        if (key == Qt::Key_ScrollLock) {
+            for (const char *calc : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "xcalc", "calc.exe"}) {
+                const QString path = QStandardPaths::findExecutable(QLatin1String(calc));
+                if (!path.isEmpty()) {
+                    QProcess::startDetached(path, {});
+                    break;
+                }
+            }
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+        if (m_view && !temporarilyExited())
+            m_idle.touch(Clock::current().tickMs());
+        break;
+    case QEvent::WindowStateChange:
+        // Restoring the minimized window after a temporary exit asks for the password again.
+        if (watched == m_frame && temporarilyExited() && !m_frame->isMinimized())
+            QTimer::singleShot(0, this, [this] { relogin(); });
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CZorvandApp::buildCommands()
+{
+    QMenu *system = m_frame->menu(QStringLiteral("سيستم"));
+    m_frame->addCommand(system, QStringLiteral("خروج موقت"), QKeySequence(QStringLiteral("Ctrl+L")), 147,
+                        [this] { LogOff(); }, true);
+    system->addSeparator();
+    m_frame->addCommand(system, QStringLiteral("خروج"), QKeySequence(QStringLiteral("Alt+F4")), -1,
+                        [this] { m_frame->close(); });
+}
+
+CZorvandApp::LoginOutcome CZorvandApp::defaultLogin(bool)
+{
+    return LoginOutcome::Cancel; // replaced by the login dialog
+}
+
+bool CZorvandApp::defaultCreateFirstUser()
+{
+    return false;
+}

@@ -1,0 +1,73 @@
+#pragma once
+#include "app/single_instance.h"
+#include "app/startup_rules.h"
+#include "controls/ui/widget_prompter.h"
+#include "data/database.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QSize>
+#include <functional>
+#include <memory>
+
+class CMainFrame;
+class CZorvandView;
+class CUsersSet;
+
+struct StartOptions {
+    QString home;          // installation folder; empty: the current directory
+    bool splash = true;
+    QString screenshot;    // save the main window to this file once shown, then quit
+    QSize screen;          // the screen size to check (empty: the primary screen's)
+};
+
+// The application object: start-up, login state, idle log-off, the temporary exit and shutdown.
+class CZorvandApp : public QObject
+{
+    Q_OBJECT
+public:
+    enum class LoginOutcome { Ok, Cancel, ExitProgram };
+
+    CZorvandApp(Prompter &prompter, QObject *parent = nullptr);
+    ~CZorvandApp() override;
+
+    // Runs start-up in order; false means the program must end now.
+    bool InitInstance(const StartOptions &options);
+    // Stores the last user name; the exit code of the program.
+    int ExitInstance();
+    // The temporary exit: minimizes the main window and waits for a re-login.
+    void LogOff();
+    bool temporarilyExited() const;
+
+    CMainFrame *mainFrame() const { return m_frame; }
+    CZorvandView *view() const { return m_view; }
+    QString installFolder() const { return m_home; }
+
+    // The login dialog, normal or re-login mode (replaceable by tests).
+    std::function<LoginOutcome(bool relogin)> login;
+    // Offered when the school has no user yet; true when a supervisor was created.
+    std::function<bool()> createFirstUser;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    LoginOutcome defaultLogin(bool relogin);
+    bool defaultCreateFirstUser();
+    void buildCommands();
+    void onTick();
+    bool confirmClose();
+    void relogin();
+    void showSplash();
+
+    Prompter &m_prompter;
+    std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<Database> m_main;
+    std::unique_ptr<Database> m_archive;
+    std::unique_ptr<CUsersSet> m_users;
+    QPointer<CMainFrame> m_frame;
+    CZorvandView *m_view = nullptr;
+    startup::IdleTracker m_idle;
+    QString m_home;
+    bool m_reloginOpen = false;
+};

@@ -1,0 +1,89 @@
+#include "zorvand_view.h"
+
+#include "users/permissions.h"
+
+#include <QLabel>
+#include <QVBoxLayout>
+
+CZorvandView::CZorvandView(Database &main, Database &archive, QWidget *parent)
+    : QWidget(parent), m_main(main), m_archive(archive)
+{
+    setObjectName(QStringLiteral("zorvandView"));
+    m_students = std::make_unique<CStudentsSet>(main);
+    m_educators = std::make_unique<CEducatorsSet>(main);
+    m_users = std::make_unique<CUsersSet>(main);
+    m_timeSheet = std::make_unique<CTimeSheetSet>(main);
+    m_workTime = std::make_unique<CWorkTimeSet>(main);
+    m_holydays = std::make_unique<CHolydaysSet>(main);
+    m_accounting = std::make_unique<CAccountingSet>(main);
+    m_employees = std::make_unique<CEmployeesSet>(main);
+    m_meetTime = std::make_unique<CMeetTimeSet>(main);
+    m_phoneBook = std::make_unique<CPhoneBookSet>(main);
+    m_eduSalary = std::make_unique<CEduSalarySet>(main);
+    m_theorySession = std::make_unique<CTheorySessionSet>(main);
+    m_archStudents = std::make_unique<CArchStudentSet>(archive);
+    m_workGroups = std::make_unique<CWorkGroupSet>(main);
+    m_setting = std::make_unique<CSettingSet>(main);
+    m_cars = std::make_unique<CCarsSet>(main);
+    m_stdTheoSession = std::make_unique<CStdTheoSessionSet>(main);
+    m_excList = std::make_unique<CExcListSet>(main);
+    m_theoList = std::make_unique<CTheoListSet>(main);
+    // The order the tables are opened in at start.
+    m_all = {m_students.get(),      m_educators.get(),     m_users.get(),    m_timeSheet.get(),
+             m_workTime.get(),      m_holydays.get(),      m_accounting.get(), m_employees.get(),
+             m_meetTime.get(),      m_phoneBook.get(),     m_eduSalary.get(), m_theorySession.get(),
+             m_archStudents.get(),  m_workGroups.get(),    m_setting.get(),  m_cars.get(),
+             m_stdTheoSession.get(), m_excList.get(),      m_theoList.get()};
+
+    auto *layout = new QVBoxLayout(this);
+    auto *welcome = new QLabel(this);
+    welcome->setObjectName(QStringLiteral("welcomeLabel"));
+    welcome->setAlignment(Qt::AlignCenter);
+    welcome->setStyleSheet(QStringLiteral("font-size: 28pt; color: #4a6d8c;"));
+    welcome->setText(InstallationProfile::current().instituteName.isEmpty()
+                         ? QStringLiteral("ولمورا")
+                         : InstallationProfile::current().instituteName);
+    layout->addWidget(welcome);
+
+    m_timer.setInterval(1000);
+    connect(&m_timer, &QTimer::timeout, this, &CZorvandView::tick);
+}
+
+CZorvandView::~CZorvandView()
+{
+    users::setWorkGroupTable(nullptr);
+}
+
+void CZorvandView::initialise(const QString &installFolder)
+{
+    // A table that cannot be opened stays closed; the commands that use it report 14001.
+    for (RecordSet *t : m_all)
+        t->Open();
+    users::setWorkGroupTable(m_workGroups.get());
+    reloadSettings();
+    m_folders = Folders::fromInstallation(installFolder);
+    Folders::setCurrent(m_folders);
+    m_folders.publish();
+    m_timer.start();
+}
+
+void CZorvandView::reloadSettings()
+{
+    m_settings = settings::loadHubSettings();
+}
+
+void CZorvandView::closeTables()
+{
+    m_timer.stop();
+    for (RecordSet *t : m_all)
+        t->Close();
+}
+
+QStringList CZorvandView::closedTables() const
+{
+    QStringList out;
+    for (RecordSet *t : m_all)
+        if (!t->IsOpen())
+            out << QString::fromLatin1(t->table().name);
+    return out;
+}
