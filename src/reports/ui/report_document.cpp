@@ -1,0 +1,178 @@
+#include "report_document.h"
+
+#include "app/settings.h"
+#include "reports/viewer_html.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPrinter>
+#include <QStringDecoder>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
+#include <QUrl>
+
+namespace reports {
+
+namespace {
+
+const QStringList &arabicScriptFamilies()
+{
+    static const QStringList families = {
+        QStringLiteral("Vazirmatn"),        QStringLiteral("Noto Naskh Arabic"),
+        QStringLiteral("Noto Sans Arabic"), QStringLiteral("Tahoma"),
+        QStringLiteral("DejaVu Sans"),
+    };
+    return families;
+}
+
+template <typename Visit>
+void forEachTable(QTextFrame *frame, const Visit &visit)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *table = qobject_cast<QTextTable *>(child))
+            visit(table);
+        forEachTable(child, visit);
+    }
+}
+
+// A table whose first row is coloured like a header row repeats it on every printed page.
+void repeatHeaderRows(QTextDocument &document)
+{
+    forEachTable(document.rootFrame(), [](QTextTable *table) {
+        if (table->rows() < 2)
+            return;
+        for (int c = 0; c < table->columns(); ++c) {
+            if (table->cellAt(0, c).format().background().style() == Qt::NoBrush)
+                return;
+        }
+        QTextTableFormat f = table->format();
+        f.setHeaderRowCount(1);
+        table->setFormat(f);
+    });
+}
+
+bool isWhite(const QBrush &b)
+{
+    return b.style() != Qt::NoBrush && b.color().lightness() > 230;
+}
+
+void stripBackgrounds(QTextDocument &document)
+{
+    QTextFrameFormat root = document.rootFrame()->frameFormat();
+    root.clearBackground();
+    document.rootFrame()->setFrameFormat(root);
+    forEachTable(document.rootFrame(), [](QTextTable *table) {
+        QTextTableFormat tf = table->format();
+        tf.clearBackground();
+        table->setFormat(tf);
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                QTextCharFormat cf = cell.format();
+                cf.clearBackground();
+                cell.setFormat(cf);
+            }
+        }
+    });
+    QTextCursor cursor(&document);
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QTextBlockFormat bf = block.blockFormat();
+        if (bf.hasProperty(QTextFormat::BackgroundBrush)) {
+            bf.clearBackground();
+            cursor.setPosition(block.position());
+            cursor.setBlockFormat(bf);
+        }
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            QTextCharFormat cf = fragment.charFormat();
+            const bool background = cf.hasProperty(QTextFormat::BackgroundBrush);
+            const bool white = isWhite(cf.foreground());
+            if (!background && !white)
+                continue;
+            cf.clearBackground();
+            if (white)
+                cf.setForeground(Qt::black);
+            cursor.setPosition(fragment.position());
+            cursor.setPosition(fragment.position() + fragment.length(), QTextCursor::KeepAnchor);
+            cursor.setCharFormat(cf);
+        }
+    }
+}
+
+} // namespace
+
+void registerReportFonts()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    for (const char *family : {"kroya", "kRoya"})
+        QFont::insertSubstitutions(QString::fromLatin1(family), arabicScriptFamilies());
+}
+
+QString readReportPage(const QString &path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    const QByteArray bytes = file.readAll();
+    QStringDecoder decoder = QStringDecoder::decoderForHtml(bytes);
+    if (!decoder.isValid())
+        return QString::fromUtf8(bytes);
+    return decoder.decode(bytes);
+}
+
+void setReportPage(QTextDocument &document, const QString &page, const QString &filePath,
+                   int pointSize)
+{
+    registerReportFonts();
+    QFont font;
+    font.setFamilies(arabicScriptFamilies());
+    font.setPointSize(pointSize > 0 ? pointSize : 10);
+    document.setDefaultFont(font);
+    QTextOption option = document.defaultTextOption();
+    option.setTextDirection(Qt::RightToLeft);
+    document.setDefaultTextOption(option);
+    if (!filePath.isEmpty())
+        document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath() + u'/'));
+    document.setHtml(adaptForRichText(page));
+    repeatHeaderRows(document);
+}
+
+int reportFontPointSize()
+{
+    const int size = settings::number(QStringLiteral("IEFontSize"));
+    return size >= 6 && size <= 72 ? size : 0;
+}
+
+void printReport(const QTextDocument &document, QPrinter *printer, bool withBackgrounds)
+{
+    if (!printer)
+        return;
+    std::unique_ptr<QTextDocument> copy(document.clone());
+    if (!withBackgrounds)
+        stripBackgrounds(*copy);
+    copy->print(printer);
+}
+
+bool printReportFileDirectly(const QString &path, QPrinter *printer)
+{
+    const QString page = readReportPage(path);
+    if (page.isEmpty())
+        return false;
+    QTextDocument document;
+    setReportPage(document, page, path, reportFontPointSize());
+    QPrinter defaultPrinter(QPrinter::HighResolution);
+    QPrinter *target = printer ? printer : &defaultPrinter;
+    if (!target->isValid())
+        return false;
+    printReport(document, target, settings::flag(QStringLiteral("ReportPrintBack")));
+    return true;
+}
+
+} // namespace reports

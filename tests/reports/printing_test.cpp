@@ -1,0 +1,161 @@
+#include "report_fixture.h"
+
+#include "app/texts.h"
+#include "reports/report_paths.h"
+#include "reports/tabular_report.h"
+#include "reports/template_engine.h"
+#include "reports/ui/grid_printing.h"
+#include "reports/ui/report_document.h"
+#include "support/scripted_prompter.h"
+
+#include <QPrinter>
+#include <QStandardItemModel>
+#include <QTextDocument>
+#include <QTextTable>
+#include <gtest/gtest.h>
+
+namespace {
+
+int pdfPageCount(const QByteArray &pdf)
+{
+    // Page objects are "/Type /Page" (the tree is "/Type /Pages").
+    int count = 0;
+    for (qsizetype at = pdf.indexOf("/Type /Page"); at >= 0; at = pdf.indexOf("/Type /Page", at + 1))
+        if (pdf.at(at + 11) != 's')
+            ++count;
+    return count;
+}
+
+QList<QStringList> sampleGrid(int rows)
+{
+    QList<QStringList> grid = {{QStringLiteral("رديف"), QStringLiteral("نام"), QStringLiteral("نام خانوادگي")}};
+    for (int r = 1; r <= rows; ++r)
+        grid << QStringList{QString::number(r), QStringLiteral("علي"), QStringLiteral("محمدي")};
+    return grid;
+}
+
+struct Opened {
+    QStringList files;
+    reports::ViewerOpener opener()
+    {
+        return [this](const QString &f, Prompter &, QWidget *) { files << f; };
+    }
+};
+
+} // namespace
+
+TEST(PrintReportDirectly, HonoursPageBreaks)
+{
+    ReportFolders school;
+    const QString br = QString::fromLatin1(reports::html::kPageBreak);
+    const QString path = ReportPaths::current().reports.stdRcp;
+    // Pages of a multi-page document end in a table or in text.
+    const QString table = QStringLiteral("<table border=\"1\"><tr><td>يك</td></tr></table>");
+    ASSERT_TRUE(reports::WriteReportFile(QStringLiteral("<html><body>") + table + br + table + br
+                                             + QStringLiteral("<p>دو</p>") + br
+                                             + QStringLiteral("<p>سه</p></body></html>"),
+                                         path));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(school.path(QStringLiteral("receipt.pdf")));
+    ASSERT_TRUE(reports::printReportFileDirectly(path, &pdf));
+    EXPECT_EQ(pdfPageCount(readAll(school.path(QStringLiteral("receipt.pdf")))), 4);
+
+    EXPECT_FALSE(reports::printReportFileDirectly(school.path(QStringLiteral("none.nrfx")), &pdf));
+}
+
+TEST(ReportDocument, ReadsTheCharsetTheFileDeclares)
+{
+    ReportFolders school;
+    // A page saved elsewhere in Windows-1256, declaring it.
+    const QByteArray legacy = "<html><head><meta http-equiv=\"Content-Type\" "
+                              "content=\"text/html; charset=windows-1256\"></head><body>\xD3\xE1\xC7\xE3</body></html>";
+    QFile f(school.path(QStringLiteral("old.htm")));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(legacy);
+    f.close();
+    EXPECT_TRUE(reports::readReportPage(f.fileName()).contains(QStringLiteral("سلام")));
+    // Our own output: UTF-8.
+    const QString ours = ReportPaths::current().reports.acc;
+    ASSERT_TRUE(reports::WriteReportFile(QStringLiteral("<p>سلام</p>"), ours));
+    EXPECT_TRUE(reports::readReportPage(ours).contains(QStringLiteral("<p>سلام</p>")));
+}
+
+TEST(ReportDocument, TabularHeaderRowRepeatsOnEveryPage)
+{
+    ReportFolders school;
+    school.writeTemplate(QStringLiteral("report.etf"), QStringLiteral("<html><body>[maintable]</body></html>"));
+    QTextDocument doc;
+    reports::setReportPage(doc, reports::tabularFromGrid(sampleGrid(3), QString()).Build(), QString());
+    QList<QTextTable *> tables;
+    for (QTextFrame *f : doc.rootFrame()->childFrames())
+        if (auto *t = qobject_cast<QTextTable *>(f))
+            tables << t;
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables.first()->rows(), 4);
+    EXPECT_EQ(tables.first()->columns(), 3);
+    EXPECT_EQ(tables.first()->format().headerRowCount(), 1);
+    // The header's bare "000000" is read as black.
+    EXPECT_EQ(tables.first()->cellAt(0, 0).format().background().color(), QColor(Qt::black));
+}
+
+TEST(PrintGrid, DeniedShowsTheRightsMessageAndWritesNothing)
+{
+    ReportFolders school;
+    ScriptedPrompter prompter;
+    Opened opened;
+    reports::GridReportRequest request;
+    request.right = 12;
+    request.outputPath = ReportPaths::current().reports.educators;
+    QStandardItemModel model(1, 1);
+    int asked = 0;
+    EXPECT_FALSE(reports::printGrid(nullptr, prompter, request, model,
+                                    [&asked](int n) { asked = n; return false; },
+                                    opened.opener()));
+    EXPECT_EQ(asked, 12);
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_EQ(prompter.shown().first().titleId, texts::TitleAlert);
+    EXPECT_TRUE(opened.files.isEmpty());
+    EXPECT_FALSE(QFile::exists(request.outputPath));
+}
+
+TEST(PrintGrid, WriteFailureShowsMessage14054AndNoViewer)
+{
+    ReportFolders school;
+    ScriptedPrompter prompter;
+    Opened opened;
+    reports::GridReportRequest request;
+    request.outputPath = school.path(QStringLiteral("gone/educators.nrfx"));
+    EXPECT_FALSE(reports::printGrid(nullptr, prompter, request, sampleGrid(1),
+                                    [](int) { return true; }, opened.opener()));
+    EXPECT_EQ(prompter.ids(), QList<int>{14054});
+    EXPECT_EQ(prompter.shown().first().titleId, texts::TitleError);
+    EXPECT_EQ(prompter.shown().first().icon, Icon::Stop);
+    EXPECT_TRUE(opened.files.isEmpty());
+}
+
+TEST(PrintGrid, ModelBecomesThePageAndTheViewerOpensOnIt)
+{
+    ReportFolders school;
+    school.writeTemplate(QStringLiteral("report.etf"),
+                         QStringLiteral("<html><body><h1>[subject]</h1>[maintable]</body></html>"));
+    ScriptedPrompter prompter;
+    Opened opened;
+    QStandardItemModel model(1, 2);
+    model.setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام مربي")});
+    model.setItem(0, 0, new QStandardItem(QStringLiteral("7")));
+    reports::GridReportRequest request;
+    request.right = 5;
+    request.subject = QStringLiteral("ارزيابي و آمار قبولي مربيان");
+    request.outputPath = ReportPaths::current().reports.eduAppr;
+    EXPECT_TRUE(reports::printGrid(nullptr, prompter, request, model, [](int) { return true; },
+                                   opened.opener()));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    EXPECT_EQ(opened.files, QStringList{request.outputPath});
+    const QString page = reports::readReportPage(request.outputPath);
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>ارزيابي و آمار قبولي مربيان</h1>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("color=\"#FFFFFF\">نام مربي</FONT>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("size=\"2\">7</FONT>")));
+    // The empty second cell of the row prints as "-".
+    EXPECT_TRUE(page.contains(QStringLiteral("size=\"2\">-</FONT>")));
+}
