@@ -1,0 +1,83 @@
+#include "holiday_add_dialog.h"
+
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "calendar/holidays.h"
+#include "date_field.h"
+
+#include <QButtonGroup>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace {
+constexpr int kBadDate = 14003;
+}
+
+HolidayAddDialog::HolidayAddDialog(Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_prompter(prompter)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("تعيين تعطيلات"));
+    setObjectName(QStringLiteral("holidayAddDialog"));
+
+    m_dateField = new DateField(this);
+    m_dateField->setObjectName(QStringLiteral("dateField"));
+    m_official = new QRadioButton(QStringLiteral("تعطيلات رسمي"), this);
+    m_official->setObjectName(QStringLiteral("officialRadioButton"));
+    m_school = new QRadioButton(QStringLiteral("تعطيلات آموزشگاه"), this);
+    m_school->setObjectName(QStringLiteral("schoolRadioButton"));
+    m_official->setChecked(true);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("تاريخ:"), m_dateField);
+
+    auto *kinds = new QGroupBox(this);
+    auto *kindsLayout = new QVBoxLayout(kinds);
+    kindsLayout->addWidget(m_official);
+    kindsLayout->addWidget(m_school);
+
+    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    auto *cancel = new QPushButton(QStringLiteral("خروج"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    connect(ok, &QPushButton::clicked, this, &HolidayAddDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &HolidayAddDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(kinds);
+    layout->addLayout(buttons);
+    m_dateField->setFocus();
+}
+
+int HolidayAddDialog::type() const
+{
+    if (m_official->isChecked())
+        return holidays::Official;
+    if (m_school->isChecked())
+        return holidays::School;
+    return 0;
+}
+
+void HolidayAddDialog::accept()
+{
+    const SolarDate::Parsed p = m_dateField->parsed();
+    const bool complete = p.ok() && p.day >= 1
+                          && p.day <= SolarDate::DaysInMonth(p.year, p.month);
+    if (!complete) {
+        m_prompter.show(kBadDate, texts::TitleError, Icon::Exclamation);
+        m_dateField->setFocus();
+        return;
+    }
+    m_date = p.value();
+    QDialog::accept();
+}
