@@ -29,7 +29,7 @@ const char *const kUsage =
     "        create a demo school (default DIR: ./demo-school) with sample data; its supervisor\n"
     "        is \"admin\" with the password \"zorvand-demo\"\n"
     "  import-calendar FILE [--home DIR]\n"
-    "        replace the holidays of the years in a calendar update file (.kcf)\n"
+    "        replace the holidays with those of a calendar update file (.kcf)\n"
     "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
     "  date months YEAR    print the twelve month lengths of a solar year\n"
     "  template pack IN.html OUT.etf | template unpack IN.etf\n";

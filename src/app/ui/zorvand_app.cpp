@@ -47,7 +47,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     // check of the system's support for it has nothing to refuse.
 
     // One copy per user.
-    m_instance = std::make_unique<SingleInstance>();
+    m_instance = std::make_unique<SingleInstance>(options.lockFile);
     if (!m_instance->acquire()) {
         m_prompter.show(14033, texts::TitleError, Icon::Stop);
         return false;

@@ -19,6 +19,7 @@ struct StartOptions {
     bool splash = true;
     QString screenshot;    // save the main window to this file once shown, then quit
     QSize screen;          // the screen size to check (empty: the primary screen's)
+    QString lockFile;      // the single-instance lock (empty: the user's runtime folder)
 };
 
 // The application object: start-up, login state, idle log-off, the temporary exit and shutdown.

@@ -1,0 +1,201 @@
+#include "app/clock.h"
+#include "app/registry_key.h"
+#include "app/settings.h"
+#include "app/single_instance.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/zorvand_app.h"
+#include "app/ui/zorvand_view.h"
+#include "data/tables.h"
+#include "support/scripted_prompter.h"
+#include "users/permissions.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A school folder, a settings file and a lock file of the test's own; the login is scripted.
+class StartupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = RegistryKey::overrideFile();
+        RegistryKey::useFile(m_settings.filePath(QStringLiteral("r.ini")));
+        options.home = m_home.path();
+        options.splash = false;
+        options.screen = QSize(1280, 1024);
+        options.lockFile = m_settings.filePath(QStringLiteral("lock"));
+        LoginState::current() = LoginState();
+    }
+    void TearDown() override
+    {
+        LoginState::current() = LoginState();
+        RegistryKey::useFile(m_previous);
+    }
+
+    // Logs in as a user of group groupId whose rights string is rights.
+    void scriptLogin(CZorvandApp &app, const QString &rights)
+    {
+        app.createFirstUser = [this, rights] {
+            Database *db = Database::main();
+            CWorkGroupSet g(*db);
+            g.Open();
+            g.AddNew();
+            g.ID = 1;
+            g.Name = QStringLiteral("گروه");
+            g.Permission = rights;
+            CUsersSet u(*db);
+            u.Open();
+            u.AddNew();
+            u.ID = 1;
+            u.UserName = QStringLiteral("ali");
+            u.Permission = 1;
+            return g.Update() && u.Update();
+        };
+        app.login = [this](bool relogin) {
+            ++logins;
+            lastRelogin = relogin;
+            LoginState &s = LoginState::current();
+            s.userId = 1;
+            s.groupId = 1;
+            s.userName = QStringLiteral("ali");
+            s.groupName = QStringLiteral("گروه");
+            return nextLogin;
+        };
+    }
+
+    QTemporaryDir m_home, m_settings;
+    QString m_previous;
+    StartOptions options;
+    ScriptedPrompter prompter;
+    int logins = 0;
+    bool lastRelogin = false;
+    CZorvandApp::LoginOutcome nextLogin = CZorvandApp::LoginOutcome::Ok;
+};
+
+const QString kAllRights = QString(170, QLatin1Char('1'));
+
+} // namespace
+
+TEST_F(StartupTest, SecondCopyIsRefusedWithoutTouchingTheDatabase)
+{
+    SingleInstance running(options.lockFile);
+    ASSERT_TRUE(running.acquire());
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    EXPECT_FALSE(app.InitInstance(options));
+    EXPECT_EQ(prompter.ids(), QList<int>{14033});
+    EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB"))));
+    EXPECT_EQ(logins, 0);
+}
+
+TEST_F(StartupTest, NetworkFolderIsRefused)
+{
+    options.home = QStringLiteral("//server/school");
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    EXPECT_FALSE(app.InitInstance(options));
+    EXPECT_EQ(prompter.ids(), QList<int>{14123});
+}
+
+TEST_F(StartupTest, CancelledLoginEndsAndKeepsTheLastUserName)
+{
+    settings::setText(QStringLiteral("LastUserName"), QStringLiteral("sara"));
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    nextLogin = CZorvandApp::LoginOutcome::Cancel;
+    EXPECT_FALSE(app.InitInstance(options));
+    EXPECT_TRUE(prompter.ids().isEmpty()); // a cancelled login shows nothing
+    LoginState::current().userName.clear();
+    app.ExitInstance();
+    EXPECT_EQ(settings::text(QStringLiteral("LastUserName")), QStringLiteral("sara"));
+}
+
+TEST_F(StartupTest, WarningsDoNotStopStartUpAndTheSchoolIsCreated)
+{
+    options.screen = QSize(1024, 600);
+    FixedClock clock(QDate(2026, 3, 1)); // 1404: before the release date
+    ClockOverride guard(clock);
+    settings::setNumber(QStringLiteral("Startup"), 3);
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    ASSERT_TRUE(app.InitInstance(options));
+    EXPECT_EQ(prompter.ids(), (QList<int>{14120, 14169}));
+    ASSERT_NE(app.mainFrame(), nullptr);
+    EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB/velmora.db"))));
+    EXPECT_TRUE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB/archive.db"))));
+    EXPECT_TRUE(app.view()->closedTables().isEmpty());
+    QString folder;
+    EXPECT_TRUE(RegistryKey(QStringLiteral("\\Folders")).readText(QStringLiteral("TemplateFolder"), folder));
+    EXPECT_EQ(folder, QDir(m_home.path()).filePath(QStringLiteral("templates")));
+    app.ExitInstance();
+    EXPECT_EQ(settings::text(QStringLiteral("LastUserName")), QStringLiteral("ali"));
+}
+
+TEST_F(StartupTest, StartPageChecksItsRight)
+{
+    QString rights = kAllRights;
+    rights[149] = QLatin1Char('0'); // no planner
+    CZorvandApp app(prompter);
+    scriptLogin(app, rights);
+    ASSERT_TRUE(app.InitInstance(options)); // Startup 0: the planner
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+}
+
+TEST_F(StartupTest, IdleLogOffAndRelogin)
+{
+    FixedClock clock(QDate(2026, 12, 12));
+    ClockOverride guard(clock);
+    settings::setNumber(QStringLiteral("AutoLogOffTime"), 5);
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    ASSERT_TRUE(app.InitInstance(options));
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier);
+    QApplication::sendEvent(app.mainFrame(), &key); // activity
+    clock.advanceMs(299000);
+    emit app.view()->tick();
+    EXPECT_FALSE(app.temporarilyExited());
+    clock.advanceMs(2000);
+    emit app.view()->tick();
+    EXPECT_TRUE(app.temporarilyExited());
+    EXPECT_EQ(app.mainFrame()->windowTitle(), QStringLiteral("[ولمورا]"));
+
+    // Restoring the window asks for the login again; a cancel keeps the program minimized.
+    nextLogin = CZorvandApp::LoginOutcome::Cancel;
+    app.mainFrame()->showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(lastRelogin);
+    EXPECT_TRUE(app.temporarilyExited());
+    nextLogin = CZorvandApp::LoginOutcome::Ok;
+    app.mainFrame()->showNormal();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(app.temporarilyExited());
+    EXPECT_EQ(app.mainFrame()->windowTitle(), QStringLiteral("ولمورا"));
+}
+
+TEST_F(StartupTest, ExitAsksForABackupOnlyWhenSet)
+{
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        settings::setNumber(QStringLiteral("Startup"), 3);
+        ASSERT_TRUE(app.InitInstance(options));
+        app.mainFrame()->close();
+        EXPECT_TRUE(prompter.ids().isEmpty());
+    }
+    settings::setNumber(QStringLiteral("BackupOnExit"), 1);
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    ASSERT_TRUE(app.InitInstance(options));
+    prompter.queue(Answer::No);
+    app.mainFrame()->close();
+    EXPECT_EQ(prompter.ids(), QList<int>{14133});
+    EXPECT_FALSE(app.view()->students().IsOpen()); // tables closed
+}
