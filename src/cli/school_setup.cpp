@@ -93,7 +93,9 @@ bool prepare(const QString &home, const QString &instituteName, QTextStream &err
     }
     if (!share.isEmpty()) {
         copyMissing(share + QStringLiteral("/templates"), folders.templates);
-        copyMissing(share + QStringLiteral("/pictures"), folders.installed);
+        const QString logo = QDir(folders.installed).filePath(QStringLiteral("logo.gif"));
+        if (!QFileInfo::exists(logo))
+            QFile::copy(share + QStringLiteral("/logo.gif"), logo);
     }
     Database main, archive;
     if (!openBoth(home, main, archive, err))
