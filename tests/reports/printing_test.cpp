@@ -97,6 +97,9 @@ TEST(ReportDocument, TabularHeaderRowRepeatsOnEveryPage)
     EXPECT_EQ(tables.first()->format().headerRowCount(), 1);
     // The header's bare "000000" is read as black.
     EXPECT_EQ(tables.first()->cellAt(0, 0).format().background().color(), QColor(Qt::black));
+    // Cells without their own vertical alignment are centred, as browsers show them.
+    EXPECT_EQ(tables.first()->cellAt(2, 1).format().verticalAlignment(),
+              QTextCharFormat::AlignMiddle);
 }
 
 TEST(PrintGrid, DeniedShowsTheRightsMessageAndWritesNothing)

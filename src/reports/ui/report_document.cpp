@@ -21,10 +21,12 @@ namespace {
 
 const QStringList &arabicScriptFamilies()
 {
+    // Fonts that hold Latin digits and punctuation besides the Arabic letters come first: a
+    // cell whose digits came from another font than its letters would sit on another baseline.
     static const QStringList families = {
-        QStringLiteral("Vazirmatn"),        QStringLiteral("Noto Naskh Arabic"),
-        QStringLiteral("Noto Sans Arabic"), QStringLiteral("Tahoma"),
-        QStringLiteral("DejaVu Sans"),
+        QStringLiteral("Vazirmatn"),   QStringLiteral("Noto Sans Arabic"),
+        QStringLiteral("Tahoma"),      QStringLiteral("DejaVu Sans"),
+        QStringLiteral("Noto Naskh Arabic"),
     };
     return families;
 }
@@ -39,10 +41,23 @@ void forEachTable(QTextFrame *frame, const Visit &visit)
     }
 }
 
-// A table whose first row is coloured like a header row repeats it on every printed page.
-void repeatHeaderRows(QTextDocument &document)
+// Browsers centre a cell's content vertically unless told otherwise, and a table whose first
+// row is coloured like a header row repeats it on every printed page.
+void adjustTables(QTextDocument &document)
 {
     forEachTable(document.rootFrame(), [](QTextTable *table) {
+        for (int r = 0; r < table->rows(); ++r) {
+            for (int c = 0; c < table->columns(); ++c) {
+                QTextTableCell cell = table->cellAt(r, c);
+                if (cell.row() != r || cell.column() != c)
+                    continue; // covered by a spanning cell
+                QTextCharFormat f = cell.format();
+                if (f.hasProperty(QTextFormat::TextVerticalAlignment))
+                    continue;
+                f.setVerticalAlignment(QTextCharFormat::AlignMiddle);
+                cell.setFormat(f);
+            }
+        }
         if (table->rows() < 2)
             return;
         for (int c = 0; c < table->columns(); ++c) {
@@ -141,7 +156,7 @@ void setReportPage(QTextDocument &document, const QString &page, const QString &
     if (!filePath.isEmpty())
         document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath() + u'/'));
     document.setHtml(adaptForRichText(page));
-    repeatHeaderRows(document);
+    adjustTables(document);
 }
 
 int reportFontPointSize()

@@ -19,6 +19,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QTextBrowser>
+#include <QTextCursor>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -138,6 +139,7 @@ ReportViewer::ReportViewer(const QString &reportFile, Prompter &prompter, QWidge
         m_browser->setSearchPaths({QFileInfo(m_reportFile).absolutePath()});
         setReportPage(*m_browser->document(), readReportPage(m_reportFile), m_reportFile,
                       reportFontPointSize());
+        m_browser->moveCursor(QTextCursor::Start);
         QApplication::restoreOverrideCursor();
     }
 
