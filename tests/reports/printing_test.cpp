@@ -162,3 +162,18 @@ TEST(PrintGrid, ModelBecomesThePageAndTheViewerOpensOnIt)
     // The empty second cell of the row prints as "-".
     EXPECT_TRUE(page.contains(QStringLiteral("size=\"2\">-</FONT>")));
 }
+
+TEST(PrintGrid, ByDefaultAsksTheLoggedInUsersRights)
+{
+    // Nobody is logged in: the rights check refuses every right, so no viewer opens.
+    ReportFolders school;
+    LoginState::current() = LoginState();
+    ScriptedPrompter prompter;
+    reports::GridReportRequest request;
+    request.right = 3;
+    request.outputPath = ReportPaths::current().reports.employees;
+    QStandardItemModel model(1, 1);
+    EXPECT_FALSE(reports::printGrid(nullptr, prompter, request, model));
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_FALSE(QFile::exists(request.outputPath));
+}
