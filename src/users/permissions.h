@@ -2,6 +2,7 @@
 #include <QString>
 
 class CWorkGroupSet;
+class Prompter;
 
 // The login state of the running program and the rights check.
 struct LoginState {
@@ -26,5 +27,18 @@ void setWorkGroupTable(CWorkGroupSet *table);
 
 // Rights-string rule alone: position n of rights is "1".
 bool rightsGrant(const QString &rights, int n);
+
+// The guard of a command: true when the current user holds right n; otherwise shows message
+// 14062 ("هشدار", exclamation) and returns false, and the command does nothing else.
+bool require(int n, Prompter &prompter);
+
+// Makes the user of row the current user (ID, name, group ID and the group name saved with it).
+struct UserIdentity {
+    int id = 0;
+    QString userName;
+    int groupId = 0;
+    QString groupName;
+};
+void logIn(const UserIdentity &user);
 
 } // namespace users

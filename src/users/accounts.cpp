@@ -1,0 +1,307 @@
+#include "accounts.h"
+
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "passwords.h"
+#include "permissions.h"
+#include "rights_catalogue.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <algorithm>
+
+namespace users {
+namespace {
+
+constexpr int kNoMatch = 14010;
+constexpr int kCannotSaveUser = 14018;
+constexpr int kNameTaken = 14059;
+constexpr int kPasswordsDiffer = 14012;
+constexpr int kPasswordTooShort = 14013;
+constexpr int kUserSaved = 14014;
+constexpr int kWrongOldPassword = 14022;
+constexpr int kOnlySupervisor = 14095;
+constexpr int kLastUser = 14020;
+constexpr int kAskDelete = 14004;
+constexpr int kNoConnection = 14060;
+
+// The group of ID id, or false when it is missing or the table cannot be read.
+bool findGroup(Database &db, int id, WorkGroupRow *group)
+{
+    CWorkGroupSet set(db);
+    set.SetFilter(QStringLiteral("ID = ?"), {id});
+    if (!set.Open() || !set.FindByID(id))
+        return false;
+    *group = set.CurrentRow();
+    return true;
+}
+
+int supervisorCount(const QVector<UserRow> &rows)
+{
+    return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const UserRow &r) {
+        return r.Permission == kSupervisorGroup;
+    }));
+}
+
+} // namespace
+
+QString emptyUserNameText()
+{
+    return QStringLiteral("نام كاربري وارد شده قابل قبول نمي باشد");
+}
+
+QString shortPasswordText()
+{
+    return texts::get(kPasswordTooShort).replace(QLatin1String("%d"), QString::number(kMinPasswordLength));
+}
+
+bool authenticate(Database &db, const QString &userName, const QString &password, UserRow *user,
+                  bool *tableError)
+{
+    if (tableError)
+        *tableError = false;
+    CUsersSet set(db);
+    set.SetFilter(QStringLiteral("UserName = ?"), {userName});
+    set.m_strSort = QStringLiteral("ID");
+    if (!set.Open()) {
+        if (tableError)
+            *tableError = true;
+        return false;
+    }
+    for (int i = 0; i < set.GetRecordCount(); ++i) {
+        const UserRow &row = set.Rows().at(i);
+        // The database's own comparison may ignore case or trailing spaces; the rule does not.
+        if (row.UserName != userName)
+            continue;
+        bool rehash = false;
+        if (!verifyPassword(row.PW, password, &rehash))
+            continue;
+        UserRow found = row;
+        if (rehash) {
+            // A plain (or outdated) password is replaced by a hash at this login; if the write
+            // fails the login still stands and the next one tries again.
+            const QString hash = hashPassword(password);
+            set.MoveToIndex(i);
+            if (!hash.isEmpty() && set.Edit()) {
+                set.PW = hash;
+                if (set.Update())
+                    found.PW = hash;
+            }
+        }
+        if (user)
+            *user = found;
+        return true;
+    }
+    return false;
+}
+
+bool logInAs(Database &db, Prompter &prompter, const QString &userName, const QString &password)
+{
+    UserRow row;
+    bool tableError = false;
+    if (!authenticate(db, userName, password, &row, &tableError)) {
+        prompter.show(tableError ? kNoConnection : kNoMatch, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    logIn({row.ID, row.UserName, row.Permission, row.MemberGroup});
+    return true;
+}
+
+Outcome createUser(Database &db, Prompter &prompter, const UserFields &fields,
+                   const QString &password, const QString &confirmation)
+{
+    CUsersSet set(db);
+    WorkGroupRow group;
+    if (!set.Open() || !findGroup(db, fields.groupId, &group)) {
+        prompter.show(kCannotSaveUser, texts::TitleError, Icon::Stop);
+        return Outcome::refused();
+    }
+    if (!set.IsValueFree(fields.userName)) {
+        prompter.show(kNameTaken, texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::UserName);
+    }
+    if (password != confirmation) {
+        prompter.show(kPasswordsDiffer, texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::Confirmation);
+    }
+    if (password.size() < kMinPasswordLength || confirmation.size() < kMinPasswordLength) {
+        prompter.showText(shortPasswordText(), texts::TitleWarning, Icon::Exclamation, Buttons::Ok,
+                          kPasswordTooShort);
+        return Outcome::refused(Field::Password);
+    }
+    if (fields.userName.isEmpty()) {
+        prompter.showText(emptyUserNameText(), texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::UserName);
+    }
+
+    const QString hash = hashPassword(password);
+    bool saved = false;
+    if (!hash.isEmpty()) {
+        set.AddNew();
+        set.ID = set.NextID();
+        set.UserName = fields.userName;
+        set.Name = fields.name;
+        set.Family = fields.family;
+        set.PW = hash;
+        set.Permission = group.ID;
+        set.MemberGroup = group.Name;
+        set.EmpID = fields.empId;
+        set.Description = fields.description;
+        saved = set.Update();
+    }
+    if (!saved) {
+        prompter.show(kCannotSaveUser, texts::TitleError, Icon::Stop);
+        return Outcome::refused();
+    }
+    prompter.show(kUserSaved, texts::TitleInformation, Icon::Information);
+    return Outcome::done();
+}
+
+Outcome updateUser(Database &db, Prompter &prompter, int id, const UserFields &fields,
+                   const QString &newPassword)
+{
+    CUsersSet set(db);
+    WorkGroupRow group;
+    if (!set.Open() || !findGroup(db, fields.groupId, &group) || !set.FindByID(id)) {
+        prompter.databaseError();
+        return Outcome::refused();
+    }
+    const QVector<UserRow> rows = set.Rows();
+    for (const UserRow &row : rows) {
+        if (row.ID != id && row.UserName == fields.userName) {
+            prompter.show(kNameTaken, texts::TitleWarning, Icon::Exclamation);
+            return Outcome::refused(Field::UserName);
+        }
+    }
+    if (fields.userName.isEmpty()) {
+        prompter.showText(emptyUserNameText(), texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::UserName);
+    }
+    // Moving the only supervisor to another group would leave the school without one.
+    if (set.Permission == kSupervisorGroup && group.ID != kSupervisorGroup && supervisorCount(rows) == 1) {
+        prompter.show(kOnlySupervisor, texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused();
+    }
+
+    QString hash;
+    if (!newPassword.isEmpty()) {
+        hash = hashPassword(newPassword);
+        if (hash.isEmpty()) {
+            prompter.databaseError();
+            return Outcome::refused();
+        }
+    }
+    set.FindByID(id);
+    if (!set.Edit()) {
+        prompter.databaseError();
+        return Outcome::refused();
+    }
+    set.UserName = fields.userName;
+    set.Name = fields.name;
+    set.Family = fields.family;
+    set.Permission = group.ID;
+    set.MemberGroup = group.Name;
+    set.EmpID = fields.empId;
+    set.Description = fields.description;
+    if (!hash.isEmpty())
+        set.PW = hash;
+    if (!set.Update()) {
+        prompter.databaseError();
+        return Outcome::refused();
+    }
+    return Outcome::done();
+}
+
+PasswordVerifier verifierFor(Database &db, int userId)
+{
+    return [&db, userId](const QString &typed) {
+        CUsersSet set(db);
+        set.SetFilter(QStringLiteral("ID = ?"), {userId});
+        return set.Open() && set.FindByID(userId) && verifyPassword(set.PW, typed);
+    };
+}
+
+Outcome checkPasswordChange(Prompter &prompter, const PasswordVerifier &isCurrent,
+                            const QString &oldPassword, const QString &newPassword,
+                            const QString &confirmation)
+{
+    if (!isCurrent || !isCurrent(oldPassword)) {
+        prompter.show(kWrongOldPassword, texts::TitleError, Icon::Stop);
+        return Outcome::refused(Field::OldPassword);
+    }
+    if (newPassword != confirmation) {
+        prompter.show(kPasswordsDiffer, texts::TitleError, Icon::Stop);
+        return Outcome::refused(Field::Confirmation);
+    }
+    if (newPassword.size() < kMinPasswordLength || confirmation.size() < kMinPasswordLength) {
+        prompter.showText(shortPasswordText(), texts::TitleWarning, Icon::Exclamation, Buttons::Ok,
+                          kPasswordTooShort);
+        return Outcome::refused(Field::NewPassword);
+    }
+    return Outcome::done();
+}
+
+bool setPassword(Database &db, int userId, const QString &password)
+{
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty())
+        return false;
+    CUsersSet set(db);
+    set.SetFilter(QStringLiteral("ID = ?"), {userId});
+    if (!set.Open() || !set.FindByID(userId) || !set.Edit())
+        return false;
+    set.PW = hash;
+    return set.Update();
+}
+
+bool deleteUser(Database &db, Prompter &prompter, int userId)
+{
+    CUsersSet set(db);
+    if (!set.Open() || !set.FindByID(userId)) {
+        prompter.databaseError();
+        return false;
+    }
+    if (set.Permission == kSupervisorGroup && supervisorCount(set.Rows()) == 1) {
+        prompter.show(kOnlySupervisor, texts::TitleWarning, Icon::Exclamation);
+        return false;
+    }
+    if (set.GetRecordCount() < 2) {
+        prompter.show(kLastUser, texts::TitleWarning, Icon::Exclamation);
+        return false;
+    }
+    if (prompter.show(kAskDelete, texts::TitleQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return false;
+    if (!set.FindByID(userId) || !set.Delete()) {
+        prompter.databaseError();
+        return false;
+    }
+    return true;
+}
+
+QVector<UserRow> listUsers(Database &db, bool *ok)
+{
+    CUsersSet set(db);
+    set.m_strSort = QStringLiteral("UserName");
+    const bool opened = set.Open();
+    if (ok)
+        *ok = opened;
+    QVector<UserRow> rows = set.Rows();
+    // The engines collate text differently; sort here so that every workstation shows one order.
+    QCollator collator(QLocale(QLocale::Persian, QLocale::Iran));
+    std::stable_sort(rows.begin(), rows.end(), [&collator](const UserRow &a, const UserRow &b) {
+        return collator.compare(a.UserName, b.UserName) < 0;
+    });
+    return rows;
+}
+
+QVector<WorkGroupRow> listWorkGroups(Database &db, bool *ok)
+{
+    CWorkGroupSet set(db);
+    set.m_strSort = QStringLiteral("ID");
+    const bool opened = set.Open();
+    if (ok)
+        *ok = opened;
+    return set.Rows();
+}
+
+} // namespace users
