@@ -3,7 +3,7 @@
 #include "users/accounts.h"
 #include "users/rights_catalogue.h"
 #include "users/rights_editor.h"
-#include "users/school_setup.h"
+#include "users/user_admin.h"
 #include "users_fixtures.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "school_setup.h"
+#include "user_admin.h"
 
 #include "accounts.h"
 #include "app/texts.h"
