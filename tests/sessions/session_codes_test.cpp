@@ -1,0 +1,135 @@
+#include "app/clock.h"
+#include "calendar/solar_date.h"
+#include "data/tables.h"
+#include "sessions/session_codes.h"
+
+#include <gtest/gtest.h>
+
+using namespace sessions;
+
+namespace {
+
+class CodeNames : public ::testing::Test
+{
+protected:
+    FixedClock clock{QDate(2026, 5, 10), QTime(9, 0)};
+    ClockOverride guard{clock};
+};
+
+const QString kActive = QStringLiteral("فعال");
+const QString kHeld = QStringLiteral("تشكيل شده");
+
+} // namespace
+
+TEST_F(CodeNames, NamesFollowTheDateAndTheTreatAsPastFlag)
+{
+    const int today = SolarDate::TodayValue();
+    const int yesterday = SolarDate::PrevDay(today);
+    const int tomorrow = SolarDate::NextDay(today);
+    struct Case {
+        int code;
+        int date;
+        bool treatAsPast;
+        QString expected;
+    };
+    const Case cases[] = {
+        {Booked, yesterday, false, kHeld},
+        {Booked, today, false, kActive},
+        {Booked, tomorrow, false, kActive},
+        {Booked, tomorrow, true, kHeld},
+        {Supplementary, yesterday, false, kHeld},
+        {Supplementary, today, false, QStringLiteral("تكميلي")},
+        {Supplementary, today, true, kHeld},
+        {Held, tomorrow, false, kHeld},
+        {Temporary, yesterday, true, QStringLiteral("موقت")},
+        {Free, yesterday, false, QStringLiteral("رايگان")},
+        {HalfPrice, today, false, QStringLiteral("نيم بها")},
+        {TimeRestriction, today, false, QStringLiteral("محدوديت زماني")},
+        {CancelledBySchool, today, false, QStringLiteral("لغو آموزشگاه")},
+        {CancelledByStudent, today, false, QStringLiteral("لغو هنرجو")},
+        {CancelledByEducator, today, false, QStringLiteral("لغو مربي")},
+        {StudentAbsent, yesterday, false, QStringLiteral("غيبت هنرجو")},
+        {EducatorAbsent, yesterday, false, QStringLiteral("غيبت مربي")},
+        {Repairs, today, false, QStringLiteral("تعميرات")},
+        {OfficialHoliday, today, false, QStringLiteral("تعطيلات رسمي")},
+        {SchoolHoliday, today, false, QStringLiteral("تعطيلات آموزشگاه")},
+        {5, today, false, QString()},
+        {0, yesterday, true, QString()},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(codeName(c.code, c.date, c.treatAsPast), c.expected)
+            << "code " << c.code << " date " << c.date << " past " << c.treatAsPast;
+}
+
+TEST_F(CodeNames, PastMeansBeforeTodayOnly)
+{
+    const int today = SolarDate::TodayValue();
+    EXPECT_TRUE(isPast(SolarDate::PrevDay(today)));
+    EXPECT_FALSE(isPast(today));
+    EXPECT_FALSE(isPast(SolarDate::NextDay(today)));
+    clock.setDate(clock.date().addDays(1)); // midnight passes
+    EXPECT_TRUE(isPast(today));
+}
+
+TEST(StatusList, TenEntriesMapToTheirCodesAndBack)
+{
+    const int expected[10] = {CancelledBySchool, CancelledByStudent, CancelledByEducator,
+                              StudentAbsent,     EducatorAbsent,     Repairs,
+                              Booked,            Free,               Temporary,
+                              Supplementary};
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_EQ(statusCodeAt(i), expected[i]) << i;
+        EXPECT_EQ(statusIndexOf(expected[i]), i) << i;
+    }
+    for (int code : {int(Held), int(HalfPrice), int(TimeRestriction), int(OfficialHoliday), 5})
+        EXPECT_EQ(statusIndexOf(code), -1) << code;
+    EXPECT_EQ(statusCodeAt(-1), 0);
+    EXPECT_EQ(statusCodeAt(10), 0);
+}
+
+TEST(ClockValues, EffectiveTimesApplyTheSignedDelay)
+{
+    struct Case {
+        int start, end, delay, effStart, effEnd;
+    };
+    const Case cases[] = {
+        {1330, 1530, -45, 1245, 1445}, {1330, 1530, 130, 1500, 1700}, {800, 1000, 30, 830, 1030},
+        {1000, 1200, -15, 945, 1145},  {630, 830, -30, 600, 800},     {800, 1000, -159, 601, 801},
+        {730, 930, 0, 730, 930},       {1445, 1645, 45, 1530, 1730},
+    };
+    for (const Case &c : cases) {
+        TimeSheetRow row;
+        row.StartTime = c.start;
+        row.EndTime = c.end;
+        row.Delay = c.delay;
+        EXPECT_EQ(effectiveStart(row), c.effStart) << c.start << " " << c.delay;
+        EXPECT_EQ(effectiveEnd(row), c.effEnd) << c.end << " " << c.delay;
+    }
+}
+
+TEST(ClockValues, ShiftLimitIsOneHourFiftyNine)
+{
+    struct Case {
+        int delay;
+        bool allowed;
+    };
+    const Case cases[] = {{0, true},    {159, true},  {-159, true}, {160, false},
+                          {-160, false}, {200, false}, {100, true}, {-1000, false}};
+    for (const Case &c : cases)
+        EXPECT_EQ(isDelayAllowed(c.delay), c.allowed) << c.delay;
+}
+
+TEST(ClockValues, HalfHourGridRunsFromSixToHalfPastEleven)
+{
+    const auto grid = halfHourGrid();
+    EXPECT_EQ(grid.front(), 600);
+    EXPECT_EQ(grid.back(), 2330);
+    for (size_t i = 1; i < grid.size(); ++i) {
+        const int a = grid[i - 1] / 100 * 60 + grid[i - 1] % 100;
+        const int b = grid[i] / 100 * 60 + grid[i] % 100;
+        EXPECT_EQ(b - a, 30) << grid[i];
+    }
+    EXPECT_EQ(clockText(600), QStringLiteral("6:00"));
+    EXPECT_EQ(clockText(630), QStringLiteral("6:30"));
+    EXPECT_EQ(clockText(2300), QStringLiteral("23:00"));
+}
