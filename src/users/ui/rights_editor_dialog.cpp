@@ -1,0 +1,102 @@
+#include "rights_editor_dialog.h"
+
+#include "twips.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+const QString kMark = QStringLiteral("§");
+} // namespace
+
+RightsEditorDialog::RightsEditorDialog(Database &db, Prompter &prompter, int groupId,
+                                       const QString &permission, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter)
+{
+    using users::ui::twips;
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("تعيين دسترسي"));
+    setModal(true);
+    m_editor.load(groupId, permission);
+
+    const int rows = users::RightsEditor::rowCount();
+    m_grid = new QTableWidget(rows, 2, this);
+    m_grid->setObjectName(QStringLiteral("rightsGrid"));
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("    شرح"), QStringLiteral("وضعيت")});
+    m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_grid->setColumnWidth(0, twips(6220));
+    m_grid->setColumnWidth(1, twips(800));
+    m_grid->verticalHeader()->setVisible(false);
+    m_grid->verticalHeader()->setDefaultSectionSize(22);
+    m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int r = 0; r < rows; ++r) {
+        m_grid->setItem(r, 0, new QTableWidgetItem(users::RightsEditor::descriptionText(r)));
+        auto *mark = new QTableWidgetItem;
+        mark->setTextAlignment(Qt::AlignCenter);
+        m_grid->setItem(r, 1, mark);
+        showMark(r);
+        m_grid->setRowHidden(r, users::RightsEditor::isHidden(r));
+    }
+    m_grid->installEventFilter(this);
+    connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggleRow(row); });
+
+    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setAutoDefault(false);
+    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    cancel->setAutoDefault(false);
+    connect(ok, &QPushButton::clicked, this, &RightsEditorDialog::accept);
+    connect(cancel, &QPushButton::clicked, this, &RightsEditorDialog::reject);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    buttons->addStretch();
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(m_grid);
+    layout->addLayout(buttons);
+    resize(twips(6220) + twips(800) + 60, 520);
+
+    for (int r = 0; r < rows; ++r) {
+        if (!m_grid->isRowHidden(r)) {
+            m_grid->setCurrentCell(r, 0);
+            break;
+        }
+    }
+}
+
+void RightsEditorDialog::showMark(int row)
+{
+    m_grid->item(row, 1)->setText(m_editor.isGranted(row) ? kMark : QString());
+}
+
+void RightsEditorDialog::toggleRow(int row)
+{
+    if (row < 0 || row >= m_grid->rowCount())
+        return;
+    m_editor.toggle(row);
+    showMark(row);
+}
+
+void RightsEditorDialog::accept()
+{
+    if (m_editor.save(m_db, m_prompter))
+        QDialog::accept();
+}
+
+bool RightsEditorDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_grid && event->type() == QEvent::KeyPress
+        && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Space) {
+        toggleRow(m_grid->currentRow());
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
