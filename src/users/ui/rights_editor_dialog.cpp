@@ -30,6 +30,7 @@ RightsEditorDialog::RightsEditorDialog(Database &db, Prompter &prompter, int gro
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_grid->setColumnWidth(0, twips(6220));
     m_grid->setColumnWidth(1, twips(800));
+    m_grid->horizontalHeader()->setStretchLastSection(true);
     m_grid->verticalHeader()->setVisible(false);
     m_grid->verticalHeader()->setDefaultSectionSize(22);
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
