@@ -1,5 +1,6 @@
 // The desktop program.
 #include "app/registry_key.h"
+#include "app/ui/main_frame.h"
 #include "app/ui/zorvand_app.h"
 
 #include <QApplication>

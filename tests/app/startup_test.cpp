@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QMenuBar>
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -198,4 +200,51 @@ TEST_F(StartupTest, ExitAsksForABackupOnlyWhenSet)
     app.mainFrame()->close();
     EXPECT_EQ(prompter.ids(), QList<int>{14133});
     EXPECT_FALSE(app.view()->students().IsOpen()); // tables closed
+}
+
+TEST_F(StartupTest, MainWindowShowsUserDateAndCommands)
+{
+    FixedClock clock(QDate(2026, 12, 12), QTime(9, 30, 5));
+    ClockOverride guard(clock);
+    settings::setNumber(QStringLiteral("Startup"), 3);
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    ASSERT_TRUE(app.InitInstance(options));
+    CMainFrame *frame = app.mainFrame();
+    frame->resize(1100, 700);
+    auto *user = frame->findChild<QLabel *>(QStringLiteral("userPane"));
+    auto *date = frame->findChild<QLabel *>(QStringLiteral("datePane"));
+    auto *time = frame->findChild<QLabel *>(QStringLiteral("timePane"));
+    ASSERT_TRUE(user && date && time);
+    EXPECT_EQ(user->text(), QStringLiteral("ali / گروه"));
+    EXPECT_EQ(time->text(), QStringLiteral("09:30:05"));
+    EXPECT_TRUE(date->text().contains(QStringLiteral("آذر"))) << date->text().toStdString();
+    EXPECT_TRUE(date->text().contains(QStringLiteral("1405")));
+    QStringList menus;
+    for (QAction *a : frame->menuBar()->actions())
+        menus << a->text();
+    EXPECT_TRUE(menus.contains(QStringLiteral("كاربران")));
+    const QImage shot = frame->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        shot.save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/main-window.png"));
+}
+
+TEST_F(StartupTest, CommandsCheckTheirRightFirst)
+{
+    QString rights = kAllRights;
+    rights[147] = QLatin1Char('0'); // no temporary exit
+    settings::setNumber(QStringLiteral("Startup"), 3);
+    CZorvandApp app(prompter);
+    scriptLogin(app, rights);
+    ASSERT_TRUE(app.InitInstance(options));
+    QAction *logOff = nullptr;
+    for (QAction *a : app.mainFrame()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("خروج موقت"))
+            logOff = a;
+    ASSERT_NE(logOff, nullptr);
+    EXPECT_EQ(logOff->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+    logOff->trigger();
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_FALSE(app.temporarilyExited());
 }

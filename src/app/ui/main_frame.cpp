@@ -31,6 +31,10 @@ CMainFrame::CMainFrame(CZorvandView *view, Prompter &prompter, QWidget *parent)
     m_time->setObjectName(QStringLiteral("timePane"));
     m_date->setObjectName(QStringLiteral("datePane"));
     m_user->setObjectName(QStringLiteral("userPane"));
+    for (QLabel *pane : {m_time, m_date, m_user}) {
+        pane->setFrameShape(QFrame::StyledPanel);
+        pane->setContentsMargins(6, 0, 6, 0);
+    }
     statusBar()->addPermanentWidget(m_user);
     statusBar()->addPermanentWidget(m_date);
     statusBar()->addPermanentWidget(m_time);

@@ -7,8 +7,14 @@
 #include "app/settings.h"
 #include "app/texts.h"
 #include "calendar/solar_date.h"
+#include "calendar/ui/holiday_dialog.h"
+#include "calendar/ui/month_calendar_dialog.h"
 #include "data/tables.h"
+#include "first_supervisor_dialog.h"
 #include "main_frame.h"
+#include "users/ui/login_dialog.h"
+#include "users/ui/users_table_dialog.h"
+#include "users/ui/work_group_dialog.h"
 #include "splash_dialog.h"
 #include "users/permissions.h"
 #include "zorvand_view.h"
@@ -267,14 +273,46 @@ void CZorvandApp::buildCommands()
     system->addSeparator();
     m_frame->addCommand(system, QStringLiteral("خروج"), QKeySequence(QStringLiteral("Alt+F4")), -1,
                         [this] { m_frame->close(); });
+
+    QMenu *usersMenu = m_frame->menu(QStringLiteral("كاربران"));
+    m_frame->addCommand(usersMenu, QStringLiteral("جدول كاربران"), QKeySequence(), 121, [this] {
+        UsersTableDialog dialog(*m_main, m_prompter, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(usersMenu, QStringLiteral("گروه كاري"), QKeySequence(), 125, [this] {
+        WorkGroupDialog dialog(*m_main, m_prompter, m_frame);
+        dialog.exec();
+    });
+
+    QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
+    m_frame->addCommand(tools, QStringLiteral("تقويم"), QKeySequence(), 150, [this] {
+        MonthCalendarDialog::pick(m_frame, QString());
+    }, true);
+    m_frame->addCommand(tools, QStringLiteral("تعطيلات"), QKeySequence(), 150, [this] {
+        HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
+        dialog.exec();
+    });
 }
 
-CZorvandApp::LoginOutcome CZorvandApp::defaultLogin(bool)
+CZorvandApp::LoginOutcome CZorvandApp::defaultLogin(bool relogin)
 {
-    return LoginOutcome::Cancel; // replaced by the login dialog
+    const auto outcome = LoginDialog::logIn(*m_main, m_prompter,
+                                            relogin ? LoginDialog::Mode::Relogin : LoginDialog::Mode::Normal,
+                                            relogin ? LoginState::current().userName : QString(),
+                                            relogin ? m_frame.data() : nullptr);
+    switch (outcome) {
+    case LoginDialog::Outcome::Ok:
+        return LoginOutcome::Ok;
+    case LoginDialog::Outcome::ExitProgram:
+        return LoginOutcome::ExitProgram;
+    case LoginDialog::Outcome::Cancel:
+        break;
+    }
+    return LoginOutcome::Cancel;
 }
 
 bool CZorvandApp::defaultCreateFirstUser()
 {
-    return false;
+    FirstSupervisorDialog dialog(*m_main, m_prompter);
+    return dialog.exec() == QDialog::Accepted;
 }
