@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -69,8 +70,14 @@ QString InstallationProfile::archiveConnect() const
         return withPassword(archiveConnectString, databasePassword);
     // The archive uses the same server, user and password as the main database: the main
     // connect string with the archive's data source name.
+    // A server database named in the connect string gets its archive beside it: NAME_archive.
     QString s = connectString;
     s.replace(QStringLiteral("DB10_MNXZVD"), QStringLiteral("DB10_ARCHZVD"));
+    static const QRegularExpression dbname(QStringLiteral("(^|;)\\s*(dbname|database)\\s*=\\s*([^;]*)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = dbname.match(s);
+    if (m.hasMatch())
+        s.replace(m.capturedStart(3), m.capturedLength(3), m.captured(3).trimmed() + QStringLiteral("_archive"));
     return withPassword(s, databasePassword);
 }
 

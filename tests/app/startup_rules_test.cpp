@@ -141,6 +141,8 @@ TEST(InstallationProfile, ReadsItsFileAndReplacesThePasswordToken)
     EXPECT_EQ(p.archiveConnect(), QStringLiteral("ODBC;DSN=DB10_ARCHZVD;uid=admin;pwd=mK%4t_q7~LX["));
     p.connectString = QStringLiteral("host=db;uid=u");
     EXPECT_EQ(p.mainConnect(), QStringLiteral("host=db;uid=u")); // no token: unchanged
+    p.connectString = QStringLiteral("ODBC;host=db;dbname=school1;uid=u;pwd=[pw]");
+    EXPECT_EQ(p.archiveConnect(), QStringLiteral("ODBC;host=db;dbname=school1_archive;uid=u;pwd=mK%4t_q7~LX["));
     p.databaseMode = DatabaseMode::Network;
     p.instituteName = QStringLiteral("آموزشگاه");
     ASSERT_TRUE(p.save(dir.path()));

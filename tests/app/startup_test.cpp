@@ -7,11 +7,13 @@
 #include "app/ui/zorvand_view.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
+#include "support/temp_database.h"
 #include "users/permissions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QRegularExpression>
 #include <QMenuBar>
 #include <QDir>
 #include <QFileInfo>
@@ -247,4 +249,43 @@ TEST_F(StartupTest, CommandsCheckTheirRightFirst)
     logOff->trigger();
     EXPECT_EQ(prompter.ids(), QList<int>{14062});
     EXPECT_FALSE(app.temporarilyExited());
+}
+
+// The same start-up against the server: the profile names it, the databases are created there.
+TEST_F(StartupTest, NetworkModeStartsOnTheServer)
+{
+    if (!postgresConfigured()) {
+        if (postgresRequired())
+            FAIL() << "ZV_TEST_PG is not set";
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    }
+    const QString dbname = QStringLiteral("zvapp_%1").arg(QCoreApplication::applicationPid());
+    InstallationProfile profile;
+    profile.databaseMode = DatabaseMode::Network;
+    // The test server's connect string, with its password moved into the profile's value.
+    QString connect = qEnvironmentVariable("ZV_TEST_PG");
+    const QRegularExpression pwd(QStringLiteral("pwd=([^;]*)"));
+    profile.databasePassword = pwd.match(connect).captured(1);
+    connect.replace(pwd, QStringLiteral("pwd=[pw]"));
+    profile.connectString = QStringLiteral("ODBC;") + connect + QStringLiteral(";dbname=") + dbname;
+    ASSERT_TRUE(profile.save(m_home.path()));
+    settings::setNumber(QStringLiteral("Startup"), 3);
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        ASSERT_TRUE(app.InitInstance(options)) << prompter.ids().size();
+        EXPECT_EQ(app.view()->mainDb().mode(), DatabaseMode::Network);
+        EXPECT_TRUE(app.view()->closedTables().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB/velmora.db"))));
+        CArchStudentSet &arch = app.view()->archStudents();
+        arch.AddNew();
+        arch.ID = 1;
+        ASSERT_TRUE(arch.Update()) << arch.lastError().toStdString();
+        EXPECT_EQ(app.view()->students().NextID(), 1); // the archive is a database of its own
+        app.mainFrame()->close();
+    }
+    Database admin;
+    ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=postgres")));
+    for (const QString &db : {dbname, dbname + QStringLiteral("_archive")})
+        admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db));
 }
