@@ -82,7 +82,6 @@ const char *const kIndexes[] = {
     "CREATE INDEX IF NOT EXISTS ix_accounting_date ON tAccounting (Date)",
     "CREATE INDEX IF NOT EXISTS ix_worktime_edu ON tEduWorkTime (EducatorID, Year, Month)",
     "CREATE INDEX IF NOT EXISTS ix_stdtheo_student ON tStdTheoSession (StudentID)",
-    "CREATE INDEX IF NOT EXISTS ix_students_id ON tStudents (ID)",
 };
 } // namespace
 
@@ -160,9 +159,17 @@ bool Database::openSqlite(const QString &file)
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
         setError(QStringLiteral("%1 is not a readable database: %2").arg(file, q.lastError().text()));
+        q.finish();
         db.close();
         return false;
     }
+    q.finish();
+    // One workstation uses the file: a write-ahead log keeps commits cheap, and NORMAL
+    // synchronisation is safe with it (a power cut can lose at most the last commits, never
+    // corrupt the file). A backup copies the file after a checkpoint.
+    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    q.finish();
+    q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return true;
 }
 
@@ -403,6 +410,12 @@ bool Database::ensureSchema(Role role)
         for (const char *ix : kIndexes)
             if (!exec(QString::fromLatin1(ix)))
                 return false;
+    // New IDs are the largest ID plus one: an index keeps that cheap on large tables.
+    for (const schema::Table *t : tables)
+        if (t->hasId()
+            && !exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_id ON %2 (ID)")
+                         .arg(QString::fromLatin1(t->name).toLower(), QString::fromLatin1(t->name))))
+            return false;
     if (!exec(QStringLiteral("DELETE FROM zschema"))
         || !exec(QStringLiteral("INSERT INTO zschema (version) VALUES (?)"), {schema::kVersion}))
         return false;

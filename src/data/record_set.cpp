@@ -30,6 +30,18 @@ bool RecordSet::Open()
     return Requery();
 }
 
+bool RecordSet::OpenEmpty()
+{
+    const QString saved = m_strFilter;
+    const QVariantList savedParams = m_params;
+    m_strFilter = QStringLiteral("1 = 0");
+    m_params.clear();
+    const bool ok = Requery();
+    m_strFilter = saved;
+    m_params = savedParams;
+    return ok;
+}
+
 void RecordSet::Close()
 {
     m_open = false;
@@ -252,9 +264,11 @@ int RecordSet::IDAt(int n)
 bool RecordSet::ScanCountAndMaxID(int &count, int &maxId)
 {
     const bool idColumn = m_table.hasId();
-    const QString sql = QStringLiteral("SELECT COUNT(*), %1 FROM %2")
-                            .arg(idColumn ? QStringLiteral("MAX(ID)") : QStringLiteral("0"),
-                                 QLatin1String(m_table.name));
+    // Two subqueries, so that each can use its own index.
+    const QString table = QString::fromLatin1(m_table.name);
+    const QString sql = QStringLiteral("SELECT (SELECT COUNT(*) FROM %1), %2")
+                            .arg(table, idColumn ? QStringLiteral("(SELECT MAX(ID) FROM %1)").arg(table)
+                                                 : QStringLiteral("0"));
     QSqlQuery q;
     if (!m_db.exec(sql, {}, &q) || !q.next())
         return false;

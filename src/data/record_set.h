@@ -63,6 +63,9 @@ public:
     // Opens the table: runs the first query. A table that cannot be opened stays closed and
     // every operation on it fails.
     bool Open();
+    // Opens the table with an empty selection (the filter in force is kept for the next
+    // requery): for large tables whose users always set their own filter first.
+    bool OpenEmpty();
     bool IsOpen() const { return m_open; }
     void Close();
     bool Requery();
@@ -157,7 +160,7 @@ protected:
     void removeRow(int i) override { m_rows.remove(i); }
     void resetMembers() override { static_cast<Row &>(*this) = Row(); }
     QVariantList memberValues() const override { return Row::values(); }
-    QVariant valueAt(int i, int column) const override { return m_rows.at(i).values().at(column); }
+    QVariant valueAt(int i, int column) const override { return m_rows.at(i).valueOf(column); }
     int idOf(int i) const override
     {
         if constexpr (rowdetail::HasId<Row>::value)
@@ -181,6 +184,9 @@ private:
 #define ZV_ROW_READ(name, type, def) rowdetail::read(name, q.value(i++));
 #define ZV_ROW_ASSIGN(name, type, def) rowdetail::read(name, v.at(i++));
 #define ZV_ROW_WRITE(name, type, def) out.append(rowdetail::write(name));
+#define ZV_ROW_VALUE_OF(name, type, def)                                                           \
+    if (column == i++)                                                                             \
+        return rowdetail::write(name);
 
 // Declares a row struct with one member per column of LIST and its bindings.
 #define ZV_DECLARE_ROW(RowName, LIST)                                                              \
@@ -195,6 +201,12 @@ private:
         {                                                                                          \
             int i = 0;                                                                             \
             LIST(ZV_ROW_ASSIGN)                                                                    \
+        }                                                                                          \
+        QVariant valueOf(int column) const                                                         \
+        {                                                                                          \
+            int i = 0;                                                                             \
+            LIST(ZV_ROW_VALUE_OF)                                                                  \
+            return {};                                                                             \
         }                                                                                          \
         QVariantList values() const                                                                \
         {                                                                                          \

@@ -160,6 +160,15 @@ TEST_P(DataTest, NavigationOnEmptyAndFilteredTables)
     EXPECT_EQ(s.m_strFilter, QStringLiteral("ACTIVE <> 0"));
     EXPECT_EQ(s.CountRows(), 2); // the filter is still in force
     EXPECT_EQ(s.NextID(), 10);
+
+    // An empty opening keeps the filter for the next requery.
+    CStudentsSet empty(tdb.db());
+    empty.SetFilter(QStringLiteral("ID > ?"), {4});
+    ASSERT_TRUE(empty.OpenEmpty());
+    EXPECT_TRUE(empty.IsOpen());
+    EXPECT_EQ(empty.CountRows(), 0);
+    ASSERT_TRUE(empty.Requery());
+    EXPECT_EQ(empty.CountRows(), 2);
 }
 
 TEST_P(DataTest, EditAndDeleteTouchExactlyTheCurrentRow)
