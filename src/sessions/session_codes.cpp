@@ -103,6 +103,54 @@ bool isDelayAllowed(int delay)
     return timevalue::IsDelayAllowed(delay);
 }
 
+QString delayText(int delay)
+{
+    const int magnitude = delay < 0 ? -delay : delay;
+    return QStringLiteral("%1%2:%3")
+        .arg(delay < 0 ? QStringLiteral("-") : QString())
+        .arg(magnitude / 100)
+        .arg(magnitude % 100, 2, 10, QLatin1Char('0'));
+}
+
+bool parseDelayText(const QString &text, int *delay)
+{
+    QString t = text.trimmed();
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) {
+        negative = true;
+        t = t.mid(1).trimmed();
+    } else if (t.startsWith(QLatin1Char('+'))) {
+        t = t.mid(1).trimmed();
+    }
+    if (t.isEmpty())
+        return false;
+    int hours = 0;
+    int minutes = 0;
+    bool ok = false;
+    const int colon = t.indexOf(QLatin1Char(':'));
+    if (colon >= 0) {
+        const QString h = t.left(colon);
+        const QString m = t.mid(colon + 1);
+        hours = h.isEmpty() ? 0 : h.toInt(&ok);
+        if (!h.isEmpty() && !ok)
+            return false;
+        minutes = m.toInt(&ok);
+        if (!ok || m.size() > 2)
+            return false;
+    } else {
+        const int value = t.toInt(&ok);
+        if (!ok)
+            return false;
+        hours = value / 100;
+        minutes = value % 100;
+    }
+    if (hours < 0 || minutes < 0 || minutes >= 60)
+        return false;
+    const int magnitude = hours * 100 + minutes;
+    *delay = negative ? -magnitude : magnitude;
+    return true;
+}
+
 std::array<int, 36> halfHourGrid()
 {
     std::array<int, 36> out{};

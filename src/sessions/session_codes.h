@@ -54,6 +54,12 @@ int effectiveEnd(const TimeSheetRow &row);
 // A Delay is accepted when |delay| < 160 in hours*100+minutes form (at most 1:59).
 bool isDelayAllowed(int delay);
 
+// A Delay as the session dialog shows it: "0:00", "1:30", "-0:45".
+QString delayText(int delay);
+// Reads a Delay typed as "[-]h:mm" or as the plain number "[-]hmm" ("-45", "130"). False when
+// the text is neither or its minutes are 60 or more.
+bool parseDelayText(const QString &text, int *delay);
+
 // The 36 start values of a session's time pickers, 600 to 2330 in half-hour steps, and the text
 // of one ("6:00", "13:30").
 std::array<int, 36> halfHourGrid();

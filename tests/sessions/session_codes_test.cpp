@@ -133,3 +133,32 @@ TEST(ClockValues, HalfHourGridRunsFromSixToHalfPastEleven)
     EXPECT_EQ(clockText(630), QStringLiteral("6:30"));
     EXPECT_EQ(clockText(2300), QStringLiteral("23:00"));
 }
+
+TEST(ClockValues, DelayTextsReadAndWrite)
+{
+    struct Case {
+        QString text;
+        bool ok;
+        int delay;
+    };
+    const Case cases[] = {
+        {"0:00", true, 0},    {"1:30", true, 130},   {"-0:45", true, -45}, {"-45", true, -45},
+        {"130", true, 130},   {"+1:59", true, 159},  {"2:00", true, 200},  {" -1:05 ", true, -105},
+        {":30", true, 30},    {"1:60", false, 0},    {"75", false, 0},     {"", false, 0},
+        {"-", false, 0},      {"a:10", false, 0},    {"1:5x", false, 0},   {"1:305", false, 0},
+    };
+    for (const Case &c : cases) {
+        int delay = 12345;
+        EXPECT_EQ(parseDelayText(c.text, &delay), c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(delay, c.delay) << c.text.toStdString();
+        }
+    }
+    for (int delay : {0, 5, 130, -45, -159, 200}) {
+        int back = 12345;
+        ASSERT_TRUE(parseDelayText(delayText(delay), &back)) << delayText(delay).toStdString();
+        EXPECT_EQ(back, delay);
+    }
+    EXPECT_EQ(delayText(-45), QStringLiteral("-0:45"));
+    EXPECT_EQ(delayText(130), QStringLiteral("1:30"));
+}
