@@ -1,0 +1,114 @@
+// The administrator's tool as a school's administrator runs it: a process, standard input,
+// a folder on disk.
+#include "app/installation_profile.h"
+#include "data/database.h"
+#include "data/tables.h"
+#include "users/accounts.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ToolRun {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun admin(const QStringList &args, const QByteArray &input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(ZV_ADMIN_PATH), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+            QString::fromUtf8(p.readAllStandardError())};
+}
+
+} // namespace
+
+TEST(AdminTool, InitCreatesTheSchoolAndItsSupervisorFromStandardInput)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("school"));
+    const ToolRun r = admin({QStringLiteral("init"), QStringLiteral("--home"), home, QStringLiteral("--institute"),
+                         QStringLiteral("آموزشگاه آزمون")},
+                        "boss\nsecret-6\n");
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    for (const char *sub : {"DB/velmora.db", "DB/archive.db", "templates/report.etf", "zorvand.ini",
+                            "exports", "Backup", "logo.gif"})
+        EXPECT_TRUE(QFileInfo::exists(QDir(home).filePath(QLatin1String(sub)))) << sub;
+    const InstallationProfile profile = InstallationProfile::load(home);
+    EXPECT_EQ(profile.instituteName, QStringLiteral("آموزشگاه آزمون"));
+    EXPECT_FALSE(profile.databasePassword.isEmpty());
+
+    Database db;
+    ASSERT_TRUE(db.openSqlite(QDir(home).filePath(QStringLiteral("DB/velmora.db"))));
+    UserRow user;
+    EXPECT_TRUE(users::authenticate(db, QStringLiteral("boss"), QStringLiteral("secret-6"), &user));
+    EXPECT_EQ(user.Permission, 3);
+    EXPECT_FALSE(user.PW.contains(QStringLiteral("secret-6"))); // stored as a hash
+    CWorkGroupSet groups(db);
+    ASSERT_TRUE(groups.Open());
+    EXPECT_GE(groups.CountRows(), 3);
+
+    // A second run keeps the school as it is and creates no second supervisor.
+    const ToolRun again = admin({QStringLiteral("init"), QStringLiteral("--home"), home}, "other\nsecret-7\n");
+    EXPECT_EQ(again.code, 0) << again.err.toStdString();
+    EXPECT_FALSE(users::authenticate(db, QStringLiteral("other"), QStringLiteral("secret-7"), nullptr));
+    EXPECT_EQ(InstallationProfile::load(home).instituteName, QStringLiteral("آموزشگاه آزمون"));
+}
+
+TEST(AdminTool, InitRefusesAShortPasswordAndCreatesNoUser)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("school"));
+    const ToolRun r = admin({QStringLiteral("init"), QStringLiteral("--home"), home}, "boss\n12345\n");
+    EXPECT_NE(r.code, 0);
+    EXPECT_FALSE(r.err.isEmpty());
+    Database db;
+    ASSERT_TRUE(db.openSqlite(QDir(home).filePath(QStringLiteral("DB/velmora.db"))));
+    CUsersSet users(db);
+    ASSERT_TRUE(users.Open());
+    EXPECT_EQ(users.CountRows(), 0);
+}
+
+TEST(AdminTool, DemoSchoolHasItsSupervisorAndSampleData)
+{
+    QTemporaryDir dir;
+    const QString home = dir.filePath(QStringLiteral("demo"));
+    const ToolRun r = admin({QStringLiteral("demo"), QStringLiteral("--home"), home});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    Database db;
+    ASSERT_TRUE(db.openSqlite(QDir(home).filePath(QStringLiteral("DB/velmora.db"))));
+    EXPECT_TRUE(users::authenticate(db, QStringLiteral("admin"), QStringLiteral("zorvand-demo"), nullptr));
+    CStudentsSet students(db);
+    CEducatorsSet educators(db);
+    CTimeSheetSet sessions(db);
+    ASSERT_TRUE(students.Open() && educators.Open() && sessions.Open());
+    EXPECT_GT(students.CountRows(), 0);
+    EXPECT_GT(educators.CountRows(), 0);
+    EXPECT_GT(sessions.CountRows(), 0);
+    // Running it again adds nothing.
+    const int before = students.CountRows();
+    ASSERT_EQ(admin({QStringLiteral("demo"), QStringLiteral("--home"), home}).code, 0);
+    ASSERT_TRUE(students.Requery());
+    EXPECT_EQ(students.CountRows(), before);
+}
+
+TEST(AdminTool, UnknownCommandsAndMissingArgumentsAreUsageErrors)
+{
+    EXPECT_EQ(admin({QStringLiteral("frobnicate")}).code, 2);
+    EXPECT_EQ(admin({}).code, 2);
+    EXPECT_EQ(admin({QStringLiteral("import-calendar")}).code, 2);
+    const ToolRun months = admin({QStringLiteral("date"), QStringLiteral("months"), QStringLiteral("1403")});
+    EXPECT_EQ(months.code, 0);
+    EXPECT_EQ(months.out.trimmed(), QStringLiteral("31 31 31 31 31 31 30 30 30 30 30 30")); // 1403 is leap
+}
