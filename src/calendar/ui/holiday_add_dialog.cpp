@@ -1,4 +1,5 @@
 #include "holiday_add_dialog.h"
+#include "controls/ui/dialog_buttons.h"
 
 #include "app/prompter.h"
 #include "app/texts.h"
@@ -40,17 +41,7 @@ HolidayAddDialog::HolidayAddDialog(Prompter &prompter, QWidget *parent)
     kindsLayout->addWidget(m_official);
     kindsLayout->addWidget(m_school);
 
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("خروج"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(ok, &QPushButton::clicked, this, &HolidayAddDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &HolidayAddDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,4 +1,5 @@
 #include "session_dialog.h"
+#include "controls/ui/dialog_buttons.h"
 
 #include "app/prompter.h"
 #include "app/texts.h"
@@ -107,17 +108,7 @@ SessionDialog::SessionDialog(Database &db, Prompter &prompter, int educatorId, i
     form->addRow(QStringLiteral("انتقال زماني:"), m_delay);
     form->addRow(QStringLiteral("توضيحات:"), m_description);
 
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("خروج"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(ok, &QPushButton::clicked, this, &SessionDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &SessionDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(slotBox);

@@ -1,4 +1,5 @@
 #include "shift_dialog.h"
+#include "controls/ui/dialog_buttons.h"
 
 #include "app/prompter.h"
 #include "app/texts.h"
@@ -70,17 +71,7 @@ ShiftDialog::ShiftDialog(Database &db, Prompter &prompter, int educatorId, int y
     form->addRow(QStringLiteral("شيفت:"), m_starts);
     form->addRow(QStringLiteral("استراحت:"), m_rests);
 
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("خروج"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    connect(ok, &QPushButton::clicked, this, &ShiftDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &ShiftDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,4 +1,5 @@
 #include "change_password_dialog.h"
+#include "controls/ui/dialog_buttons.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,21 +36,11 @@ ChangePasswordDialog::ChangePasswordDialog(Prompter &prompter, users::PasswordVe
     form->addRow(QStringLiteral("رمز عبور جديد:"), m_new);
     form->addRow(QStringLiteral("تائيد رمز عبور جديد:"), m_confirm);
 
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
-    buttons->addStretch();
+    auto *buttons = okCancelRow(this, QStringLiteral("انصراف"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    connect(ok, &QPushButton::clicked, this, &ChangePasswordDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &ChangePasswordDialog::reject);
     setMinimumWidth(340);
 }
 

@@ -1,4 +1,5 @@
 #include "rights_editor_dialog.h"
+#include "controls/ui/dialog_buttons.h"
 
 #include "twips.h"
 
@@ -47,17 +48,7 @@ RightsEditorDialog::RightsEditorDialog(Database &db, Prompter &prompter, int gro
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { toggleRow(row); });
 
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), this);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setAutoDefault(false);
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &RightsEditorDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &RightsEditorDialog::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    auto *buttons = okCancelRow(this, QStringLiteral("انصراف"), false);
     buttons->addStretch();
 
     auto *layout = new QVBoxLayout(this);

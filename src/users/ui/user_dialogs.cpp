@@ -1,4 +1,5 @@
 #include "user_dialogs.h"
+#include "controls/ui/dialog_buttons.h"
 
 #include "app/prompter.h"
 #include "change_password_dialog.h"
@@ -123,18 +124,7 @@ namespace {
 
 QHBoxLayout *okCancel(QDialog *dialog)
 {
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), dialog);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(QStringLiteral("انصراف"), dialog);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    row->addStretch();
-    return row;
+    return okCancelRow(dialog, QStringLiteral("انصراف"));
 }
 
 } // namespace
