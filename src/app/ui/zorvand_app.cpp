@@ -124,6 +124,9 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     m_frame->onClose = [this] { return confirmClose(); };
     connect(m_view, &CZorvandView::tick, this, &CZorvandApp::onTick);
     m_frame->setWindowTitle(texts::get(127));
+    // The whole screen even where no window manager maximizes windows.
+    if (QScreen *primary = QGuiApplication::primaryScreen())
+        m_frame->setGeometry(primary->availableGeometry());
     m_frame->showMaximized();
     qApp->installEventFilter(this);
 

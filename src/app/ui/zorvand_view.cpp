@@ -2,7 +2,9 @@
 
 #include "users/permissions.h"
 
+#include <QDir>
 #include <QLabel>
+#include <QPixmap>
 #include <QVBoxLayout>
 
 CZorvandView::CZorvandView(Database &main, Database &archive, QWidget *parent)
@@ -36,6 +38,15 @@ CZorvandView::CZorvandView(Database &main, Database &archive, QWidget *parent)
              m_stdTheoSession.get(), m_excList.get(),      m_theoList.get()};
 
     auto *layout = new QVBoxLayout(this);
+    layout->addStretch(2);
+    const QPixmap logo(QDir(Folders::current().installed).filePath(QStringLiteral("logo.gif")));
+    if (!logo.isNull()) {
+        auto *picture = new QLabel(this);
+        picture->setObjectName(QStringLiteral("logoLabel"));
+        picture->setAlignment(Qt::AlignCenter);
+        picture->setPixmap(logo.scaledToHeight(qMin(logo.height(), 160), Qt::SmoothTransformation));
+        layout->addWidget(picture);
+    }
     auto *welcome = new QLabel(this);
     welcome->setObjectName(QStringLiteral("welcomeLabel"));
     welcome->setAlignment(Qt::AlignCenter);
@@ -44,6 +55,11 @@ CZorvandView::CZorvandView(Database &main, Database &archive, QWidget *parent)
                          ? QStringLiteral("ولمورا")
                          : InstallationProfile::current().instituteName);
     layout->addWidget(welcome);
+    auto *product = new QLabel(QStringLiteral("ولمورا - سامانه مديريت آموزشگاه رانندگي"), this);
+    product->setAlignment(Qt::AlignCenter);
+    product->setStyleSheet(QStringLiteral("font-size: 12pt; color: #6b7b8c;"));
+    layout->addWidget(product);
+    layout->addStretch(3);
 
     m_timer.setInterval(1000);
     connect(&m_timer, &QTimer::timeout, this, &CZorvandView::tick);
