@@ -344,6 +344,15 @@ bool Database::ensureSchema(Role role)
     Transaction tx(*this);
     if (!tx.ok())
         return false;
+    if (m_mode == DatabaseMode::Network) {
+        // Workstations starting together on a new server take turns; the later ones find the
+        // schema made and change nothing.
+        if (!exec(QStringLiteral("SELECT pg_advisory_xact_lock(8611222)")))
+            return false;
+        const QVariant now = scalar(QStringLiteral("SELECT MAX(version) FROM zschema"));
+        if (!now.isNull() && now.toInt() >= schema::kVersion)
+            return tx.commit();
+    }
     for (const schema::Table *t : tables) {
         const QString name = QString::fromLatin1(t->name);
         if (!tableExists(name)) {

@@ -2,7 +2,9 @@
 #include "support/temp_database.h"
 
 #include <QFile>
+#include <QCoreApplication>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 // A database written by an older layout: no hidden key, columns missing, rows present.
@@ -124,4 +126,41 @@ TEST(Schema, EveryTableIsCreatedInBindingOrder)
     EXPECT_GE(schema::findMain(QStringLiteral("tPhoneBook"))->indexOf(QStringLiteral("NecTel")), 0);
     EXPECT_FALSE(schema::findMain(QStringLiteral("tAccounting"))->hasId());
     EXPECT_FALSE(schema::findMain(QStringLiteral("tEduSalary"))->hasId());
+}
+
+// Two workstations opening a new server database at the same moment both end up with the schema.
+TEST(Schema, TwoWorkstationsCreateTheServerSchemaTogether)
+{
+    if (!postgresConfigured()) {
+        if (postgresRequired())
+            FAIL() << "ZV_TEST_PG is not set";
+        GTEST_SKIP() << "no PostgreSQL server for this run";
+    }
+    const QString name = QStringLiteral("zvschema_%1").arg(QCoreApplication::applicationPid());
+    const QString connect = qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=") + name;
+    {
+        Database first;
+        ASSERT_TRUE(first.openPostgres(connect)) << first.lastError().toStdString(); // creates it
+    }
+    struct Opener : QThread {
+        QString connect;
+        bool ok = false;
+        QString error;
+        void run() override
+        {
+            Database db;
+            ok = db.openPostgres(connect) && db.ensureSchema();
+            error = db.lastError();
+        }
+    } a, b;
+    a.connect = b.connect = connect;
+    a.start();
+    b.start();
+    a.wait();
+    b.wait();
+    EXPECT_TRUE(a.ok) << a.error.toStdString();
+    EXPECT_TRUE(b.ok) << b.error.toStdString();
+    Database admin;
+    ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=postgres")));
+    admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
 }
