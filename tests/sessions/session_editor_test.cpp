@@ -20,14 +20,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(addStudent(db, 11, false, 0, QStringLiteral("سارا"),
                                            QStringLiteral("نوري")));
     }
-    static ActiveStudent active()
-    {
-        ActiveStudent s;
-        s.id = 10;
-        s.name = QStringLiteral("علي");
-        s.family = QStringLiteral("رضايي");
-        return s;
-    }
 };
 
 } // namespace

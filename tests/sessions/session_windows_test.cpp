@@ -38,14 +38,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, false, true, QStringLiteral("مريم"),
                                             QStringLiteral("احمدي")));
     }
-    static ActiveStudent active()
-    {
-        ActiveStudent s;
-        s.id = 10;
-        s.name = QStringLiteral("علي");
-        s.family = QStringLiteral("رضايي");
-        return s;
-    }
 };
 
 } // namespace

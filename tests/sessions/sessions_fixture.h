@@ -28,6 +28,16 @@ protected:
     int yesterday = 0;
     int tomorrow = 0;
 
+    // Student 10, "علي رضايي", as the screens pass the active student.
+    static sessions::ActiveStudent active()
+    {
+        sessions::ActiveStudent s;
+        s.id = 10;
+        s.name = QStringLiteral("علي");
+        s.family = QStringLiteral("رضايي");
+        return s;
+    }
+
     void SetUp() override
     {
         today = SolarDate::TodayValue();
