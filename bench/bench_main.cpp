@@ -136,22 +136,31 @@ void rowCounters(benchmark::State &state, qint64 rows)
     state.SetItemsProcessed(rows);
 }
 
-// One educator's month of sessions as the board shows it: an indexable date range.
-void EducatorMonthRange(benchmark::State &state, School *s)
+// Requeries set once per iteration with the filter pick(set, n) sets for iteration n, and
+// reports the rows read.
+template <class Pick>
+void requeryEach(benchmark::State &state, CTimeSheetSet &set, Pick pick)
 {
-    CTimeSheetSet set(*s->db);
-    set.m_strSort = QStringLiteral("Date,StartTime");
     qint64 rows = 0, n = 0;
     for (auto _ : state) {
-        const MonthRange m = monthOf(*s, int(n % s->size.months));
-        const int educator = 1 + int(n / s->size.months % s->size.educators);
-        ++n;
-        set.SetFilter(QStringLiteral("EducatorID = ? AND Date >= ? AND Date <= ?"), {educator, m.first, m.last});
+        pick(set, n++);
         if (!requeryOrSkip(state, set))
             return;
         rows += set.GetRecordCount();
     }
     rowCounters(state, rows);
+}
+
+// One educator's month of sessions as the board shows it: an indexable date range.
+void EducatorMonthRange(benchmark::State &state, School *s)
+{
+    CTimeSheetSet set(*s->db);
+    set.m_strSort = QStringLiteral("Date,StartTime");
+    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
+        const MonthRange m = monthOf(*s, int(n % s->size.months));
+        const int educator = 1 + int(n / s->size.months % s->size.educators);
+        t.SetFilter(QStringLiteral("EducatorID = ? AND Date >= ? AND Date <= ?"), {educator, m.first, m.last});
+    });
 }
 
 // The same rows selected with the dialect's year and month fragments (as deleting a shift does).
@@ -159,18 +168,12 @@ void EducatorMonthDialect(benchmark::State &state, School *s)
 {
     CTimeSheetSet set(*s->db);
     set.m_strSort = QStringLiteral("Date,StartTime");
-    qint64 rows = 0, n = 0;
-    for (auto _ : state) {
+    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
         const MonthRange m = monthOf(*s, int(n % s->size.months));
         const int educator = 1 + int(n / s->size.months % s->size.educators);
-        ++n;
-        set.SetFilter(s->db->dialect().yearMonth(m.year, m.month) + QStringLiteral(" AND EducatorID = ?"),
-                      {educator});
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
+        t.SetFilter(s->db->dialect().yearMonth(m.year, m.month) + QStringLiteral(" AND EducatorID = ?"),
+                    {educator});
+    });
 }
 
 // Every active session of one day (the booking board's day).
@@ -178,36 +181,23 @@ void SchoolDay(benchmark::State &state, School *s)
 {
     CTimeSheetSet set(*s->db);
     set.m_strSort = QStringLiteral("EducatorID,StartTime");
-    qint64 rows = 0, n = 0;
-    for (auto _ : state) {
+    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
         const MonthRange m = monthOf(*s, int(n % s->size.months));
-        const int date = m.first + int(n / s->size.months % 28);
-        ++n;
-        set.SetFilter(QStringLiteral("ACTIVE <> 0 AND Date = ?"), {date});
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
+        t.SetFilter(QStringLiteral("ACTIVE <> 0 AND Date = ?"), {m.first + int(n / s->size.months % 28)});
+    });
 }
 
 // One slot of one educator (the session editor's look-up).
 void EducatorSlot(benchmark::State &state, School *s)
 {
     CTimeSheetSet set(*s->db);
-    qint64 rows = 0, n = 0;
-    for (auto _ : state) {
+    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
         const int educator = 1 + int(n % s->size.educators);
         const int date = monthOf(*s, int(n % s->size.months)).first + int(n % 25);
-        ++n;
-        set.SetFilter(QStringLiteral("(TRANSACTID <> 2048 AND TRANSACTID <> 2050) AND EducatorID = ? "
-                                     "AND DATE = ? AND STARTTIME = ?"),
-                      {educator, date, 800});
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
+        t.SetFilter(QStringLiteral("(TRANSACTID <> 2048 AND TRANSACTID <> 2050) AND EducatorID = ? "
+                                   "AND DATE = ? AND STARTTIME = ?"),
+                    {educator, date, 800});
+    });
 }
 
 // One student's sessions, in date order.
@@ -215,30 +205,19 @@ void StudentSessions(benchmark::State &state, School *s)
 {
     CTimeSheetSet set(*s->db);
     set.m_strSort = QStringLiteral("Date,StartTime");
-    qint64 rows = 0, n = 0;
-    for (auto _ : state) {
-        const int student = 1 + int((n++ * 7919) % s->size.students);
-        set.SetFilter(QStringLiteral("StudentID = ?"), {student});
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
+    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
+        t.SetFilter(QStringLiteral("StudentID = ?"), {1 + int((n * 7919) % s->size.students)});
+    });
 }
 
 // A student's sessions that are not cancelled (the overlap check before booking).
 void StudentLiveSessions(benchmark::State &state, School *s)
 {
     CTimeSheetSet set(*s->db);
-    qint64 rows = 0, n = 0;
-    for (auto _ : state) {
-        const int student = 1 + int((n++ * 7919) % s->size.students);
-        set.SetFilter(QStringLiteral("StudentID = ? AND TransactID NOT BETWEEN 2000 AND 2999"), {student});
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
+    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
+        t.SetFilter(QStringLiteral("StudentID = ? AND TransactID NOT BETWEEN 2000 AND 2999"),
+                    {1 + int((n * 7919) % s->size.students)});
+    });
 }
 
 void StudentsFull(benchmark::State &state, School *s)
