@@ -67,7 +67,7 @@ bool RecordSet::Requery()
     }
     m_open = true;
     m_pos = 0;
-    if (m_rowCount() > 0)
+    if (snapshotSize() > 0)
         loadCurrent(0);
     else
         resetMembers();
@@ -78,7 +78,7 @@ void RecordSet::MoveFirst()
 {
     m_afterDelete = false;
     m_pos = 0;
-    if (m_pos < m_rowCount())
+    if (m_pos < snapshotSize())
         loadCurrent(m_pos);
 }
 
@@ -86,9 +86,9 @@ void RecordSet::MoveNext()
 {
     if (m_afterDelete)
         m_afterDelete = false; // the next row has already moved into place
-    else if (m_pos < m_rowCount())
+    else if (m_pos < snapshotSize())
         ++m_pos;
-    if (m_pos >= 0 && m_pos < m_rowCount())
+    if (m_pos >= 0 && m_pos < snapshotSize())
         loadCurrent(m_pos);
 }
 
@@ -97,14 +97,14 @@ void RecordSet::MovePrev()
     m_afterDelete = false;
     if (m_pos >= 0)
         --m_pos;
-    if (m_pos >= 0 && m_pos < m_rowCount())
+    if (m_pos >= 0 && m_pos < snapshotSize())
         loadCurrent(m_pos);
 }
 
 void RecordSet::MoveLast()
 {
     m_afterDelete = false;
-    m_pos = m_rowCount() - 1;
+    m_pos = snapshotSize() - 1;
     if (m_pos >= 0)
         loadCurrent(m_pos);
 }
@@ -117,7 +117,7 @@ void RecordSet::AddNew()
 
 bool RecordSet::Edit()
 {
-    if (!m_open || m_pos < 0 || m_pos >= m_rowCount()) {
+    if (!m_open || m_pos < 0 || m_pos >= snapshotSize()) {
         m_db.setError(QStringLiteral("%1: no current row to edit").arg(QLatin1String(m_table.name)));
         return false;
     }
@@ -130,7 +130,7 @@ void RecordSet::CancelUpdate()
     if (m_mode == Mode::None)
         return;
     m_mode = Mode::None;
-    if (m_pos >= 0 && m_pos < m_rowCount())
+    if (m_pos >= 0 && m_pos < snapshotSize())
         loadCurrent(m_pos);
 }
 
@@ -170,7 +170,7 @@ bool RecordSet::Update()
         // The new row joins the snapshot and becomes the current row.
         m_keys.append(key);
         appendCurrent();
-        m_pos = m_rowCount() - 1;
+        m_pos = snapshotSize() - 1;
         m_afterDelete = false;
         m_open = true;
         return true;
@@ -199,7 +199,7 @@ bool RecordSet::Update()
 
 bool RecordSet::Delete()
 {
-    if (!m_open || m_pos < 0 || m_pos >= m_rowCount()) {
+    if (!m_open || m_pos < 0 || m_pos >= snapshotSize()) {
         m_db.setError(QStringLiteral("%1: no current row to delete").arg(QLatin1String(m_table.name)));
         return false;
     }
@@ -209,7 +209,7 @@ bool RecordSet::Delete()
     removeRow(m_pos);
     m_keys.remove(m_pos);
     m_afterDelete = true;
-    if (m_pos < m_rowCount())
+    if (m_pos < snapshotSize())
         loadCurrent(m_pos);
     return true;
 }
@@ -217,8 +217,8 @@ bool RecordSet::Delete()
 int RecordSet::CountRows()
 {
     m_afterDelete = false;
-    m_pos = m_rowCount(); // the scan ends past the last row
-    return m_rowCount();
+    m_pos = snapshotSize(); // the scan ends past the last row
+    return snapshotSize();
 }
 
 void RecordSet::MoveToIndex(int n)
@@ -226,8 +226,8 @@ void RecordSet::MoveToIndex(int n)
     if (n < 0)
         return;
     MoveFirst();
-    m_pos = qMin(n, m_rowCount());
-    if (m_pos < m_rowCount())
+    m_pos = qMin(n, snapshotSize());
+    if (m_pos < snapshotSize())
         loadCurrent(m_pos);
 }
 
@@ -242,20 +242,20 @@ bool RecordSet::FindByID(int id)
 int RecordSet::IndexOfID(int id)
 {
     m_afterDelete = false;
-    for (int i = 0; i < m_rowCount(); ++i) {
+    for (int i = 0; i < snapshotSize(); ++i) {
         if (idOf(i) == id) {
             m_pos = i;
             loadCurrent(i);
             return i;
         }
     }
-    m_pos = m_rowCount();
+    m_pos = snapshotSize();
     return -1;
 }
 
 int RecordSet::IDAt(int n)
 {
-    if (n < 0 || n >= m_rowCount())
+    if (n < 0 || n >= snapshotSize())
         return 0;
     MoveToIndex(n);
     return idOf(n);
@@ -317,7 +317,7 @@ bool RecordSet::isValueFree(int column, const QVariant &value)
 int RecordSet::indexOfValue(int column, const QVariant &value)
 {
     const bool text = m_table.columns.at(column).type == schema::Type::Text;
-    for (int i = 0; i < m_rowCount(); ++i) {
+    for (int i = 0; i < snapshotSize(); ++i) {
         const QVariant v = valueAt(i, column);
         if (text ? v.toString() == value.toString() : v.toLongLong() == value.toLongLong())
             return i;

@@ -71,13 +71,13 @@ public:
     bool Requery();
 
     // Navigation over the snapshot.
-    bool IsBOF() const { return m_pos < 0 || m_rowCount() == 0; }
-    bool IsEOF() const { return m_pos >= m_rowCount() || m_rowCount() == 0; }
+    bool IsBOF() const { return m_pos < 0 || snapshotSize() == 0; }
+    bool IsEOF() const { return m_pos >= snapshotSize() || snapshotSize() == 0; }
     void MoveFirst();
     void MoveNext();
     void MovePrev();
     void MoveLast();
-    int GetRecordCount() const { return m_rowCount(); }
+    int GetRecordCount() const { return snapshotSize(); }
     int CurrentIndex() const { return m_pos; }
 
     // Row changes. Each returns false (and leaves the database unchanged) on a database error.
@@ -109,7 +109,7 @@ protected:
     // 0-based position in the current selection of the first row whose column equals value.
     int indexOfValue(int column, const QVariant &value);
 
-    virtual int m_rowCount() const = 0;
+    virtual int snapshotSize() const = 0;
     virtual void clearRows() = 0;
     virtual void appendRow(const QSqlQuery &q) = 0; // values start at column 1 (0 is the key)
     virtual void loadCurrent(int index) = 0;        // snapshot row -> members
@@ -146,7 +146,7 @@ public:
     const Row &CurrentRow() const { return *this; }
 
 protected:
-    int m_rowCount() const override { return m_rows.size(); }
+    int snapshotSize() const override { return m_rows.size(); }
     void clearRows() override { m_rows.clear(); }
     void appendRow(const QSqlQuery &q) override
     {
