@@ -341,23 +341,12 @@ void ScanCountAndMaxID(benchmark::State &state, School *s, bool filtered)
     state.counters["table_rows"] = count;
 }
 
+// NextID of a table (largest ID + 1 over the whole table, whatever the selection).
+template <class Set>
 void NextID(benchmark::State &state, School *s)
 {
-    CTimeSheetSet set(*s->db);
+    Set set(*s->db);
     set.SetFilter(QStringLiteral("ID = ?"), {1}); // the selection does not matter to NextID
-    set.Requery();
-    int id = 0;
-    for (auto _ : state) {
-        id = set.NextID();
-        benchmark::DoNotOptimize(id);
-    }
-    state.counters["next_id"] = id;
-}
-
-void StudentsNextID(benchmark::State &state, School *s)
-{
-    CStudentsSet set(*s->db);
-    set.SetFilter(QStringLiteral("ID = ?"), {1});
     set.Requery();
     int id = 0;
     for (auto _ : state) {
@@ -536,14 +525,14 @@ void registerSchool(School *s)
     reg("TimeSheet/ScanCountAndMaxID", [](benchmark::State &st, School *x) { ScanCountAndMaxID(st, x, false); });
     reg("TimeSheet/ScanCountAndMaxIDFiltered",
         [](benchmark::State &st, School *x) { ScanCountAndMaxID(st, x, true); });
-    reg("TimeSheet/NextID", NextID);
+    reg("TimeSheet/NextID", NextID<CTimeSheetSet>);
     reg("TimeSheet/FullSnapshot", TimeSheetSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
     reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond)->UseRealTime();
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/IsValueFreeNationalID", IsValueFreeNationalID);
     reg("Students/NationalIDScanFloor", NationalIDScanFloor);
     reg("Students/FindByIDLast", FindStudentByID);
-    reg("Students/NextID", StudentsNextID);
+    reg("Students/NextID", NextID<CStudentsSet>);
     reg("Setting/NextCounter", NextCounter)->UseRealTime();
 }
 

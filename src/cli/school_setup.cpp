@@ -46,15 +46,10 @@ void copyMissing(const QString &from, const QString &to)
 
 bool openBoth(const QString &home, Database &main, Database &archive, QTextStream &err)
 {
-    const InstallationProfile profile = InstallationProfile::load(home);
-    const QString dbFolder = QDir(home).filePath(QStringLiteral("DB"));
-    if (!main.open(profile, Database::Role::Main, dbFolder) || !main.ensureSchema(Database::Role::Main)) {
-        err << "cannot prepare the main database: " << main.lastError() << Qt::endl;
-        return false;
-    }
-    if (!archive.open(profile, Database::Role::Archive, dbFolder)
-        || !archive.ensureSchema(Database::Role::Archive)) {
-        err << "cannot prepare the archive database: " << archive.lastError() << Qt::endl;
+    QString error;
+    if (!openSchoolDatabases(InstallationProfile::load(home), QDir(home).filePath(QStringLiteral("DB")),
+                             main, archive, &error)) {
+        err << "cannot prepare the " << error << Qt::endl;
         return false;
     }
     return true;

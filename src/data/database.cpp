@@ -431,6 +431,23 @@ bool Database::ensureSchema(Role role)
     return tx.commit();
 }
 
+bool openSchoolDatabases(const InstallationProfile &profile, const QString &databaseFolder,
+                         Database &main, Database &archive, QString *error)
+{
+    if (profile.databaseMode == DatabaseMode::SingleUser)
+        QDir().mkpath(databaseFolder);
+    for (auto [db, role] : {std::pair{&main, Database::Role::Main}, std::pair{&archive, Database::Role::Archive}}) {
+        if (!db->open(profile, role, databaseFolder) || !db->ensureSchema(role)) {
+            if (error)
+                *error = QStringLiteral("%1 database: %2")
+                             .arg(role == Database::Role::Main ? QStringLiteral("main") : QStringLiteral("archive"),
+                                  db->lastError());
+            return false;
+        }
+    }
+    return true;
+}
+
 Database *Database::main()
 {
     return g_main;

@@ -70,6 +70,12 @@ private:
     bool m_failed = false;
 };
 
+// Registers a school's data sources: opens its main and archive databases as the profile says
+// (in databaseFolder for SingleUser mode, created when missing) and brings both to the current
+// schema. False with the failing database's error in error.
+bool openSchoolDatabases(const InstallationProfile &profile, const QString &databaseFolder,
+                         Database &main, Database &archive, QString *error = nullptr);
+
 // Commits at commit(), rolls back when it goes out of scope without one.
 class Transaction
 {

@@ -17,6 +17,7 @@
 #include "users/ui/work_group_dialog.h"
 #include "splash_dialog.h"
 #include "users/permissions.h"
+#include "users/user_admin.h"
 #include "zorvand_view.h"
 
 #include <QApplication>
@@ -79,12 +80,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     const InstallationProfile &profile = InstallationProfile::current();
     m_main = std::make_unique<Database>();
     m_archive = std::make_unique<Database>();
-    const QString dbFolder = Folders::current().database;
-    if (profile.databaseMode == DatabaseMode::SingleUser)
-        QDir().mkpath(dbFolder);
-    if (!m_main->open(profile, Database::Role::Main, dbFolder) || !m_main->ensureSchema(Database::Role::Main)
-        || !m_archive->open(profile, Database::Role::Archive, dbFolder)
-        || !m_archive->ensureSchema(Database::Role::Archive)) {
+    if (!openSchoolDatabases(profile, Folders::current().database, *m_main, *m_archive)) {
         m_prompter.show(14060, texts::TitleError, Icon::Stop);
         return false;
     }
@@ -95,12 +91,13 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
         showSplash();
 
     // A new school has no user: its supervisor is created first.
-    m_users = std::make_unique<CUsersSet>(*m_main);
-    if (!m_users->Open()) {
+    bool usersReadable = false;
+    const bool anyUser = users::hasAnyUser(*m_main, &usersReadable);
+    if (!usersReadable) {
         m_prompter.show(14060, texts::TitleError, Icon::Stop);
         return false;
     }
-    if (m_users->CountRows() == 0 && !createFirstUser())
+    if (!anyUser && !createFirstUser())
         return false;
 
     if (login(false) != LoginOutcome::Ok)
@@ -118,7 +115,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     // The main window and its hub.
     m_view = new CZorvandView(*m_main, *m_archive);
     m_frame = new CMainFrame(m_view, m_prompter);
-    m_view->initialise(m_home);
+    m_view->initialise(Folders::current());
     buildCommands();
     m_frame->setUserPane(LoginState::current().userName, LoginState::current().groupName);
     m_frame->onClose = [this] { return confirmClose(); };
@@ -173,9 +170,6 @@ bool CZorvandApp::confirmClose()
 
 int CZorvandApp::ExitInstance()
 {
-    if (m_users)
-        m_users->Close();
-    m_users.reset();
     const QString user = LoginState::current().userName;
     if (!user.isEmpty())
         settings::setText(QStringLiteral("LastUserName"), user);

@@ -12,7 +12,6 @@
 
 class CMainFrame;
 class CZorvandView;
-class CUsersSet;
 
 struct StartOptions {
     QString home;          // installation folder; empty: the current directory
@@ -65,7 +64,6 @@ private:
     std::unique_ptr<SingleInstance> m_instance;
     std::unique_ptr<Database> m_main;
     std::unique_ptr<Database> m_archive;
-    std::unique_ptr<CUsersSet> m_users;
     QPointer<CMainFrame> m_frame;
     CZorvandView *m_view = nullptr;
     startup::IdleTracker m_idle;

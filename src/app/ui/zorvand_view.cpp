@@ -70,7 +70,7 @@ CZorvandView::~CZorvandView()
     users::setWorkGroupTable(nullptr);
 }
 
-void CZorvandView::initialise(const QString &installFolder)
+void CZorvandView::initialise(const Folders &folders)
 {
     // A table that cannot be opened stays closed; the commands that use it report 14001. The
     // tables that grow with every lesson and payment open empty: their users always set their
@@ -85,8 +85,7 @@ void CZorvandView::initialise(const QString &installFolder)
     }
     users::setWorkGroupTable(m_workGroups.get());
     reloadSettings();
-    m_folders = Folders::fromInstallation(installFolder);
-    Folders::setCurrent(m_folders);
+    m_folders = folders;
     m_folders.publish();
     m_timer.start();
 }

@@ -18,7 +18,7 @@ public:
     ~CZorvandView() override;
 
     // Opens the tables, loads the settings it keeps, publishes the folders, starts the timer.
-    void initialise(const QString &installFolder);
+    void initialise(const Folders &folders);
     void reloadSettings();
     void closeTables();
 
