@@ -2,7 +2,10 @@
 #include "app/registry_key.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
+#include "app/ui/first_supervisor_dialog.h"
 #include "app/ui/main_frame.h"
+#include "app/ui/splash_dialog.h"
+#include "users/user_admin.h"
 #include "app/ui/zorvand_app.h"
 #include "app/ui/zorvand_view.h"
 #include "data/tables.h"
@@ -13,6 +16,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QDir>
@@ -288,4 +292,31 @@ TEST_F(StartupTest, NetworkModeStartsOnTheServer)
     ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=postgres")));
     for (const QString &db : {dbname, dbname + QStringLiteral("_archive")})
         admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(db));
+}
+
+TEST(FirstSupervisor, DialogCreatesTheSupervisorOrSaysWhyNot)
+{
+    TempDatabase tdb(Backend::Sqlite);
+    ASSERT_TRUE(tdb.ok());
+    ScriptedPrompter prompter;
+    FirstSupervisorDialog dialog(tdb.db(), prompter);
+    auto edit = [&](const char *name) { return dialog.findChild<QLineEdit *>(QLatin1String(name)); };
+    ASSERT_TRUE(edit("userNameEdit") && edit("passwordEdit") && edit("confirmEdit"));
+    edit("userNameEdit")->setText(QStringLiteral("boss"));
+    edit("passwordEdit")->setText(QStringLiteral("secret-1"));
+    edit("confirmEdit")->setText(QStringLiteral("secret-2"));
+    dialog.accept();
+    EXPECT_EQ(prompter.ids(), QList<int>{14012});
+    edit("confirmEdit")->setText(QStringLiteral("secret-1"));
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        dialog.grab().save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/first-supervisor.png"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(prompter.ids(), (QList<int>{14012, 14014}));
+    EXPECT_TRUE(users::hasAnyUser(tdb.db()));
+
+    SplashDialog splash(3000);
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        splash.grab().save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/splash.png"));
+    EXPECT_FALSE(splash.grab().isNull());
 }

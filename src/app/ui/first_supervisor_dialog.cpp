@@ -4,11 +4,11 @@
 #include "app/texts.h"
 #include "users/user_admin.h"
 
-#include <QDialogButtonBox>
+#include "controls/ui/dialog_buttons.h"
+
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 FirstSupervisorDialog::FirstSupervisorDialog(Database &db, Prompter &prompter, QWidget *parent)
@@ -17,10 +17,12 @@ FirstSupervisorDialog::FirstSupervisorDialog(Database &db, Prompter &prompter, Q
     setObjectName(QStringLiteral("firstSupervisorDialog"));
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("تعريف سرپرست برنامه"));
+    setMinimumWidth(420);
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("اين آموزشگاه هنوز كاربري ندارد. سرپرست برنامه را تعريف كنيد؛\n"
+    auto *intro = new QLabel(QStringLiteral("اين آموزشگاه هنوز كاربري ندارد. سرپرست برنامه را تعريف كنيد؛ "
                                             "سرپرست به همه بخش هاي برنامه دسترسي دارد."),
                              this);
+    intro->setWordWrap(true);
     layout->addWidget(intro);
     auto *form = new QFormLayout;
     auto field = [this, form](const char *name, const QString &label, bool secret) {
@@ -38,12 +40,7 @@ FirstSupervisorDialog::FirstSupervisorDialog(Database &db, Prompter &prompter, Q
     m_name = field("nameEdit", QStringLiteral("نام:"), false);
     m_family = field("familyEdit", QStringLiteral("نام خانوادگي:"), false);
     layout->addLayout(form);
-    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تائيد"));
-    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("خروج"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &FirstSupervisorDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(okCancelRow(this, QStringLiteral("خروج")));
 }
 
 void FirstSupervisorDialog::accept()
