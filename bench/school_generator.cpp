@@ -45,16 +45,16 @@ private:
 const QStringList &maleNames()
 {
     static const QStringList list = {
-        QStringLiteral("محمد"),   QStringLiteral("علي"),    QStringLiteral("رضا"),
-        QStringLiteral("حسين"),   QStringLiteral("مهدي"),   QStringLiteral("امير"),
-        QStringLiteral("سعيد"),   QStringLiteral("حميد"),   QStringLiteral("مجيد"),
-        QStringLiteral("بهرام"),  QStringLiteral("كاوه"),   QStringLiteral("آرش"),
-        QStringLiteral("بابك"),   QStringLiteral("داريوش"), QStringLiteral("فرهاد"),
+        QStringLiteral("محمد"),   QStringLiteral("علی"),    QStringLiteral("رضا"),
+        QStringLiteral("حسین"),   QStringLiteral("مهدی"),   QStringLiteral("امیر"),
+        QStringLiteral("سعید"),   QStringLiteral("حمید"),   QStringLiteral("مجید"),
+        QStringLiteral("بهرام"),  QStringLiteral("کاوه"),   QStringLiteral("آرش"),
+        QStringLiteral("بابک"),   QStringLiteral("داریوش"), QStringLiteral("فرهاد"),
         QStringLiteral("مسعود"),  QStringLiteral("محسن"),   QStringLiteral("جواد"),
-        QStringLiteral("مصطفي"),  QStringLiteral("ابراهيم"), QStringLiteral("پيمان"),
-        QStringLiteral("سياوش"),  QStringLiteral("كامران"), QStringLiteral("نادر"),
-        QStringLiteral("يوسف"),   QStringLiteral("اكبر"),   QStringLiteral("هادي"),
-        QStringLiteral("وحيد"),   QStringLiteral("ميلاد"),  QStringLiteral("پويا"),
+        QStringLiteral("مصطفی"),  QStringLiteral("ابراهیم"), QStringLiteral("پیمان"),
+        QStringLiteral("سیاوش"),  QStringLiteral("کامران"), QStringLiteral("نادر"),
+        QStringLiteral("یوسف"),   QStringLiteral("اکبر"),   QStringLiteral("هادی"),
+        QStringLiteral("وحید"),   QStringLiteral("میلاد"),  QStringLiteral("پویا"),
     };
     return list;
 }
@@ -62,13 +62,13 @@ const QStringList &maleNames()
 const QStringList &femaleNames()
 {
     static const QStringList list = {
-        QStringLiteral("مريم"),  QStringLiteral("زهرا"),  QStringLiteral("فاطمه"),
-        QStringLiteral("نرگس"),  QStringLiteral("ليلا"),  QStringLiteral("سارا"),
-        QStringLiteral("پريسا"), QStringLiteral("مينا"),  QStringLiteral("شيرين"),
-        QStringLiteral("نازنين"), QStringLiteral("الهام"), QStringLiteral("سميرا"),
-        QStringLiteral("آزاده"), QStringLiteral("مهسا"),  QStringLiteral("نيلوفر"),
-        QStringLiteral("شقايق"), QStringLiteral("ترانه"), QStringLiteral("رويا"),
-        QStringLiteral("فرشته"), QStringLiteral("سحر"),   QStringLiteral("هانيه"),
+        QStringLiteral("مریم"),  QStringLiteral("زهرا"),  QStringLiteral("فاطمه"),
+        QStringLiteral("نرگس"),  QStringLiteral("لیلا"),  QStringLiteral("سارا"),
+        QStringLiteral("پریسا"), QStringLiteral("مینا"),  QStringLiteral("شیرین"),
+        QStringLiteral("نازنین"), QStringLiteral("الهام"), QStringLiteral("سمیرا"),
+        QStringLiteral("آزاده"), QStringLiteral("مهسا"),  QStringLiteral("نیلوفر"),
+        QStringLiteral("شقایق"), QStringLiteral("ترانه"), QStringLiteral("رویا"),
+        QStringLiteral("فرشته"), QStringLiteral("سحر"),   QStringLiteral("هانیه"),
         QStringLiteral("بهاره"), QStringLiteral("طاهره"), QStringLiteral("معصومه"),
     };
     return list;
@@ -77,22 +77,22 @@ const QStringList &femaleNames()
 const QStringList &familyNames()
 {
     static const QStringList list = {
-        QStringLiteral("احمدي"),   QStringLiteral("كريمي"),   QStringLiteral("حسيني"),
-        QStringLiteral("موسوي"),   QStringLiteral("رستمي"),   QStringLiteral("كاظمي"),
-        QStringLiteral("نوري"),    QStringLiteral("صادقي"),   QStringLiteral("جعفري"),
-        QStringLiteral("رحيمي"),   QStringLiteral("قاسمي"),   QStringLiteral("مرادي"),
-        QStringLiteral("عباسي"),   QStringLiteral("اكبري"),   QStringLiteral("شريفي"),
-        QStringLiteral("زارعي"),   QStringLiteral("محمدي"),   QStringLiteral("رضايي"),
-        QStringLiteral("حسن‌زاده"), QStringLiteral("تهراني"),  QStringLiteral("اصفهاني"),
-        QStringLiteral("شيرازي"),  QStringLiteral("طباطبايي"), QStringLiteral("نجفي"),
-        QStringLiteral("سلطاني"),  QStringLiteral("فرهادي"),  QStringLiteral("بهرامي"),
-        QStringLiteral("ملكي"),    QStringLiteral("يزدي"),    QStringLiteral("كرماني"),
-        QStringLiteral("خسروي"),   QStringLiteral("اميني"),   QStringLiteral("باقري"),
-        QStringLiteral("پورمحمدي"), QStringLiteral("دهقاني"),  QStringLiteral("غلامي"),
-        QStringLiteral("ابراهيمي"), QStringLiteral("يعقوبي"),  QStringLiteral("ميرزايي"),
-        QStringLiteral("سليماني"), QStringLiteral("نظري"),    QStringLiteral("افشار"),
-        QStringLiteral("منصوري"),  QStringLiteral("حيدري"),   QStringLiteral("طاهري"),
-        QStringLiteral("فتحي"),    QStringLiteral("شجاعي"),   QStringLiteral("ستاري"),
+        QStringLiteral("احمدی"),   QStringLiteral("کریمی"),   QStringLiteral("حسینی"),
+        QStringLiteral("موسوی"),   QStringLiteral("رستمی"),   QStringLiteral("کاظمی"),
+        QStringLiteral("نوری"),    QStringLiteral("صادقی"),   QStringLiteral("جعفری"),
+        QStringLiteral("رحیمی"),   QStringLiteral("قاسمی"),   QStringLiteral("مرادی"),
+        QStringLiteral("عباسی"),   QStringLiteral("اکبری"),   QStringLiteral("شریفی"),
+        QStringLiteral("زارعی"),   QStringLiteral("محمدی"),   QStringLiteral("رضایی"),
+        QStringLiteral("حسن‌زاده"), QStringLiteral("تهرانی"),  QStringLiteral("اصفهانی"),
+        QStringLiteral("شیرازی"),  QStringLiteral("طباطبایی"), QStringLiteral("نجفی"),
+        QStringLiteral("سلطانی"),  QStringLiteral("فرهادی"),  QStringLiteral("بهرامی"),
+        QStringLiteral("ملکی"),    QStringLiteral("یزدی"),    QStringLiteral("کرمانی"),
+        QStringLiteral("خسروی"),   QStringLiteral("امینی"),   QStringLiteral("باقری"),
+        QStringLiteral("پورمحمدی"), QStringLiteral("دهقانی"),  QStringLiteral("غلامی"),
+        QStringLiteral("ابراهیمی"), QStringLiteral("یعقوبی"),  QStringLiteral("میرزایی"),
+        QStringLiteral("سلیمانی"), QStringLiteral("نظری"),    QStringLiteral("افشار"),
+        QStringLiteral("منصوری"),  QStringLiteral("حیدری"),   QStringLiteral("طاهری"),
+        QStringLiteral("فتحی"),    QStringLiteral("شجاعی"),   QStringLiteral("ستاری"),
     };
     return list;
 }
@@ -100,37 +100,37 @@ const QStringList &familyNames()
 const QStringList &cities()
 {
     static const QStringList list = {
-        QStringLiteral("تهران"), QStringLiteral("اصفهان"), QStringLiteral("شيراز"),
-        QStringLiteral("مشهد"),  QStringLiteral("تبريز"),  QStringLiteral("كرج"),
-        QStringLiteral("قم"),    QStringLiteral("اهواز"),  QStringLiteral("كرمان"),
-        QStringLiteral("يزد"),   QStringLiteral("رشت"),    QStringLiteral("همدان"),
+        QStringLiteral("تهران"), QStringLiteral("اصفهان"), QStringLiteral("شیراز"),
+        QStringLiteral("مشهد"),  QStringLiteral("تبریز"),  QStringLiteral("کرج"),
+        QStringLiteral("قم"),    QStringLiteral("اهواز"),  QStringLiteral("کرمان"),
+        QStringLiteral("یزد"),   QStringLiteral("رشت"),    QStringLiteral("همدان"),
     };
     return list;
 }
 
 const QStringList &degrees()
 {
-    static const QStringList list = {QStringLiteral("ديپلم"), QStringLiteral("فوق ديپلم"),
-                                     QStringLiteral("ليسانس"), QStringLiteral("فوق ليسانس"),
-                                     QStringLiteral("سيكل")};
+    static const QStringList list = {QStringLiteral("دیپلم"), QStringLiteral("فوق دیپلم"),
+                                     QStringLiteral("لیسانس"), QStringLiteral("فوق لیسانس"),
+                                     QStringLiteral("سیکل")};
     return list;
 }
 
 const QStringList &streets()
 {
     static const QStringList list = {
-        QStringLiteral("خيابان آزادي"), QStringLiteral("خيابان انقلاب"),
-        QStringLiteral("بلوار كشاورز"), QStringLiteral("خيابان وليعصر"),
-        QStringLiteral("خيابان شريعتي"), QStringLiteral("خيابان بهار"),
-        QStringLiteral("كوچه لاله"),    QStringLiteral("خيابان فردوسي"),
+        QStringLiteral("خیابان آزادی"), QStringLiteral("خیابان انقلاب"),
+        QStringLiteral("بلوار کشاورز"), QStringLiteral("خیابان ولیعصر"),
+        QStringLiteral("خیابان شریعتی"), QStringLiteral("خیابان بهار"),
+        QStringLiteral("کوچه لاله"),    QStringLiteral("خیابان فردوسی"),
     };
     return list;
 }
 
 const QStringList &cars()
 {
-    static const QStringList list = {QStringLiteral("پرايد"), QStringLiteral("پژو 206"),
-                                     QStringLiteral("سمند"), QStringLiteral("تيبا"),
+    static const QStringList list = {QStringLiteral("پراید"), QStringLiteral("پژو 206"),
+                                     QStringLiteral("سمند"), QStringLiteral("تیبا"),
                                      QStringLiteral("رانا")};
     return list;
 }
@@ -259,10 +259,10 @@ struct FixedHoliday {
     const char16_t *name;
 };
 constexpr FixedHoliday kFixedHolidays[] = {
-    {1, 1, u"عيد نوروز"},        {1, 2, u"عيد نوروز"},         {1, 3, u"عيد نوروز"},
-    {1, 4, u"عيد نوروز"},        {1, 12, u"روز جمهوري اسلامي"}, {1, 13, u"روز طبيعت"},
-    {3, 14, u"رحلت امام خميني"}, {3, 15, u"قيام ۱۵ خرداد"},     {11, 22, u"پيروزي انقلاب"},
-    {12, 29, u"ملي شدن صنعت نفت"},
+    {1, 1, u"عید نوروز"},        {1, 2, u"عید نوروز"},         {1, 3, u"عید نوروز"},
+    {1, 4, u"عید نوروز"},        {1, 12, u"روز جمهوری اسلامی"}, {1, 13, u"روز طبیعت"},
+    {3, 14, u"رحلت امام خمینی"}, {3, 15, u"قیام ۱۵ خرداد"},     {11, 22, u"پیروزی انقلاب"},
+    {12, 29, u"ملی شدن صنعت نفت"},
 };
 
 } // namespace
@@ -398,7 +398,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
                 const int month = 1 + rng.below(12);
                 r.Date = SolarDate::MakeValue(year, month, 1 + rng.below(29));
                 r.Type = k < 10 ? 2 : 4;
-                r.Description = k < 10 ? QStringLiteral("تعطيل مذهبي") : QStringLiteral("تعطيلي آموزشگاه");
+                r.Description = k < 10 ? QStringLiteral("تعطیل مذهبی") : QStringLiteral("تعطیلی آموزشگاه");
                 rows.append(r);
             }
             for (const HolydayRow &r : rows) {
@@ -438,7 +438,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
             edu.BirthCity = pick(cities(), rng);
             edu.EduDegree = pick(degrees(), rng);
             edu.Address = pick(cities(), rng) + QStringLiteral("، ") + pick(streets(), rng)
-                          + QStringLiteral("، پلاك ") + QString::number(1 + rng.below(200));
+                          + QStringLiteral("، پلاک ") + QString::number(1 + rng.below(200));
             edu.Tel = phone("021", rng.next());
             edu.CellPhone = phone("0912", rng.next());
             edu.NationalID = nationalCode(1000000 + e);
@@ -447,7 +447,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
             edu.EndEduCardDate = SolarDate::MakeValue(last.year + 2, 1 + rng.below(12), 1 + rng.below(29));
             edu.EmployeeDate = SolarDate::MakeValue(1390 + rng.below(12), 1 + rng.below(12), 1 + rng.below(29));
             edu.CarType = pick(cars(), rng);
-            edu.CarColor = QStringLiteral("سفيد");
+            edu.CarColor = QStringLiteral("سفید");
             edu.CarModel = QString::number(1390 + rng.below(13));
             edu.CarID = e;
             edu.AmountFee = 2500000;
@@ -535,7 +535,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
                 a.OrderType = 1;
                 a.ReceiptNum = QString::number(++receipt);
                 a.Name = s.name + QLatin1Char(' ') + s.family;
-                a.Description = p == 0 ? QStringLiteral("پيش پرداخت ثبت نام") : QStringLiteral("قسط شهريه");
+                a.Description = p == 0 ? QStringLiteral("پیش پرداخت ثبت نام") : QStringLiteral("قسط شهریه");
                 s.paid += a.Amount;
                 if (!acc.write(a))
                     return fail(acc.error());
@@ -581,7 +581,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
             car.InteractType = false;
             car.OrderType = 4;
             car.CarID = 1 + rng.below(size.educators);
-            car.Description = QStringLiteral("خريد خودرو آموزشي");
+            car.Description = QStringLiteral("خرید خودرو آموزشی");
             if (!acc.write(car))
                 return fail(acc.error());
         }
@@ -610,7 +610,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
             set.Tel = phone("021", rng.next());
             set.CellPhone = phone("0935", quint64(sid) * 7919ULL + 17);
             set.Address = pick(cities(), rng) + QStringLiteral("، ") + pick(streets(), rng)
-                          + QStringLiteral("، پلاك ") + QString::number(1 + rng.below(200));
+                          + QStringLiteral("، پلاک ") + QString::number(1 + rng.below(200));
             set.ZipCode = QString::number(1000000000LL + rng.between(0, 8999999999LL));
             set.NationalID = nationalCode(sid);
             set.Married = rng.chance(35);
@@ -662,7 +662,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
                     r.Active = r.TransactID != 861 && !(r.TransactID >= 2000 && r.TransactID <= 2999);
                     r.StudentName = s.name + QLatin1Char(' ') + s.family;
                     if (rng.chance(3))
-                        r.Description = QStringLiteral("جلسه جبراني");
+                        r.Description = QStringLiteral("جلسه جبرانی");
                     if (!ts.write(r))
                         return fail(ts.error());
                 }

@@ -10,6 +10,8 @@ char16_t foldMissing(char16_t c)
 {
     if (c == 0x06CC) // Persian yeh
         return 0x064A;
+    if (c == 0x06A9) // Persian keheh: files keep the Arabic kaf
+        return 0x0643;
     if (c >= 0x06F0 && c <= 0x06F9) // Persian digits
         return u'0' + (c - 0x06F0);
     if (c >= 0x0660 && c <= 0x0669) // Arabic-Indic digits
@@ -26,7 +28,13 @@ QString decode(const QByteArray &bytes)
     out.reserve(bytes.size());
     for (char ch : bytes) {
         const auto b = static_cast<unsigned char>(ch);
-        out.append(b < 0x80 ? QChar(b) : QChar(kHigh[b - 0x80]));
+        char16_t c = b < 0x80 ? char16_t(b) : kHigh[b - 0x80];
+        // Inside the program Persian text has one spelling: the Persian yeh and keheh.
+        if (c == 0x064A)
+            c = 0x06CC;
+        else if (c == 0x0643)
+            c = 0x06A9;
+        out.append(QChar(c));
     }
     return out;
 }

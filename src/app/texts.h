@@ -6,7 +6,7 @@
 namespace texts {
 
 enum Title {
-    TitleMessage = 13000, // "پيام"
+    TitleMessage = 13000, // "پیام"
     TitleWarning = 13001, // "اخطار"
     TitleInformation = 13002,
     TitleAttention = 13003,

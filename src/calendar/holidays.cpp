@@ -14,7 +14,7 @@ constexpr int kDatabaseError = 14001;
 constexpr int kAskDelete = 14004;
 constexpr int kAdded = 14093;
 constexpr int kBadCalendarFile = 14170;
-constexpr int kTitleConfirmDelete = 13020; // "تاييد حذف"
+constexpr int kTitleConfirmDelete = 13020; // "تایید حذف"
 
 bool idTaken(CHolydaysSet &set, int id)
 {
@@ -42,9 +42,9 @@ QString typeName(int type)
 {
     switch (type) {
     case Official:
-        return QStringLiteral("تعطيل رسمي");
+        return QStringLiteral("تعطیل رسمی");
     case School:
-        return QStringLiteral("تعطيلي آموزشگاه");
+        return QStringLiteral("تعطیلی آموزشگاه");
     default:
         return QStringLiteral("نامشخص");
     }

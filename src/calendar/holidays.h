@@ -12,7 +12,7 @@ namespace holidays {
 
 enum Type { Official = 2, School = 4 };
 
-// "تعطيل رسمي", "تعطيلي آموزشگاه", or "نامشخص" for any other type.
+// "تعطیل رسمی", "تعطیلی آموزشگاه", or "نامشخص" for any other type.
 QString typeName(int type);
 
 // The year list of the holiday window: entry 0 stands for all years, entry k for year 1383 + k.

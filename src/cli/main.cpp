@@ -139,7 +139,7 @@ int main(int argc, char **argv)
     }
     if (command == QLatin1String("demo")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QStringLiteral("demo-school"))).absolutePath();
-        if (!school::prepare(home, QStringLiteral("آموزشگاه رانندگي نمونه"), err))
+        if (!school::prepare(home, QStringLiteral("آموزشگاه رانندگی نمونه"), err))
             return 1;
         Database db;
         if (!db.open(InstallationProfile::load(home), Database::Role::Main, QDir(home).filePath(QStringLiteral("DB")))) {
@@ -149,7 +149,7 @@ int main(int argc, char **argv)
         QString error;
         if (!users::hasAnyUser(db)
             && !users::createFirstSupervisor(db, QStringLiteral("admin"), QStringLiteral("zorvand-demo"),
-                                             QStringLiteral("مدير"), QStringLiteral("آموزشگاه"), &error)) {
+                                             QStringLiteral("مدیر"), QStringLiteral("آموزشگاه"), &error)) {
             err << error << Qt::endl;
             return 1;
         }

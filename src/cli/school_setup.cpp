@@ -129,10 +129,10 @@ bool addDemoData(const QString &home, QTextStream &err)
         const char16_t *family;
         bool male;
     };
-    const Person educators[] = {{u"محمد", u"احمدي", true},
-                                {u"رضا", u"كريمي", true},
-                                {u"مريم", u"حسيني", false},
-                                {u"علي", u"موسوي", true}};
+    const Person educators[] = {{u"محمد", u"احمدی", true},
+                                {u"رضا", u"کریمی", true},
+                                {u"مریم", u"حسینی", false},
+                                {u"علی", u"موسوی", true}};
     CEducatorsSet edu(main);
     edu.Open();
     int id = 0;
@@ -144,7 +144,7 @@ bool addDemoData(const QString &home, QTextStream &err)
         edu.Sex = p.male;
         edu.Active = true;
         edu.AllowFemale = true;
-        edu.CarType = QStringLiteral("پرايد");
+        edu.CarType = QStringLiteral("پراید");
         edu.CellPhone = QStringLiteral("0912%1").arg(3000000 + id * 1111);
         edu.EmployeeDate = 14000101 + id * 100;
         edu.AmountFee = 1500000;
@@ -166,10 +166,10 @@ bool addDemoData(const QString &home, QTextStream &err)
     }
 
     const Person people[] = {
-        {u"امير", u"رستمي", true},   {u"زهرا", u"كاظمي", false}, {u"حسين", u"نوري", true},
-        {u"فاطمه", u"صادقي", false}, {u"مهدي", u"جعفري", true},  {u"نرگس", u"رحيمي", false},
-        {u"سعيد", u"قاسمي", true},   {u"ليلا", u"مرادي", false}, {u"بهرام", u"عباسي", true},
-        {u"سارا", u"اكبري", false},  {u"كاوه", u"شريفي", true},  {u"پريسا", u"زارعي", false}};
+        {u"امیر", u"رستمی", true},   {u"زهرا", u"کاظمی", false}, {u"حسین", u"نوری", true},
+        {u"فاطمه", u"صادقی", false}, {u"مهدی", u"جعفری", true},  {u"نرگس", u"رحیمی", false},
+        {u"سعید", u"قاسمی", true},   {u"لیلا", u"مرادی", false}, {u"بهرام", u"عباسی", true},
+        {u"سارا", u"اکبری", false},  {u"کاوه", u"شریفی", true},  {u"پریسا", u"زارعی", false}};
     int sid = 0;
     for (const Person &p : people) {
         students.AddNew();
@@ -191,14 +191,14 @@ bool addDemoData(const QString &home, QTextStream &err)
 
     CEmployeesSet employees(main);
     employees.Open();
-    const Person staff[] = {{u"شهلا", u"امامي", false}, {u"داوود", u"توكلي", true}};
+    const Person staff[] = {{u"شهلا", u"امامی", false}, {u"داوود", u"توکلی", true}};
     int eid = 0;
     for (const Person &p : staff) {
         employees.AddNew();
         employees.ID = ++eid;
         employees.Name = QString::fromUtf16(p.name);
         employees.Family = QString::fromUtf16(p.family);
-        employees.Label = eid == 1 ? QStringLiteral("منشي") : QStringLiteral("حسابدار");
+        employees.Label = eid == 1 ? QStringLiteral("منشی") : QStringLiteral("حسابدار");
         employees.salBase = 120000000;
         employees.EmployeeDate = 14010101;
         if (!employees.Update())

@@ -78,11 +78,11 @@ int sexRuleMessage(SexRule rule)
 
 QString overlapQuestion(const TimeSheetRow &existing, const QString &educatorName)
 {
-    return QStringLiteral("جلسهاي كه شما قصد افزودن آن را داريد با جلسه زير تداخل دارد:\n")
+    return QStringLiteral("جلسهای که شما قصد افزودن آن را دارید با جلسه زیر تداخل دارد:\n")
            + QStringLiteral("زمان: (") + timevalue::TimeToText(existing.StartTime, true)
            + QStringLiteral(" - ") + timevalue::TimeToText(existing.EndTime, true)
-           + QStringLiteral(") - ") + SolarDate::ToText(existing.Date) + QStringLiteral("\nمربي: ")
-           + educatorName + QStringLiteral("\nبا اين حال آيا مايليد اين جلسه اضافه گردد؟");
+           + QStringLiteral(") - ") + SolarDate::ToText(existing.Date) + QStringLiteral("\nمربی: ")
+           + educatorName + QStringLiteral("\nبا این حال آیا مایلید این جلسه اضافه گردد؟");
 }
 
 namespace {

@@ -12,7 +12,7 @@ namespace sessions {
 
 QString replacementReminderText()
 {
-    return QStringLiteral("يك جلسه از جلسات كاري هنرجو حذف شده و مي بايست يك جلسه جايگزين آن گردد.");
+    return QStringLiteral("یک جلسه از جلسات کاری هنرجو حذف شده و می بایست یک جلسه جایگزین آن گردد.");
 }
 
 namespace {

@@ -33,7 +33,7 @@ inline bool isCancellation(int code) { return code >= 2000 && code <= 2999; }
 bool isPast(int date);
 
 // The display name of a code for a session on date. Booked and Supplementary sessions are named
-// "تشكيل شده" once their date is past, or always when treatAsPast is set. Unknown codes have an
+// "تشکیل شده" once their date is past, or always when treatAsPast is set. Unknown codes have an
 // empty name.
 QString codeName(int code, int date, bool treatAsPast = false);
 

@@ -14,9 +14,9 @@ namespace sessions {
 
 QString multipleSessionsWarning()
 {
-    return QStringLiteral("در اين ساعت بيش از يك جلسه ثبت شده است، واين موضوع ممكن است باعث مشكلاتي "
-                          "شود، در صورت لزوم از طريق صفحه جلسات مربي نسبت به حذف جلسات اشتباه اقدام "
-                          "نماييد.");
+    return QStringLiteral("در این ساعت بیش از یک جلسه ثبت شده است، واین موضوع ممکن است باعث مشکلاتی "
+                          "شود، در صورت لزوم از طریق صفحه جلسات مربی نسبت به حذف جلسات اشتباه اقدام "
+                          "نمایید.");
 }
 
 SessionEditor::SessionEditor(Database &db, int educatorId, int date, int startTime, int endTime)

@@ -185,7 +185,7 @@ ShiftResult setShift(Database &db, const ShiftRequest &r, Prompter &prompter)
 
 QString deleteShiftQuestion()
 {
-    return QStringLiteral("آيا مايليد اين شيفت كاري مربي حذف شود؟");
+    return QStringLiteral("آیا مایلید این شیفت کاری مربی حذف شود؟");
 }
 
 ShiftResult deleteShift(Database &db, int educatorId, int year, int month, Prompter &prompter)
@@ -241,7 +241,7 @@ ShiftResult deleteShift(Database &db, int educatorId, int year, int month, Promp
 
 QStringList shiftSortTexts()
 {
-    return {QStringLiteral("سال، ماه، شروع"), QStringLiteral("مربي، سال، ماه"),
+    return {QStringLiteral("سال، ماه، شروع"), QStringLiteral("مربی، سال، ماه"),
             QStringLiteral("شروع، سال، ماه"), QStringLiteral("استراحت، سال، ماه")};
 }
 

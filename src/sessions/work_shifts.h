@@ -78,7 +78,7 @@ enum class ShiftResult {
 // (database closed) or 14001 (failed write).
 ShiftResult setShift(Database &db, const ShiftRequest &request, Prompter &prompter);
 // Deletes the educator's shift of a month when the month holds none of the educator's sessions
-// (14073 otherwise), after the question "آيا مايليد اين شيفت كاري مربي حذف شود؟".
+// (14073 otherwise), after the question "آیا مایلید این شیفت کاری مربی حذف شود؟".
 ShiftResult deleteShift(Database &db, int educatorId, int year, int month, Prompter &prompter);
 QString deleteShiftQuestion();
 

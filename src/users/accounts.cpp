@@ -47,7 +47,7 @@ int supervisorCount(const QVector<UserRow> &rows)
 
 QString emptyUserNameText()
 {
-    return QStringLiteral("نام كاربري وارد شده قابل قبول نمي باشد");
+    return QStringLiteral("نام کاربری وارد شده قابل قبول نمی باشد");
 }
 
 QString shortPasswordText()

@@ -38,14 +38,14 @@ QVector<GroupSeed> defaultWorkGroups()
 {
     return {
         // The school's manager: everything but managing user accounts and groups.
-        {1, QStringLiteral("مدير"), rightsOf({{0, kRightCount - 1}}, {122, 123, 124, 125})},
+        {1, QStringLiteral("مدیر"), rightsOf({{0, kRightCount - 1}}, {122, 123, 124, 125})},
         // Front-desk staff: students, booking lessons, looking up educators, taking payments.
-        {2, QStringLiteral("كاربر"),
+        {2, QStringLiteral("کاربر"),
          rightsOf({{0, 9}, {11, 12}, {14, 15}, {26, 37}, {46, 46}, {48, 48}, {50, 52}, {54, 55},
                    {59, 60}, {71, 71}, {84, 84}, {87, 87}, {92, 92}, {147, 151}})},
         {kSupervisorGroup, QStringLiteral("سرپرست"), allRights()},
         // Secretary: registering students, their lessons and receipts, the office tools.
-        {4, QStringLiteral("منشي"),
+        {4, QStringLiteral("منشی"),
          rightsOf({{0, 1}, {3, 4}, {6, 8}, {11, 12}, {15, 15}, {26, 27}, {33, 34}, {46, 46},
                    {48, 48}, {50, 50}, {54, 54}, {71, 71}, {92, 92}, {147, 151}})},
         // Accountant: payments, journals, salaries and the balance update.

@@ -229,7 +229,7 @@ TEST_F(StartupTest, MainWindowShowsUserDateAndCommands)
     QStringList menus;
     for (QAction *a : frame->menuBar()->actions())
         menus << a->text();
-    EXPECT_TRUE(menus.contains(QStringLiteral("كاربران")));
+    EXPECT_TRUE(menus.contains(QStringLiteral("کاربران")));
     const QImage shot = frame->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))

@@ -5,7 +5,7 @@
 
 TEST(Texts, NumberedMessagesKeepTheirText)
 {
-    EXPECT_EQ(texts::get(14001), QStringLiteral("امكان بهنگام سازي پايگاه داده وجود ندارد."));
+    EXPECT_EQ(texts::get(14001), QStringLiteral("امکان بهنگام سازی پایگاه داده وجود ندارد."));
     EXPECT_TRUE(texts::get(14010).startsWith(QStringLiteral("[14010] ")));
     EXPECT_EQ(texts::get(texts::TitleAlert), QStringLiteral("هشدار"));
     EXPECT_TRUE(texts::get(99999).isEmpty());
@@ -13,14 +13,18 @@ TEST(Texts, NumberedMessagesKeepTheirText)
 
 TEST(Cp1256, RoundTripAndFolding)
 {
-    const QString text = QStringLiteral("كلاس پايه ۲ گچ ژ");
+    const QString text = QStringLiteral("کلاس پایه ۲ گچ ژ");
     int bad = 0;
     const QByteArray bytes = cp1256::encode(text, &bad);
     ASSERT_EQ(bad, -1);
     // Persian digit two is written as ASCII "2".
-    EXPECT_EQ(cp1256::decode(bytes), QStringLiteral("كلاس پايه 2 گچ ژ"));
+    EXPECT_EQ(cp1256::decode(bytes), QStringLiteral("کلاس پایه 2 گچ ژ"));
     EXPECT_TRUE(cp1256::encode(QStringLiteral("a\u4E2Db"), &bad).isEmpty());
     EXPECT_EQ(bad, 1);
     // Persian yeh becomes Arabic yeh.
     EXPECT_EQ(cp1256::encode(QStringLiteral("\u06CC")), QByteArray("\xED"));
+    // The Persian keheh is written as the Arabic kaf the old files hold, not as 0x98.
+    EXPECT_EQ(cp1256::encode(QStringLiteral("\u06A9")), QByteArray("\xDF"));
+    // Reading a file gives the program's one spelling: Persian yeh and keheh.
+    EXPECT_EQ(cp1256::decode(QByteArray("\xED\xDF\x98")), QStringLiteral("\u06CC\u06A9\u06A9"));
 }

@@ -98,7 +98,7 @@ TEST(HolidayAddDialog, RefusesIncompleteDatesAndReturnsTheChoice)
     d.show();
     auto *ok = d.findChild<QPushButton *>(QStringLiteral("okButton"));
     ASSERT_NE(ok, nullptr);
-    EXPECT_EQ(ok->text(), QStringLiteral("تائيد"));
+    EXPECT_EQ(ok->text(), QStringLiteral("تائید"));
 
     const char *refused[] = {"", "1394/07/31", "1394/05/00", "1394/00/05", "1407/12/30"};
     for (const char *text : refused) {
@@ -150,11 +150,11 @@ TEST(HolidayDialog, ListsAddsDeletesAndReadsAFile)
     ScriptedPrompter prompter;
     HolidayDialog d(set, prompter);
     d.show();
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("تقويم"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("تقویم"));
     EXPECT_EQ(d.yearList()->currentIndex(), 21);
     EXPECT_EQ(d.yearList()->itemText(1), QStringLiteral("1384"));
     EXPECT_EQ(d.shownYear(), 1404);
-    EXPECT_EQ(d.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("تاريخ"));
+    EXPECT_EQ(d.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("تاریخ"));
     EXPECT_EQ(d.grid()->columnWidth(1), 1900 / 15);
     EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("||")});
 
@@ -166,12 +166,12 @@ TEST(HolidayDialog, ListsAddsDeletesAndReadsAFile)
     QTest::mouseClick(d.findChild<QToolButton *>(QStringLiteral("readFileButton")), Qt::LeftButton);
     EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("||")}); // cancelled
     QTest::mouseClick(d.findChild<QToolButton *>(QStringLiteral("readFileButton")), Qt::LeftButton);
-    EXPECT_EQ(gridRows(d.grid()), (QStringList{QStringLiteral("1|1404/01/01|تعطيل رسمي"),
-                                               QStringLiteral("2|1404/01/13|تعطيل رسمي")}));
+    EXPECT_EQ(gridRows(d.grid()), (QStringList{QStringLiteral("1|1404/01/01|تعطیل رسمی"),
+                                               QStringLiteral("2|1404/01/13|تعطیل رسمی")}));
 
     d.setAddAsker([](QWidget *) { return HolidayDialog::NewHoliday{true, 14040105, 4}; });
     QTest::mouseClick(d.findChild<QToolButton *>(QStringLiteral("addButton")), Qt::LeftButton);
-    EXPECT_EQ(gridRows(d.grid()).value(1), QStringLiteral("2|1404/01/05|تعطيلي آموزشگاه"));
+    EXPECT_EQ(gridRows(d.grid()).value(1), QStringLiteral("2|1404/01/05|تعطیلی آموزشگاه"));
     EXPECT_EQ(prompter.ids(), QList<int>{14093});
 
     // Delete the second row: refused once, then confirmed.
@@ -182,12 +182,12 @@ TEST(HolidayDialog, ListsAddsDeletesAndReadsAFile)
     EXPECT_EQ(d.grid()->rowCount(), 3);
     d.grid()->setCurrentCell(1, 0);
     QTest::mouseClick(d.findChild<QToolButton *>(QStringLiteral("deleteButton")), Qt::LeftButton);
-    EXPECT_EQ(gridRows(d.grid()), (QStringList{QStringLiteral("1|1404/01/01|تعطيل رسمي"),
-                                               QStringLiteral("2|1404/01/13|تعطيل رسمي")}));
+    EXPECT_EQ(gridRows(d.grid()), (QStringList{QStringLiteral("1|1404/01/01|تعطیل رسمی"),
+                                               QStringLiteral("2|1404/01/13|تعطیل رسمی")}));
     EXPECT_EQ(prompter.ids(), (QList<int>{14093, 14004, 14004}));
 
     d.yearList()->setCurrentIndex(0);
     EXPECT_EQ(d.grid()->rowCount(), 3) << gridRows(d.grid()).join(QLatin1Char(' ')).toStdString();
     d.yearList()->setCurrentIndex(22);
-    EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("1|1405/01/01|تعطيل رسمي")});
+    EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("1|1405/01/01|تعطیل رسمی")});
 }

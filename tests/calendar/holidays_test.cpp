@@ -52,7 +52,7 @@ QString writeCalendar(const QTemporaryDir &dir, const QString &name, const QList
                       qint32 signature = KcfFile::kSignature)
 {
     KcfFile f;
-    f.title = QStringLiteral("تعطيلات رسمي");
+    f.title = QStringLiteral("تعطیلات رسمی");
     f.signature = signature;
     f.dates = dates;
     const QString path = dir.filePath(name);
@@ -91,8 +91,8 @@ protected:
 
 TEST(HolidayTypes, Names)
 {
-    EXPECT_EQ(holidays::typeName(2), QStringLiteral("تعطيل رسمي"));
-    EXPECT_EQ(holidays::typeName(4), QStringLiteral("تعطيلي آموزشگاه"));
+    EXPECT_EQ(holidays::typeName(2), QStringLiteral("تعطیل رسمی"));
+    EXPECT_EQ(holidays::typeName(4), QStringLiteral("تعطیلی آموزشگاه"));
     for (int other : {0, 1, 3, 5, -2})
         EXPECT_EQ(holidays::typeName(other), QStringLiteral("نامشخص")) << other;
     EXPECT_EQ(holidays::yearOfEntry(0), 0);
@@ -272,7 +272,7 @@ TEST_P(HolidayTest, RemoveAsksFirst)
     EXPECT_EQ(allRows(tdb.db()).size(), 3);
     EXPECT_TRUE(holidays::removeAt(set, 1, prompter));
     EXPECT_EQ(prompter.ids(), (QList<int>{14004, 14004}));
-    EXPECT_EQ(prompter.shown().value(0).title, QStringLiteral("تاييد حذف"));
+    EXPECT_EQ(prompter.shown().value(0).title, QStringLiteral("تایید حذف"));
     EXPECT_EQ(prompter.shown().value(0).buttons, Buttons::YesNo);
     EXPECT_EQ(prompter.shown().value(0).icon, Icon::Exclamation);
     const QList<Holiday> rows = allRows(tdb.db());

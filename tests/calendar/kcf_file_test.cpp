@@ -108,14 +108,14 @@ TEST(KcfFile, WriteThenRead)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString titles[] = {QStringLiteral("تقويم رسمي ۱۴۰۴"), QString(300, QLatin1Char('x')),
+    const QString titles[] = {QStringLiteral("تقویم رسمی ۱۴۰۴"), QString(300, QLatin1Char('x')),
                               QString(70000, QChar(0x0628))};
     for (const QString &title : titles) {
         KcfFile f;
         f.header = 3;
         f.title = title;
         f.reservedWords = {1, 2, 3};
-        f.reservedStrings = {QStringLiteral("يك"), QString(), QStringLiteral("three")};
+        f.reservedStrings = {QStringLiteral("یک"), QString(), QStringLiteral("three")};
         f.dates = {14040101, 14040102, 14041229};
         const QString path = dir.filePath(QStringLiteral("c.kcf"));
         ASSERT_TRUE(kcf::writeFile(path, f));
@@ -124,9 +124,9 @@ TEST(KcfFile, WriteThenRead)
         EXPECT_EQ(r.file.dates, f.dates);
         EXPECT_EQ(r.file.header, 3);
         // The Persian digits of the title are written as ASCII digits.
-        EXPECT_EQ(r.file.title, title == titles[0] ? QStringLiteral("تقويم رسمي 1404") : title);
+        EXPECT_EQ(r.file.title, title == titles[0] ? QStringLiteral("تقویم رسمی 1404") : title);
         EXPECT_EQ(r.file.reservedStrings.size(), 10);
-        EXPECT_EQ(r.file.reservedStrings.at(0), QStringLiteral("يك"));
+        EXPECT_EQ(r.file.reservedStrings.at(0), QStringLiteral("یک"));
         EXPECT_EQ(r.file.reservedWords.value(2), 3);
         EXPECT_EQ(r.file.reservedWords.value(3), 0);
     }

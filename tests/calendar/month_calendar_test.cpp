@@ -138,7 +138,7 @@ TEST_F(MonthCalendarDialogTest, KeysMoveBetweenMonthsAndPick)
     EXPECT_EQ(d.shownYear() * 100 + d.shownMonth(), 138401);
     QTest::keyClick(grid, Qt::Key_PageUp); // not before month 1 of 1384
     EXPECT_EQ(d.shownYear() * 100 + d.shownMonth(), 138401);
-    EXPECT_EQ(d.heading(), QStringLiteral("فروردين 1384"));
+    EXPECT_EQ(d.heading(), QStringLiteral("فروردین 1384"));
     for (int i = 0; i < 12; ++i)
         QTest::keyClick(grid, Qt::Key_PageDown);
     EXPECT_EQ(d.shownYear() * 100 + d.shownMonth(), 138501);

@@ -194,7 +194,7 @@ TEST(SolarDateValue, PartsValidityAndText)
 
 TEST(SolarDateValue, NamesAndDayKinds)
 {
-    EXPECT_EQ(SolarDate::MonthName(1), QStringLiteral("فروردين"));
+    EXPECT_EQ(SolarDate::MonthName(1), QStringLiteral("فروردین"));
     EXPECT_EQ(SolarDate::MonthName(12), QStringLiteral("اسفند"));
     EXPECT_TRUE(SolarDate::MonthName(0).isEmpty());
     EXPECT_TRUE(SolarDate::MonthName(13).isEmpty());
@@ -202,7 +202,7 @@ TEST(SolarDateValue, NamesAndDayKinds)
     EXPECT_TRUE(SolarDate(12000512).MonthName().isEmpty());
 
     // One week from Saturday 1394/05/10 to Friday 1394/05/16.
-    const char16_t *names[] = {u"شنبه", u"يكشنبه", u"دوشنبه", u"\u200c\u200cسهشنبه",
+    const char16_t *names[] = {u"شنبه", u"یکشنبه", u"دوشنبه", u"\u200c\u200cسهشنبه",
                                u"چهارشنبه", u"پنج شنبه", u"جمعه"};
     const int kinds[] = {2, 1, 2, 1, 2, 1, 0};
     for (int i = 0; i < 7; ++i) {

@@ -160,8 +160,8 @@ TEST(EtfWrite, LengthPrefixFollowsTheArchiveRule)
 
 TEST(EtfPack, RoundTripsPersianHtml)
 {
-    const QString html = QStringLiteral("<html dir=\"rtl\">\n<p>گزارش هنرجويان \u200Cپايه [subject]</p>\n"
-                                        "<p>ك گ چ ژ پ « » ، ؛ ؟</p></html>");
+    const QString html = QStringLiteral("<html dir=\"rtl\">\n<p>گزارش هنرجویان \u200Cپایه [subject]</p>\n"
+                                        "<p>ک گ چ ژ پ « » ، ؛ ؟</p></html>");
     const etf::PackResult packed = etf::pack(html, QStringLiteral("report.html"));
     ASSERT_TRUE(packed.ok()) << packed.error.toStdString();
     // Header: the identifier sits at offset 8.
@@ -179,7 +179,7 @@ TEST(EtfPack, WritesPersianKeyboardLettersAsTheirCodePageEquivalents)
     ASSERT_TRUE(packed.ok());
     etf::File f;
     ASSERT_EQ(etf::read(packed.image, &f), etf::ReadStatus::Ok);
-    EXPECT_EQ(f.text, QStringLiteral("کلاس 12 و 3 يک"));
+    EXPECT_EQ(f.text, QStringLiteral("کلاس 12 و 3 یک"));
 }
 
 TEST(EtfPack, RefusesACharacterOutsideTheCodePageNamingItsLine)

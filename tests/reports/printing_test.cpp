@@ -28,9 +28,9 @@ int pdfPageCount(const QByteArray &pdf)
 
 QList<QStringList> sampleGrid(int rows)
 {
-    QList<QStringList> grid = {{QStringLiteral("رديف"), QStringLiteral("نام"), QStringLiteral("نام خانوادگي")}};
+    QList<QStringList> grid = {{QStringLiteral("ردیف"), QStringLiteral("نام"), QStringLiteral("نام خانوادگی")}};
     for (int r = 1; r <= rows; ++r)
-        grid << QStringList{QString::number(r), QStringLiteral("علي"), QStringLiteral("محمدي")};
+        grid << QStringList{QString::number(r), QStringLiteral("علی"), QStringLiteral("محمدی")};
     return grid;
 }
 
@@ -50,7 +50,7 @@ TEST(PrintReportDirectly, HonoursPageBreaks)
     const QString br = QString::fromLatin1(reports::html::kPageBreak);
     const QString path = ReportPaths::current().reports.stdRcp;
     // Pages of a multi-page document end in a table or in text.
-    const QString table = QStringLiteral("<table border=\"1\"><tr><td>يك</td></tr></table>");
+    const QString table = QStringLiteral("<table border=\"1\"><tr><td>یک</td></tr></table>");
     ASSERT_TRUE(reports::WriteReportFile(QStringLiteral("<html><body>") + table + br + table + br
                                              + QStringLiteral("<p>دو</p>") + br
                                              + QStringLiteral("<p>سه</p></body></html>"),
@@ -145,19 +145,19 @@ TEST(PrintGrid, ModelBecomesThePageAndTheViewerOpensOnIt)
     ScriptedPrompter prompter;
     Opened opened;
     QStandardItemModel model(1, 2);
-    model.setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام مربي")});
+    model.setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("نام مربی")});
     model.setItem(0, 0, new QStandardItem(QStringLiteral("7")));
     reports::GridReportRequest request;
     request.right = 5;
-    request.subject = QStringLiteral("ارزيابي و آمار قبولي مربيان");
+    request.subject = QStringLiteral("ارزیابی و آمار قبولی مربیان");
     request.outputPath = ReportPaths::current().reports.eduAppr;
     EXPECT_TRUE(reports::printGrid(nullptr, prompter, request, model, [](int) { return true; },
                                    opened.opener()));
     EXPECT_TRUE(prompter.shown().isEmpty());
     EXPECT_EQ(opened.files, QStringList{request.outputPath});
     const QString page = reports::readReportPage(request.outputPath);
-    EXPECT_TRUE(page.contains(QStringLiteral("<h1>ارزيابي و آمار قبولي مربيان</h1>")));
-    EXPECT_TRUE(page.contains(QStringLiteral("color=\"#FFFFFF\">نام مربي</FONT>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("<h1>ارزیابی و آمار قبولی مربیان</h1>")));
+    EXPECT_TRUE(page.contains(QStringLiteral("color=\"#FFFFFF\">نام مربی</FONT>")));
     EXPECT_TRUE(page.contains(QStringLiteral("size=\"2\">7</FONT>")));
     // The empty second cell of the row prints as "-".
     EXPECT_TRUE(page.contains(QStringLiteral("size=\"2\">-</FONT>")));

@@ -51,7 +51,7 @@ public:
 const QString kPage = QStringLiteral(
     "<html dir=\"rtl\"><head></head><body><p>گزارش نمونه</p>"
     "<TABLE border=\"1\"><TR><TD bgcolor=\"000000\"><FONT color=\"#FFFFFF\">نام</FONT></TD></TR>"
-    "<TR><TD>علي</TD></TR></TABLE></body></html>");
+    "<TR><TD>علی</TD></TR></TABLE></body></html>");
 
 struct ViewerTest : ::testing::Test {
     ReportFolders school;
@@ -73,7 +73,7 @@ TEST_F(ViewerTest, ShowsTheReportRightToLeftUnderItsCaption)
     reports::ReportViewer viewer(file, prompter, nullptr, &platform);
     EXPECT_EQ(viewer.windowTitle(), QStringLiteral("گزارش"));
     EXPECT_EQ(viewer.layoutDirection(), Qt::RightToLeft);
-    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("علي")));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("علی")));
     EXPECT_EQ(viewer.browser()->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
     auto *print = viewer.findChild<QToolButton *>(QStringLiteral("printButton"));
     ASSERT_NE(print, nullptr);
@@ -153,7 +153,7 @@ TEST_F(ViewerTest, HandOverCopiesTheReportEachTime)
     EXPECT_EQ(readAll(xls), readAll(file));
     // A second report sent later replaces the first hand-over file.
     const QString other = ReportPaths::current().reports.educators;
-    ASSERT_TRUE(reports::WriteReportFile(QStringLiteral("<p>مربيان</p>"), other));
+    ASSERT_TRUE(reports::WriteReportFile(QStringLiteral("<p>مربیان</p>"), other));
     reports::ReportViewer viewer(other, prompter, nullptr, &platform);
     viewer.sendToSpreadsheet();
     viewer.sendToWordProcessor();

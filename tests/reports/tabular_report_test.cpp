@@ -54,9 +54,9 @@ TEST(TabularReport, OneRowIsTheHeaderAlone)
     TabularReport r;
     r.setColumnCount(3);
     r.setRowCount(1);
-    for (const char *t : {"كد", "نام", "تلفن"})
+    for (const char *t : {"کد", "نام", "تلفن"})
         r.AddCell(QString::fromUtf8(t));
-    EXPECT_EQ(r.BuildTable(), kTable + kRow + head(QStringLiteral("كد")) + head(QStringLiteral("نام"))
+    EXPECT_EQ(r.BuildTable(), kTable + kRow + head(QStringLiteral("کد")) + head(QStringLiteral("نام"))
                                   + head(QStringLiteral("تلفن")) + kEndRow + kEnd);
 }
 
@@ -96,22 +96,22 @@ TEST(TabularReport, BuildFillsThePageInOrder)
     ReportFolders school;
     school.writeTemplate(QStringLiteral("report.etf"), kPage);
     ReportFolders::setInstituteName(QStringLiteral("آموزشگاه <نمونه>"));
-    TabularReport r = reports::tabularFromGrid({{QStringLiteral("نام")}, {QStringLiteral("علي")}},
+    TabularReport r = reports::tabularFromGrid({{QStringLiteral("نام")}, {QStringLiteral("علی")}},
                                                QStringLiteral("فهرست [timedate]"),
-                                               QStringLiteral("زير [subject]"));
+                                               QStringLiteral("زیر [subject]"));
     r.setTimeDate(QStringLiteral("10:00:00 - امروز"));
     const QString page = r.Build();
     // [subject] is filled before [subtitle]: the subtitle's token stays; the subject's
     // [timedate] is filled by the later step.
     EXPECT_TRUE(page.contains(QStringLiteral("{آموزشگاه &lt;نمونه&gt;}")));
     EXPECT_TRUE(page.contains(QStringLiteral("{فهرست 10:00:00 - امروز}")));
-    EXPECT_TRUE(page.contains(QStringLiteral("{زير [subject]}")));
+    EXPECT_TRUE(page.contains(QStringLiteral("{زیر [subject]}")));
     EXPECT_TRUE(page.contains(QStringLiteral("{10:00:00 - امروز}")));
     EXPECT_TRUE(page.contains(QLatin1Char('{')
                               + QUrl::fromLocalFile(ReportPaths::current().logo).toString()
                               + QLatin1Char('}')));
     EXPECT_TRUE(page.contains(kTable + kRow + head(QStringLiteral("نام")) + kEndRow + kRow
-                              + body(QStringLiteral("علي")) + kEndRow + kEnd));
+                              + body(QStringLiteral("علی")) + kEndRow + kEnd));
     EXPECT_FALSE(page.contains(QStringLiteral("[maintable]")));
 }
 
@@ -146,13 +146,13 @@ TEST(TabularReport, EmptyWithoutTemplateOrWithoutFolders)
 TEST(GridFromModel, HeaderTextsThenRows)
 {
     QStandardItemModel model(2, 3);
-    model.setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام"), QString()});
+    model.setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("نام"), QString()});
     model.setItem(0, 0, new QStandardItem(QStringLiteral("12")));
     model.setItem(0, 1, new QStandardItem(QStringLiteral("رضا")));
     model.setItem(1, 2, new QStandardItem(QStringLiteral("0912")));
     const QList<QStringList> grid = reports::gridFromModel(model);
     ASSERT_EQ(grid.size(), 3);
-    EXPECT_EQ(grid[0], (QStringList{QStringLiteral("كد"), QStringLiteral("نام"), QString()}));
+    EXPECT_EQ(grid[0], (QStringList{QStringLiteral("کد"), QStringLiteral("نام"), QString()}));
     EXPECT_EQ(grid[1], (QStringList{QStringLiteral("12"), QStringLiteral("رضا"), QString()}));
     EXPECT_EQ(grid[2], (QStringList{QString(), QString(), QStringLiteral("0912")}));
 }
@@ -164,7 +164,7 @@ TEST(GridReport, RightFirstThenWrite)
     const QString out = ReportPaths::current().reports.students;
     reports::GridReportRequest request;
     request.right = 37;
-    request.subject = QStringLiteral("فهرست هنرجويان");
+    request.subject = QStringLiteral("فهرست هنرجویان");
     request.outputPath = out;
     QList<int> asked;
     auto refuse = [&asked](int n) { asked << n; return false; };

@@ -32,8 +32,8 @@ TEST(Placeholders, AppliedInOrderOnTheGrowingText)
 
 TEST(HtmlText, EscapesMarkupCharacters)
 {
-    EXPECT_EQ(reports::htmlText(QStringLiteral("<b>\"علي\" & 'رضا'</b>")),
-              QStringLiteral("&lt;b&gt;&quot;علي&quot; &amp; &#39;رضا&#39;&lt;/b&gt;"));
+    EXPECT_EQ(reports::htmlText(QStringLiteral("<b>\"علی\" & 'رضا'</b>")),
+              QStringLiteral("&lt;b&gt;&quot;علی&quot; &amp; &#39;رضا&#39;&lt;/b&gt;"));
 }
 
 TEST(WithUtf8Charset, DeclaresUtf8Once)

@@ -18,8 +18,8 @@ protected:
     {
         ActiveStudent s;
         s.id = kStudent;
-        s.name = QStringLiteral("علي");
-        s.family = QStringLiteral("رضايي");
+        s.name = QStringLiteral("علی");
+        s.family = QStringLiteral("رضایی");
         s.male = male;
         return s;
     }
@@ -30,8 +30,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(logIn(db));
         ASSERT_NO_FATAL_FAILURE(addStudent(db, kStudent, studentMale, debit));
         ASSERT_NO_FATAL_FAILURE(addEducator(db, kEducator, true, true));
-        ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, false, true, QStringLiteral("مريم"),
-                                            QStringLiteral("احمدي")));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, false, true, QStringLiteral("مریم"),
+                                            QStringLiteral("احمدی")));
     }
 
     BookCell bookCell(int date, int start = 800, int end = 1000) const
@@ -98,7 +98,7 @@ TEST_P(BookingTest, DailyBookStoresATemporarySession)
     EXPECT_EQ(row.Delay, 0);
     EXPECT_TRUE(row.Active);
     EXPECT_EQ(row.Description, QStringLiteral("زمان ثبت: ") + QString::number(today));
-    EXPECT_EQ(row.StudentName, QStringLiteral("علي رضايي"));
+    EXPECT_EQ(row.StudentName, QStringLiteral("علی رضایی"));
 }
 
 TEST_P(BookingTest, DailyBookRefusesInItsOrder)
@@ -237,10 +237,10 @@ TEST_P(BookingTest, DailyBookOverlapAsksAboutTheFirstConflict)
     EXPECT_EQ(q.buttons, Buttons::YesNo);
     EXPECT_EQ(q.icon, Icon::Exclamation);
     // the first conflicting row, with its own times, date and educator
-    EXPECT_EQ(q.text, QStringLiteral("جلسهاي كه شما قصد افزودن آن را داريد با جلسه زير تداخل دارد:\n"
+    EXPECT_EQ(q.text, QStringLiteral("جلسهای که شما قصد افزودن آن را دارید با جلسه زیر تداخل دارد:\n"
                                      "زمان: (09:00 - 11:00) - ")
                           + SolarDate::ToText(tomorrow)
-                          + QStringLiteral("\nمربي: مريم احمدي\nبا اين حال آيا مايليد اين جلسه اضافه گردد؟"));
+                          + QStringLiteral("\nمربی: مریم احمدی\nبا این حال آیا مایلید این جلسه اضافه گردد؟"));
     EXPECT_EQ(allSessions(db).size(), 4);
 
     ScriptedPrompter yes({Answer::Yes});

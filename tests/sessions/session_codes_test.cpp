@@ -17,7 +17,7 @@ protected:
 };
 
 const QString kActive = QStringLiteral("فعال");
-const QString kHeld = QStringLiteral("تشكيل شده");
+const QString kHeld = QStringLiteral("تشکیل شده");
 
 } // namespace
 
@@ -38,21 +38,21 @@ TEST_F(CodeNames, NamesFollowTheDateAndTheTreatAsPastFlag)
         {Booked, tomorrow, false, kActive},
         {Booked, tomorrow, true, kHeld},
         {Supplementary, yesterday, false, kHeld},
-        {Supplementary, today, false, QStringLiteral("تكميلي")},
+        {Supplementary, today, false, QStringLiteral("تکمیلی")},
         {Supplementary, today, true, kHeld},
         {Held, tomorrow, false, kHeld},
         {Temporary, yesterday, true, QStringLiteral("موقت")},
-        {Free, yesterday, false, QStringLiteral("رايگان")},
-        {HalfPrice, today, false, QStringLiteral("نيم بها")},
-        {TimeRestriction, today, false, QStringLiteral("محدوديت زماني")},
+        {Free, yesterday, false, QStringLiteral("رایگان")},
+        {HalfPrice, today, false, QStringLiteral("نیم بها")},
+        {TimeRestriction, today, false, QStringLiteral("محدودیت زمانی")},
         {CancelledBySchool, today, false, QStringLiteral("لغو آموزشگاه")},
         {CancelledByStudent, today, false, QStringLiteral("لغو هنرجو")},
-        {CancelledByEducator, today, false, QStringLiteral("لغو مربي")},
-        {StudentAbsent, yesterday, false, QStringLiteral("غيبت هنرجو")},
-        {EducatorAbsent, yesterday, false, QStringLiteral("غيبت مربي")},
-        {Repairs, today, false, QStringLiteral("تعميرات")},
-        {OfficialHoliday, today, false, QStringLiteral("تعطيلات رسمي")},
-        {SchoolHoliday, today, false, QStringLiteral("تعطيلات آموزشگاه")},
+        {CancelledByEducator, today, false, QStringLiteral("لغو مربی")},
+        {StudentAbsent, yesterday, false, QStringLiteral("غیبت هنرجو")},
+        {EducatorAbsent, yesterday, false, QStringLiteral("غیبت مربی")},
+        {Repairs, today, false, QStringLiteral("تعمیرات")},
+        {OfficialHoliday, today, false, QStringLiteral("تعطیلات رسمی")},
+        {SchoolHoliday, today, false, QStringLiteral("تعطیلات آموزشگاه")},
         {5, today, false, QString()},
         {0, yesterday, true, QString()},
     };

@@ -18,7 +18,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(logIn(db));
         ASSERT_NO_FATAL_FAILURE(addStudent(db, 10, true, debit));
         ASSERT_NO_FATAL_FAILURE(addStudent(db, 11, false, 0, QStringLiteral("سارا"),
-                                           QStringLiteral("نوري")));
+                                           QStringLiteral("نوری")));
     }
 };
 
@@ -134,7 +134,7 @@ TEST_P(SessionEditorTest, AddingStoresTheRowAndAdvancesTheCounters)
     SessionEditor temporary(db, kEducator, tomorrow, 800, 1000);
     ASSERT_TRUE(temporary.load(active(), p));
     SessionFields t = temporary.initial();
-    t.description = QStringLiteral("يادداشت");
+    t.description = QStringLiteral("یادداشت");
     t.delay = 45;
     ASSERT_EQ(temporary.confirm(t, p), SessionEditor::Confirm::Saved);
     EXPECT_EQ(counter(db, CSettingSet::CounterNew), 301);
@@ -156,15 +156,15 @@ TEST_P(SessionEditorTest, AddingStoresTheRowAndAdvancesTheCounters)
     EXPECT_EQ(rows[0].ID, 301);
     EXPECT_EQ(rows[0].TransactID, Temporary);
     EXPECT_EQ(rows[0].Delay, 45);
-    EXPECT_EQ(rows[0].Description, QStringLiteral("يادداشت"));
-    EXPECT_EQ(rows[0].StudentName, QStringLiteral("علي رضايي"));
+    EXPECT_EQ(rows[0].Description, QStringLiteral("یادداشت"));
+    EXPECT_EQ(rows[0].StudentName, QStringLiteral("علی رضایی"));
     EXPECT_EQ(rows[0].UserID, kUser);
     EXPECT_TRUE(rows[0].Active);
     EXPECT_EQ(rows[0].EducatorID, kEducator);
     EXPECT_EQ(rows[0].Date, tomorrow);
     EXPECT_EQ(rows[1].ID, 302);
     EXPECT_EQ(rows[1].StudentID, 11);
-    EXPECT_EQ(rows[1].StudentName, QStringLiteral("سارا نوري"));
+    EXPECT_EQ(rows[1].StudentName, QStringLiteral("سارا نوری"));
     EXPECT_EQ(booked.saved().ID, 302);
 }
 

@@ -35,8 +35,8 @@ protected:
         ASSERT_NO_FATAL_FAILURE(logIn(db));
         ASSERT_NO_FATAL_FAILURE(addStudent(db, 10, true));
         ASSERT_NO_FATAL_FAILURE(addEducator(db, 1, true, true));
-        ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, false, true, QStringLiteral("مريم"),
-                                            QStringLiteral("احمدي")));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, false, true, QStringLiteral("مریم"),
+                                            QStringLiteral("احمدی")));
     }
 };
 
@@ -52,7 +52,7 @@ TEST_P(SessionWindowsTest, SessionDialogAddsWithItsChecks)
     ASSERT_TRUE(dialog.loaded());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("مشخصات جلسه"));
     EXPECT_EQ(dialog.studentField()->text(), QStringLiteral("10"));
-    EXPECT_EQ(dialog.studentNameLabel()->text(), QStringLiteral("علي رضايي"));
+    EXPECT_EQ(dialog.studentNameLabel()->text(), QStringLiteral("علی رضایی"));
     EXPECT_EQ(dialog.statusList()->count(), 10);
     EXPECT_EQ(dialog.statusList()->currentData().toInt(), int(Temporary));
     EXPECT_EQ(dialog.startList()->currentText(), QStringLiteral("8:30"));
@@ -88,7 +88,7 @@ TEST_P(SessionWindowsTest, SessionDialogEditsARowWhoseCodeIsNotInTheList)
     Database &db = tdb.db();
     ASSERT_NO_FATAL_FAILURE(prepare(db));
     TimeSheetRow row = session(5, 10, 1, yesterday, Held, 1000, 1200, 15);
-    row.StudentName = QStringLiteral("علي رضايي");
+    row.StudentName = QStringLiteral("علی رضایی");
     addSession(db, row);
     addSession(db, session(6, 11, 1, yesterday, Booked, 1000, 1200));
     ScriptedPrompter p;
@@ -113,7 +113,7 @@ TEST_P(SessionWindowsTest, ShiftDialogSetsAndDeletes)
     ScriptedPrompter p({Answer::Yes});
     {
         ShiftDialog dialog(db, p, 2, 1405, 3, nullptr);
-        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("تعيين شيفت كاري"));
+        EXPECT_EQ(dialog.windowTitle(), QStringLiteral("تعیین شیفت کاری"));
         EXPECT_EQ(dialog.educatorList()->currentData().toInt(), 2);
         EXPECT_EQ(dialog.yearList()->currentText(), QStringLiteral("1405"));
         EXPECT_EQ(dialog.startList()->currentIndex(), 0); // no start chosen yet
@@ -168,11 +168,11 @@ TEST_P(SessionWindowsTest, ShiftWindowListsFiltersAndDeletes)
 
     ScriptedPrompter p;
     ShiftWindow window(db, p);
-    EXPECT_EQ(window.windowTitle(), QStringLiteral("شيفت كاري"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("شیفت کاری"));
     EXPECT_EQ(window.grid()->rowCount(), 3); // this year
     EXPECT_EQ(window.grid()->item(0, 4)->text(), QStringLiteral("6"));
     EXPECT_EQ(window.grid()->item(1, 4)->text(), QStringLiteral("7:30"));
-    EXPECT_EQ(window.grid()->item(1, 1)->text(), QStringLiteral("(2) مريم احمدي"));
+    EXPECT_EQ(window.grid()->item(1, 1)->text(), QStringLiteral("(2) مریم احمدی"));
     keepPicture(window, QStringLiteral("shift_window"));
 
     window.yearList()->setCurrentIndex(0); // every year

@@ -28,13 +28,13 @@ protected:
     int yesterday = 0;
     int tomorrow = 0;
 
-    // Student 10, "علي رضايي", as the screens pass the active student.
+    // Student 10, "علی رضایی", as the screens pass the active student.
     static sessions::ActiveStudent active()
     {
         sessions::ActiveStudent s;
         s.id = 10;
-        s.name = QStringLiteral("علي");
-        s.family = QStringLiteral("رضايي");
+        s.name = QStringLiteral("علی");
+        s.family = QStringLiteral("رضایی");
         return s;
     }
 
@@ -96,8 +96,8 @@ public:
     }
 
     static void addStudent(Database &db, int id, bool male, qint64 debit = 0,
-                           const QString &name = QStringLiteral("علي"),
-                           const QString &family = QStringLiteral("رضايي"))
+                           const QString &name = QStringLiteral("علی"),
+                           const QString &family = QStringLiteral("رضایی"))
     {
         CStudentsSet set(db);
         ASSERT_TRUE(set.Open());
@@ -112,7 +112,7 @@ public:
 
     static void addEducator(Database &db, int id, bool male, bool allowFemale,
                             const QString &name = QStringLiteral("حسن"),
-                            const QString &family = QStringLiteral("مربي"))
+                            const QString &family = QStringLiteral("مربی"))
     {
         CEducatorsSet set(db);
         ASSERT_TRUE(set.Open());

@@ -256,7 +256,7 @@ TEST_P(ShiftTest, ShiftListFiltersAndSorts)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
-    addEducator(db, 4, true, true, QStringLiteral("احمد"), QStringLiteral("كريمي"));
+    addEducator(db, 4, true, true, QStringLiteral("احمد"), QStringLiteral("کریمی"));
     putShift(db, 5, 1405, 2, 630, 2);
     putShift(db, 4, 1405, 3, 730, 0);
     putShift(db, 4, 1404, 12, 600, 1);
@@ -286,7 +286,7 @@ TEST_P(ShiftTest, ShiftListFiltersAndSorts)
     QVector<ShiftListRow> rows;
     ASSERT_TRUE(readShiftList(db, 1404, 12, 4, ShiftSort::YearMonthTime, rows));
     ASSERT_EQ(rows.size(), 1);
-    EXPECT_EQ(rows[0].educatorName, QStringLiteral("(4) احمد كريمي"));
+    EXPECT_EQ(rows[0].educatorName, QStringLiteral("(4) احمد کریمی"));
     EXPECT_EQ(rows[0].restKind, 1);
 }
 

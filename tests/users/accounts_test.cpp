@@ -19,10 +19,10 @@ protected:
     }
     void TearDown() override { LoginState::current() = m_saved; }
 
-    // Groups 1 "مدير", 3 "سرپرست" and 5 "حسابدار" (IDs not contiguous on purpose).
+    // Groups 1 "مدیر", 3 "سرپرست" and 5 "حسابدار" (IDs not contiguous on purpose).
     static void putGroups(Database &db)
     {
-        putGroup(db, 1, QStringLiteral("مدير"), QStringLiteral("1"));
+        putGroup(db, 1, QStringLiteral("مدیر"), QStringLiteral("1"));
         putGroup(db, 3, QStringLiteral("سرپرست"), users::allRights());
         putGroup(db, 5, QStringLiteral("حسابدار"), QStringLiteral("01"));
     }
@@ -68,7 +68,7 @@ TEST_P(AccountsTest, PlainPasswordRowIsAcceptedOnceAndRehashed)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
-    putUser(db, 2, QStringLiteral("Reza"), QStringLiteral("plain66"), 1, QStringLiteral("مدير"));
+    putUser(db, 2, QStringLiteral("Reza"), QStringLiteral("plain66"), 1, QStringLiteral("مدیر"));
     putUser(db, 3, QStringLiteral("Sara"), QStringLiteral("untouched"), 1);
 
     EXPECT_FALSE(users::authenticate(db, QStringLiteral("Reza"), QStringLiteral("PLAIN66"), nullptr));
@@ -83,7 +83,7 @@ TEST_P(AccountsTest, PlainPasswordRowIsAcceptedOnceAndRehashed)
     EXPECT_TRUE(users::authenticate(db, QStringLiteral("Reza"), QStringLiteral("plain66"), nullptr));
     EXPECT_EQ(storedUser(db, 2).PW, stored);
     EXPECT_FALSE(users::authenticate(db, QStringLiteral("Reza"), stored, nullptr));
-    EXPECT_EQ(storedUser(db, 2).MemberGroup, QStringLiteral("مدير"));
+    EXPECT_EQ(storedUser(db, 2).MemberGroup, QStringLiteral("مدیر"));
     EXPECT_EQ(userCount(db), 2);
 }
 
@@ -159,7 +159,7 @@ TEST_P(AccountsTest, CreateUserRefusesInOrder)
         EXPECT_EQ(prompter.ids(), QList<int>{c.messageId}) << c.what;
         EXPECT_EQ(userCount(db), 1) << c.what;
         if (c.messageId == 14013) {
-            EXPECT_TRUE(prompter.shown().at(0).text.contains(QStringLiteral("داراي 6 حرف")))
+            EXPECT_TRUE(prompter.shown().at(0).text.contains(QStringLiteral("دارای 6 حرف")))
                 << prompter.shown().at(0).text.toStdString();
             EXPECT_EQ(prompter.shown().at(0).titleId, texts::TitleWarning);
         }
@@ -178,20 +178,20 @@ TEST_P(AccountsTest, CreateUserAppendsAfterTheLargestID)
     putUser(db, 2, QStringLiteral("Reza"), users::hashPassword(QStringLiteral("pass123")), 1);
 
     ScriptedPrompter prompter;
-    users::UserFields f{QStringLiteral("ali"), QStringLiteral("علي"), QStringLiteral("رضايي"), 5, 42,
-                        QStringLiteral("حسابداري")};
+    users::UserFields f{QStringLiteral("ali"), QStringLiteral("علی"), QStringLiteral("رضایی"), 5, 42,
+                        QStringLiteral("حسابداری")};
     const users::Outcome out = users::createUser(db, prompter, f, QStringLiteral("abcdef"), QStringLiteral("abcdef"));
     ASSERT_TRUE(out.ok);
     EXPECT_EQ(prompter.ids(), QList<int>{14014});
 
     const UserRow row = storedUser(db, 8);
     EXPECT_EQ(row.UserName, QStringLiteral("ali"));
-    EXPECT_EQ(row.Name, QStringLiteral("علي"));
-    EXPECT_EQ(row.Family, QStringLiteral("رضايي"));
+    EXPECT_EQ(row.Name, QStringLiteral("علی"));
+    EXPECT_EQ(row.Family, QStringLiteral("رضایی"));
     EXPECT_EQ(row.Permission, 5);
     EXPECT_EQ(row.MemberGroup, QStringLiteral("حسابدار"));
     EXPECT_EQ(row.EmpID, 42);
-    EXPECT_EQ(row.Description, QStringLiteral("حسابداري"));
+    EXPECT_EQ(row.Description, QStringLiteral("حسابداری"));
     EXPECT_TRUE(users::isPasswordHash(row.PW));
     EXPECT_TRUE(users::authenticate(db, QStringLiteral("ali"), QStringLiteral("abcdef"), nullptr));
 }
@@ -290,7 +290,7 @@ TEST_P(AccountsTest, UpdateUserKeepsNamesUniqueAndASupervisor)
     Database &db = tdb.db();
     putGroups(db);
     putUser(db, 1, QStringLiteral("Ali"), users::hashPassword(QStringLiteral("pass123")), 3, QStringLiteral("سرپرست"));
-    putUser(db, 2, QStringLiteral("Reza"), users::hashPassword(QStringLiteral("pass123")), 1, QStringLiteral("مدير"));
+    putUser(db, 2, QStringLiteral("Reza"), users::hashPassword(QStringLiteral("pass123")), 1, QStringLiteral("مدیر"));
 
     struct Case {
         const char *what;

@@ -77,7 +77,7 @@ TEST_P(DialogTest, LoginModes)
     EXPECT_TRUE(child<QLineEdit>(&normal, "userNameEdit")->isEnabled());
     EXPECT_TRUE(child<QPushButton>(&normal, "cancelButton")->isHidden());
     EXPECT_EQ(child<QPushButton>(&normal, "exitButton")->text(), QStringLiteral("خروج"));
-    EXPECT_EQ(normal.windowTitle(), QStringLiteral("ورود به سيستم"));
+    EXPECT_EQ(normal.windowTitle(), QStringLiteral("ورود به سیستم"));
     EXPECT_EQ(normal.layoutDirection(), Qt::RightToLeft);
 
     LoginDialog again(tdb.db(), prompter, LoginDialog::Mode::Relogin, QStringLiteral("Reza"));
@@ -200,7 +200,7 @@ TEST_P(DialogTest, CreateAndEditUserDialogs)
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
     putGroup(db, 3, QStringLiteral("سرپرست"), users::allRights());
-    putGroup(db, 1, QStringLiteral("مدير"), QString());
+    putGroup(db, 1, QStringLiteral("مدیر"), QString());
     putUser(db, 1, QStringLiteral("Ali"), users::hashPassword(QStringLiteral("pass123")), 3, QStringLiteral("سرپرست"));
     ScriptedPrompter prompter;
 
@@ -208,7 +208,7 @@ TEST_P(DialogTest, CreateAndEditUserDialogs)
     create.show();
     QComboBox *group = child<QComboBox>(&create, "groupCombo");
     ASSERT_EQ(group->count(), 2);
-    EXPECT_EQ(group->itemText(0), QStringLiteral("مدير")); // ID order
+    EXPECT_EQ(group->itemText(0), QStringLiteral("مدیر")); // ID order
     child<QLineEdit>(&create, "userNameEdit")->setText(QStringLiteral("Sara"));
     child<QLineEdit>(&create, "passwordEdit")->setText(QStringLiteral("abcdef"));
     child<QLineEdit>(&create, "confirmPasswordEdit")->setText(QStringLiteral("abcdeX"));
@@ -252,10 +252,10 @@ TEST_P(DialogTest, UsersTableGuardsItsCommands)
     Database &db = tdb.db();
     QString rights = users::noRights();
     rights[121] = QLatin1Char('1');
-    putGroup(db, 1, QStringLiteral("كاربر"), rights);
+    putGroup(db, 1, QStringLiteral("کاربر"), rights);
     putGroup(db, 3, QStringLiteral("سرپرست"), users::allRights());
     putUser(db, 1, QStringLiteral("zahra"), QStringLiteral("x"), 3, QStringLiteral("سرپرست"));
-    putUser(db, 2, QStringLiteral("Ali"), QStringLiteral("x"), 1, QStringLiteral("كاربر"));
+    putUser(db, 2, QStringLiteral("Ali"), QStringLiteral("x"), 1, QStringLiteral("کاربر"));
     CWorkGroupSet table(db);
     ASSERT_TRUE(table.Open());
     users::setWorkGroupTable(&table);
@@ -291,7 +291,7 @@ TEST_P(DialogTest, WorkGroupsOpenTheRightsEditor)
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
     putGroup(db, 3, QStringLiteral("سرپرست"), users::allRights());
-    putGroup(db, 1, QStringLiteral("مدير"), QStringLiteral("1"));
+    putGroup(db, 1, QStringLiteral("مدیر"), QStringLiteral("1"));
     ScriptedPrompter prompter;
 
     WorkGroupDialog groups(db, prompter);
@@ -299,9 +299,9 @@ TEST_P(DialogTest, WorkGroupsOpenTheRightsEditor)
     QTableWidget *grid = groups.grid();
     ASSERT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral(" 1"));
-    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral(" مدير"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral(" مدیر"));
     EXPECT_EQ(grid->columnWidth(0), 53);
-    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("نام گروه كاربري"));
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("نام گروه کاربری"));
 
     // Enter on the first row: the editor of group 1; grant right 1 with the space bar and save.
     grid->setCurrentCell(0, 0);
@@ -331,7 +331,7 @@ TEST_P(DialogTest, RightsEditorMarksHidesAndRefusesTheSupervisorGroup)
     ASSERT_EQ(grid->rowCount(), 170);
     EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("    شرح"));
     EXPECT_EQ(grid->columnWidth(0), 414);
-    EXPECT_EQ(grid->item(122, 0)->text(), QStringLiteral("    كاربر - ايجاد"));
+    EXPECT_EQ(grid->item(122, 0)->text(), QStringLiteral("    کاربر - ایجاد"));
     for (int r : {0, 17, 122, 169}) {
         EXPECT_EQ(grid->isRowHidden(r), users::isEmptyRight(r)) << r;
         EXPECT_EQ(grid->item(r, 1)->text(), QStringLiteral("§")) << r;

@@ -49,8 +49,8 @@ protected:
 // Groups: 1 short text "111", 2 empty text, 3 every right, 4 only the last right.
 void putTestGroups(Database &db)
 {
-    putGroup(db, 1, QStringLiteral("كوتاه"), QStringLiteral("111"));
-    putGroup(db, 2, QStringLiteral("خالي"), QString());
+    putGroup(db, 1, QStringLiteral("کوتاه"), QStringLiteral("111"));
+    putGroup(db, 2, QStringLiteral("خالی"), QString());
     putGroup(db, 3, QStringLiteral("سرپرست"), users::allRights());
     QString last = users::noRights();
     last[169] = QLatin1Char('1');
@@ -159,8 +159,8 @@ TEST(RightsCatalogue, HasNamedAndEmptySlots)
 {
     for (int n = 0; n < users::kRightCount; ++n)
         EXPECT_TRUE(texts::has(users::kRightTextBase + n)) << "right " << n;
-    EXPECT_EQ(users::rightDescription(0), QStringLiteral("هنرجو - نمايش جدول"));
-    EXPECT_EQ(users::rightDescription(122), QStringLiteral("كاربر - ايجاد"));
+    EXPECT_EQ(users::rightDescription(0), QStringLiteral("هنرجو - نمایش جدول"));
+    EXPECT_EQ(users::rightDescription(122), QStringLiteral("کاربر - ایجاد"));
     EXPECT_EQ(users::rightDescription(151), QStringLiteral("دفترچه تلفن"));
     for (int n : {17, 25, 42, 64, 94, 109, 127, 152, 169, 170, -1})
         EXPECT_TRUE(users::isEmptyRight(n)) << n;

@@ -23,7 +23,7 @@ TEST(RightsEditor, ShowsTheStoredTextAndTogglesVisibleRows)
     EXPECT_FALSE(editor.isGranted(6)); // beyond the stored text
     EXPECT_EQ(editor.rightsText(), QStringLiteral("101001") + QString(164, QLatin1Char('0')));
 
-    EXPECT_EQ(users::RightsEditor::descriptionText(122), QStringLiteral("    كاربر - ايجاد"));
+    EXPECT_EQ(users::RightsEditor::descriptionText(122), QStringLiteral("    کاربر - ایجاد"));
     EXPECT_TRUE(users::RightsEditor::isHidden(17));
     EXPECT_FALSE(users::RightsEditor::isHidden(16));
 
@@ -49,7 +49,7 @@ TEST_P(RightsSaveTest, SupervisorGroupIsNeverChanged)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
-    putGroup(db, 1, QStringLiteral("مدير"), QStringLiteral("11"));
+    putGroup(db, 1, QStringLiteral("مدیر"), QStringLiteral("11"));
     putGroup(db, 3, QStringLiteral("سرپرست"), users::allRights());
 
     users::RightsEditor supervisor;
@@ -127,7 +127,7 @@ TEST_P(RightsSaveTest, NewSchoolGroupsAndFirstSupervisor)
     EXPECT_FALSE(users::hasAnyUser(db));
 
     ASSERT_TRUE(users::createFirstSupervisor(db, QStringLiteral("admin"), QStringLiteral("abcdef"),
-                                             QStringLiteral("مدير"), QStringLiteral("مدرسه"), &error))
+                                             QStringLiteral("مدیر"), QStringLiteral("مدرسه"), &error))
         << error.toStdString();
     EXPECT_TRUE(users::hasAnyUser(db));
     EXPECT_FALSE(users::createFirstSupervisor(db, QStringLiteral("admin"), QStringLiteral("abcdefg"), {}, {}, &error));

@@ -16,11 +16,11 @@ FirstSupervisorDialog::FirstSupervisorDialog(Database &db, Prompter &prompter, Q
 {
     setObjectName(QStringLiteral("firstSupervisorDialog"));
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تعريف سرپرست برنامه"));
+    setWindowTitle(QStringLiteral("تعریف سرپرست برنامه"));
     setMinimumWidth(420);
     auto *layout = new QVBoxLayout(this);
-    auto *intro = new QLabel(QStringLiteral("اين آموزشگاه هنوز كاربري ندارد. سرپرست برنامه را تعريف كنيد؛ "
-                                            "سرپرست به همه بخش هاي برنامه دسترسي دارد."),
+    auto *intro = new QLabel(QStringLiteral("این آموزشگاه هنوز کاربری ندارد. سرپرست برنامه را تعریف کنید؛ "
+                                            "سرپرست به همه بخش های برنامه دسترسی دارد."),
                              this);
     intro->setWordWrap(true);
     layout->addWidget(intro);
@@ -36,9 +36,9 @@ FirstSupervisorDialog::FirstSupervisorDialog(Database &db, Prompter &prompter, Q
     };
     m_userName = field("userNameEdit", QStringLiteral("شناسه:"), false);
     m_password = field("passwordEdit", QStringLiteral("رمز عبور:"), true);
-    m_confirm = field("confirmEdit", QStringLiteral("تائيد رمز عبور:"), true);
+    m_confirm = field("confirmEdit", QStringLiteral("تائید رمز عبور:"), true);
     m_name = field("nameEdit", QStringLiteral("نام:"), false);
-    m_family = field("familyEdit", QStringLiteral("نام خانوادگي:"), false);
+    m_family = field("familyEdit", QStringLiteral("نام خانوادگی:"), false);
     layout->addLayout(form);
     layout->addLayout(okCancelRow(this, QStringLiteral("خروج")));
 }

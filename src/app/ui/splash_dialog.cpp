@@ -21,7 +21,7 @@ SplashDialog::SplashDialog(int periodMs, QWidget *parent) : QDialog(parent, Qt::
     auto *title = new QLabel(texts::get(127), this);
     title->setAlignment(Qt::AlignCenter);
     title->setStyleSheet(QStringLiteral("font-size: 40pt; font-weight: bold;"));
-    auto *subtitle = new QLabel(QStringLiteral("سامانه مديريت آموزشگاه رانندگي"), this);
+    auto *subtitle = new QLabel(QStringLiteral("سامانه مدیریت آموزشگاه رانندگی"), this);
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setStyleSheet(QStringLiteral("font-size: 14pt;"));
     auto *institute = new QLabel(InstallationProfile::current().instituteName, this);

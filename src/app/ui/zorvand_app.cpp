@@ -67,7 +67,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
         return false;
     }
     if (!QDir(m_home).exists()) {
-        m_prompter.showText(QStringLiteral("پوشه نصب برنامه يافت نشد: ") + m_home, texts::TitleError,
+        m_prompter.showText(QStringLiteral("پوشه نصب برنامه یافت نشد: ") + m_home, texts::TitleError,
                             Icon::Stop);
         return false;
     }
@@ -264,28 +264,28 @@ bool CZorvandApp::eventFilter(QObject *watched, QEvent *event)
 
 void CZorvandApp::buildCommands()
 {
-    QMenu *system = m_frame->menu(QStringLiteral("سيستم"));
+    QMenu *system = m_frame->menu(QStringLiteral("سیستم"));
     m_frame->addCommand(system, QStringLiteral("خروج موقت"), QKeySequence(QStringLiteral("Ctrl+L")), 147,
                         [this] { LogOff(); }, true);
     system->addSeparator();
     m_frame->addCommand(system, QStringLiteral("خروج"), QKeySequence(QStringLiteral("Alt+F4")), -1,
                         [this] { m_frame->close(); });
 
-    QMenu *usersMenu = m_frame->menu(QStringLiteral("كاربران"));
-    m_frame->addCommand(usersMenu, QStringLiteral("جدول كاربران"), QKeySequence(), 121, [this] {
+    QMenu *usersMenu = m_frame->menu(QStringLiteral("کاربران"));
+    m_frame->addCommand(usersMenu, QStringLiteral("جدول کاربران"), QKeySequence(), 121, [this] {
         UsersTableDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
-    m_frame->addCommand(usersMenu, QStringLiteral("گروه كاري"), QKeySequence(), 125, [this] {
+    m_frame->addCommand(usersMenu, QStringLiteral("گروه کاری"), QKeySequence(), 125, [this] {
         WorkGroupDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
-    m_frame->addCommand(tools, QStringLiteral("تقويم"), QKeySequence(), 150, [this] {
+    m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {
         MonthCalendarDialog::pick(m_frame, QString());
     }, true);
-    m_frame->addCommand(tools, QStringLiteral("تعطيلات"), QKeySequence(), 150, [this] {
+    m_frame->addCommand(tools, QStringLiteral("تعطیلات"), QKeySequence(), 150, [this] {
         HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
         dialog.exec();
     });

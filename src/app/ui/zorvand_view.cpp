@@ -55,7 +55,7 @@ CZorvandView::CZorvandView(Database &main, Database &archive, QWidget *parent)
                          ? QStringLiteral("ولمورا")
                          : InstallationProfile::current().instituteName);
     layout->addWidget(welcome);
-    auto *product = new QLabel(QStringLiteral("ولمورا - سامانه مديريت آموزشگاه رانندگي"), this);
+    auto *product = new QLabel(QStringLiteral("ولمورا - سامانه مدیریت آموزشگاه رانندگی"), this);
     product->setAlignment(Qt::AlignCenter);
     product->setStyleSheet(QStringLiteral("font-size: 12pt; color: #6b7b8c;"));
     layout->addWidget(product);

@@ -22,19 +22,19 @@ HolidayAddDialog::HolidayAddDialog(Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تعيين تعطيلات"));
+    setWindowTitle(QStringLiteral("تعیین تعطیلات"));
     setObjectName(QStringLiteral("holidayAddDialog"));
 
     m_dateField = new DateField(this);
     m_dateField->setObjectName(QStringLiteral("dateField"));
-    m_official = new QRadioButton(QStringLiteral("تعطيلات رسمي"), this);
+    m_official = new QRadioButton(QStringLiteral("تعطیلات رسمی"), this);
     m_official->setObjectName(QStringLiteral("officialRadioButton"));
-    m_school = new QRadioButton(QStringLiteral("تعطيلات آموزشگاه"), this);
+    m_school = new QRadioButton(QStringLiteral("تعطیلات آموزشگاه"), this);
     m_school->setObjectName(QStringLiteral("schoolRadioButton"));
     m_official->setChecked(true);
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("تاريخ:"), m_dateField);
+    form->addRow(QStringLiteral("تاریخ:"), m_dateField);
 
     auto *kinds = new QGroupBox(this);
     auto *kindsLayout = new QVBoxLayout(kinds);

@@ -5,7 +5,7 @@ class DateField;
 class Prompter;
 class QRadioButton;
 
-// "تعيين تعطيلات": a date and its kind (official or school holiday).
+// "تعیین تعطیلات": a date and its kind (official or school holiday).
 class HolidayAddDialog : public QDialog
 {
     Q_OBJECT

@@ -37,7 +37,7 @@ HolidayDialog::HolidayDialog(CHolydaysSet &holidays, Prompter &prompter, QWidget
     : QDialog(parent), m_set(holidays), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تقويم"));
+    setWindowTitle(QStringLiteral("تقویم"));
     setObjectName(QStringLiteral("holidayDialog"));
 
     // Entry 0 is every year, entry k the year 1383 + k, up to the year after the current one.
@@ -49,9 +49,9 @@ HolidayDialog::HolidayDialog(CHolydaysSet &holidays, Prompter &prompter, QWidget
     for (int year = holidays::yearOfEntry(1); year <= lastYear; ++year)
         m_years->addItem(QString::number(year));
 
-    QToolButton *add = makeButton(QStringLiteral("افزودن تعطيلي"), QStringLiteral("addButton"), this);
-    QToolButton *remove = makeButton(QStringLiteral("حذف تعطيلي"), QStringLiteral("deleteButton"), this);
-    QToolButton *read = makeButton(QStringLiteral("خواندن فايل بروز رساني تقويم"),
+    QToolButton *add = makeButton(QStringLiteral("افزودن تعطیلی"), QStringLiteral("addButton"), this);
+    QToolButton *remove = makeButton(QStringLiteral("حذف تعطیلی"), QStringLiteral("deleteButton"), this);
+    QToolButton *read = makeButton(QStringLiteral("خواندن فایل بروز رسانی تقویم"),
                                    QStringLiteral("readFileButton"), this);
     connect(add, &QToolButton::clicked, this, &HolidayDialog::addHoliday);
     connect(remove, &QToolButton::clicked, this, &HolidayDialog::deleteHoliday);

@@ -8,7 +8,7 @@ class QComboBox;
 class QTableWidget;
 class QToolButton;
 
-// "تقويم": the holidays of a year (or of all years), with add, delete and the reading of a
+// "تقویم": the holidays of a year (or of all years), with add, delete and the reading of a
 // calendar update file.
 class HolidayDialog : public QDialog
 {

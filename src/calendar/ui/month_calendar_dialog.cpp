@@ -22,7 +22,7 @@ QColor fromWindowsColour(int value)
 }
 
 const char16_t *const kRowLabels[MonthLayout::kRows] = {
-    u"شنبه", u"يكشنبه", u"دوشنبه", u"سهشنبه", u"چهارشنبه", u"پنجشنبه", u"جمعه",
+    u"شنبه", u"یکشنبه", u"دوشنبه", u"سهشنبه", u"چهارشنبه", u"پنجشنبه", u"جمعه",
 };
 
 QToolButton *makeButton(const QString &text, const QString &hint, QWidget *parent)
@@ -89,11 +89,11 @@ MonthCalendarDialog::MonthCalendarDialog(const QString &text, QWidget *parent) :
     big.setPointSizeF(big.pointSizeF() * 1.2);
     m_title->setFont(big);
 
-    QToolButton *previous = makeButton(QStringLiteral("»"), QStringLiteral("نمايش ماه قبلي\nPage Up"), this);
+    QToolButton *previous = makeButton(QStringLiteral("»"), QStringLiteral("نمایش ماه قبلی\nPage Up"), this);
     previous->setObjectName(QStringLiteral("previousButton"));
-    QToolButton *next = makeButton(QStringLiteral("«"), QStringLiteral("نمايش ماه بعدي\nPage Down"), this);
+    QToolButton *next = makeButton(QStringLiteral("«"), QStringLiteral("نمایش ماه بعدی\nPage Down"), this);
     next->setObjectName(QStringLiteral("nextButton"));
-    QToolButton *current = makeButton(QStringLiteral("ماه جاري"), QStringLiteral("پرش به ماه جاري\nF11"), this);
+    QToolButton *current = makeButton(QStringLiteral("ماه جاری"), QStringLiteral("پرش به ماه جاری\nF11"), this);
     current->setObjectName(QStringLiteral("currentButton"));
     QToolButton *exit = makeButton(QStringLiteral("خروج"), QStringLiteral("خروج\nEsc"), this);
     exit->setObjectName(QStringLiteral("exitButton"));

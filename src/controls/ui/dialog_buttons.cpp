@@ -6,7 +6,7 @@
 
 QHBoxLayout *okCancelRow(QDialog *dialog, const QString &cancelText, bool okIsDefault)
 {
-    auto *ok = new QPushButton(QStringLiteral("تائيد"), dialog);
+    auto *ok = new QPushButton(QStringLiteral("تائید"), dialog);
     ok->setObjectName(QStringLiteral("okButton"));
     auto *cancel = new QPushButton(cancelText, dialog);
     cancel->setObjectName(QStringLiteral("cancelButton"));

@@ -30,10 +30,10 @@ Answer WidgetPrompter::ask(const Prompt &p)
         Answer answer;
         const char16_t *label;
     };
-    static const B ok{QMessageBox::Ok, Answer::Ok, u"تائيد"};
+    static const B ok{QMessageBox::Ok, Answer::Ok, u"تائید"};
     static const B cancel{QMessageBox::Cancel, Answer::Cancel, u"انصراف"};
     static const B yes{QMessageBox::Yes, Answer::Yes, u"بله"};
-    static const B no{QMessageBox::No, Answer::No, u"خير"};
+    static const B no{QMessageBox::No, Answer::No, u"خیر"};
     static const B retry{QMessageBox::Retry, Answer::Retry, u"تلاش مجدد"};
     QList<B> buttons;
     switch (p.buttons) {

@@ -13,7 +13,7 @@ class QWidget;
 //
 //   reports::GridReportRequest request;
 //   request.right = 37;                                  // the list's right
-//   request.subject = QStringLiteral("فهرست هنرجويان");
+//   request.subject = QStringLiteral("فهرست هنرجویان");
 //   request.outputPath = ReportPaths::current().reports.students;
 //   reports::printGrid(this, prompter, request, *tableView->model());
 //

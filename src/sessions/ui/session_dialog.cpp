@@ -51,14 +51,14 @@ SessionDialog::SessionDialog(Database &db, Prompter &prompter, int educatorId, i
     slotLabel->setObjectName(QStringLiteral("slotLabel"));
     // Digits alone would otherwise be laid out from the left edge.
     slotLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter | Qt::AlignAbsolute);
-    slotForm->addRow(QStringLiteral("مربي:"), educatorLabel);
-    slotForm->addRow(QStringLiteral("تاريخ:"), dateLabel);
+    slotForm->addRow(QStringLiteral("مربی:"), educatorLabel);
+    slotForm->addRow(QStringLiteral("تاریخ:"), dateLabel);
     slotForm->addRow(QStringLiteral("ساعت:"), slotLabel);
-    auto *modeLabel = new QLabel(m_editor.adding() ? QStringLiteral("جلسه جديد")
+    auto *modeLabel = new QLabel(m_editor.adding() ? QStringLiteral("جلسه جدید")
                                                    : QStringLiteral("جلسه ثبت شده"),
                                  slotBox);
     modeLabel->setObjectName(QStringLiteral("modeLabel"));
-    slotForm->addRow(QStringLiteral("وضعيت:"), modeLabel);
+    slotForm->addRow(QStringLiteral("وضعیت:"), modeLabel);
 
     m_student = new QLineEdit(this);
     m_student->setObjectName(QStringLiteral("studentLineEdit"));
@@ -96,7 +96,7 @@ SessionDialog::SessionDialog(Database &db, Prompter &prompter, int educatorId, i
     m_delay->setObjectName(QStringLiteral("delayLineEdit"));
     m_delay->setLayoutDirection(Qt::LeftToRight);
     m_delay->setMaximumWidth(110);
-    m_delay->setToolTip(QStringLiteral("انتقال زماني به ساعت و دقيقه، براي زودتر با علامت منفي (-0:30)"));
+    m_delay->setToolTip(QStringLiteral("انتقال زمانی به ساعت و دقیقه، برای زودتر با علامت منفی (-0:30)"));
     m_description = new QLineEdit(this);
     m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
     m_description->setMaxLength(255);
@@ -105,8 +105,8 @@ SessionDialog::SessionDialog(Database &db, Prompter &prompter, int educatorId, i
     form->addRow(QStringLiteral("هنرجو:"), studentRow);
     form->addRow(QStringLiteral("نوع جلسه:"), m_status);
     form->addRow(QStringLiteral("زمان جلسه:"), times);
-    form->addRow(QStringLiteral("انتقال زماني:"), m_delay);
-    form->addRow(QStringLiteral("توضيحات:"), m_description);
+    form->addRow(QStringLiteral("انتقال زمانی:"), m_delay);
+    form->addRow(QStringLiteral("توضیحات:"), m_description);
 
     auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
 

@@ -20,7 +20,7 @@ ShiftDialog::ShiftDialog(Database &db, Prompter &prompter, int educatorId, int y
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تعيين شيفت كاري"));
+    setWindowTitle(QStringLiteral("تعیین شیفت کاری"));
     setObjectName(QStringLiteral("shiftDialog"));
 
     // Each list starts with an empty entry: nothing chosen.
@@ -59,16 +59,16 @@ ShiftDialog::ShiftDialog(Database &db, Prompter &prompter, int educatorId, int y
     for (int k = 0; k < 3; ++k)
         m_rests->addItem(restKindText(k), k);
 
-    m_separate = new QCheckBox(QStringLiteral("اعمال استراحت جداگانه بين جلسه"), this);
+    m_separate = new QCheckBox(QStringLiteral("اعمال استراحت جداگانه بین جلسه"), this);
     m_separate->setObjectName(QStringLiteral("separateRestCheckBox"));
-    m_delete = new QCheckBox(QStringLiteral("حذف اين شيفت كاري"), this);
+    m_delete = new QCheckBox(QStringLiteral("حذف این شیفت کاری"), this);
     m_delete->setObjectName(QStringLiteral("deleteCheckBox"));
 
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("مربي:"), m_educators);
+    form->addRow(QStringLiteral("مربی:"), m_educators);
     form->addRow(QStringLiteral("سال:"), m_years);
     form->addRow(QStringLiteral("ماه:"), m_months);
-    form->addRow(QStringLiteral("شيفت:"), m_starts);
+    form->addRow(QStringLiteral("شیفت:"), m_starts);
     form->addRow(QStringLiteral("استراحت:"), m_rests);
 
     auto *buttons = okCancelRow(this, QStringLiteral("خروج"));

@@ -8,8 +8,8 @@ class Prompter;
 class QCheckBox;
 class QComboBox;
 
-// "تعيين شيفت كاري": sets an educator's shift for a month, or deletes it when "حذف اين شيفت
-// كاري" is checked. A refusal keeps the dialog open.
+// "تعیین شیفت کاری": sets an educator's shift for a month, or deletes it when "حذف این شیفت
+// کاری" is checked. A refusal keeps the dialog open.
 class ShiftDialog : public QDialog
 {
     Q_OBJECT

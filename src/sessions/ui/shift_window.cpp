@@ -35,7 +35,7 @@ ShiftWindow::ShiftWindow(Database &db, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("شيفت كاري"));
+    setWindowTitle(QStringLiteral("شیفت کاری"));
     setObjectName(QStringLiteral("shiftWindow"));
 
     const SolarDate today = SolarDate::Today();
@@ -65,9 +65,9 @@ ShiftWindow::ShiftWindow(Database &db, Prompter &prompter, QWidget *parent)
     m_sorts->setObjectName(QStringLiteral("sortComboBox"));
     m_sorts->addItems(shiftSortTexts());
 
-    QToolButton *add = makeButton(QStringLiteral("افزودن شيفت كاري مربي\nInsert"),
+    QToolButton *add = makeButton(QStringLiteral("افزودن شیفت کاری مربی\nInsert"),
                                   QStringLiteral("addButton"), this);
-    QToolButton *remove = makeButton(QStringLiteral("حذف شيفت كاري"), QStringLiteral("deleteButton"), this);
+    QToolButton *remove = makeButton(QStringLiteral("حذف شیفت کاری"), QStringLiteral("deleteButton"), this);
     connect(add, &QToolButton::clicked, this, &ShiftWindow::addShift);
     connect(remove, &QToolButton::clicked, this, &ShiftWindow::deleteSelected);
 
@@ -76,9 +76,9 @@ ShiftWindow::ShiftWindow(Database &db, Prompter &prompter, QWidget *parent)
     filters->addWidget(m_years);
     filters->addWidget(new QLabel(QStringLiteral("ماه:"), this));
     filters->addWidget(m_months);
-    filters->addWidget(new QLabel(QStringLiteral("مربي:"), this));
+    filters->addWidget(new QLabel(QStringLiteral("مربی:"), this));
     filters->addWidget(m_educators, 1);
-    filters->addWidget(new QLabel(QStringLiteral("ترتيب:"), this));
+    filters->addWidget(new QLabel(QStringLiteral("ترتیب:"), this));
     filters->addWidget(m_sorts);
 
     auto *commands = new QHBoxLayout;
@@ -88,7 +88,7 @@ ShiftWindow::ShiftWindow(Database &db, Prompter &prompter, QWidget *parent)
 
     m_grid = new QTableWidget(0, 6, this);
     m_grid->setObjectName(QStringLiteral("shiftGrid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("رديف"), QStringLiteral("مربي"),
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("ردیف"), QStringLiteral("مربی"),
                                        QStringLiteral("سال"), QStringLiteral("ماه"),
                                        QStringLiteral("شروع"), QStringLiteral("استراحت")});
     m_grid->verticalHeader()->hide();

@@ -11,7 +11,7 @@ class QComboBox;
 class QTableWidget;
 class QToolButton;
 
-// "شيفت كاري": the list of the educators' shifts, filtered by year, month and educator, in one of
+// "شیفت کاری": the list of the educators' shifts, filtered by year, month and educator, in one of
 // four orders, with the commands that add a shift and delete the selected one.
 class ShiftWindow : public QDialog
 {

@@ -25,16 +25,16 @@ ChangePasswordDialog::ChangePasswordDialog(Prompter &prompter, users::PasswordVe
     : QDialog(parent), m_prompter(prompter), m_isCurrent(std::move(isCurrent))
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تغيير رمز عبور"));
+    setWindowTitle(QStringLiteral("تغییر رمز عبور"));
     setModal(true);
 
     m_old = passwordEdit(this, "oldPasswordEdit");
     m_new = passwordEdit(this, "newPasswordEdit");
     m_confirm = passwordEdit(this, "confirmPasswordEdit");
     auto *form = new QFormLayout;
-    form->addRow(QStringLiteral("رمز عبور قبلي:"), m_old);
-    form->addRow(QStringLiteral("رمز عبور جديد:"), m_new);
-    form->addRow(QStringLiteral("تائيد رمز عبور جديد:"), m_confirm);
+    form->addRow(QStringLiteral("رمز عبور قبلی:"), m_old);
+    form->addRow(QStringLiteral("رمز عبور جدید:"), m_new);
+    form->addRow(QStringLiteral("تائید رمز عبور جدید:"), m_confirm);
 
     auto *buttons = okCancelRow(this, QStringLiteral("انصراف"));
 

@@ -6,7 +6,7 @@
 class Prompter;
 class QLineEdit;
 
-// "تغيير رمز عبور": old password, new password and its confirmation (64 characters each). The
+// "تغییر رمز عبور": old password, new password and its confirmation (64 characters each). The
 // old password is checked by the verifier it is given; on OK the caller stores newPassword().
 class ChangePasswordDialog : public QDialog
 {

@@ -15,7 +15,7 @@
 #include <QVBoxLayout>
 
 namespace {
-constexpr int kTitle = 129; // "ورود به سيستم"
+constexpr int kTitle = 129; // "ورود به سیستم"
 constexpr int kNoConnection = 14060;
 constexpr int kFieldLength = 64;
 } // namespace
@@ -40,7 +40,7 @@ LoginDialog::LoginDialog(Database &db, Prompter &prompter, Mode mode, const QStr
     form->addRow(QStringLiteral("شناسه:"), m_userName);
     form->addRow(QStringLiteral("رمز عبور:"), m_password);
 
-    m_ok = new QPushButton(QStringLiteral("تائيد"), this);
+    m_ok = new QPushButton(QStringLiteral("تائید"), this);
     m_ok->setObjectName(QStringLiteral("okButton"));
     m_exit = new QPushButton(mode == Mode::Relogin ? QStringLiteral("خروج برنامه") : QStringLiteral("خروج"), this);
     m_exit->setObjectName(QStringLiteral("exitButton"));

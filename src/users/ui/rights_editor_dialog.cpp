@@ -20,14 +20,14 @@ RightsEditorDialog::RightsEditorDialog(Database &db, Prompter &prompter, int gro
 {
     using users::ui::twips;
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تعيين دسترسي"));
+    setWindowTitle(QStringLiteral("تعیین دسترسی"));
     setModal(true);
     m_editor.load(groupId, permission);
 
     const int rows = users::RightsEditor::rowCount();
     m_grid = new QTableWidget(rows, 2, this);
     m_grid->setObjectName(QStringLiteral("rightsGrid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("    شرح"), QStringLiteral("وضعيت")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("    شرح"), QStringLiteral("وضعیت")});
     m_grid->horizontalHeader()->setDefaultAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_grid->setColumnWidth(0, twips(6220));
     m_grid->setColumnWidth(1, twips(800));

@@ -7,7 +7,7 @@ class Database;
 class Prompter;
 class QTableWidget;
 
-// "تعيين دسترسي": one row per right of the catalogue (empty slots hidden), "§" on granted rows;
+// "تعیین دسترسی": one row per right of the catalogue (empty slots hidden), "§" on granted rows;
 // the space bar toggles the current row; OK stores the group's rights (never those of the
 // supervisor group).
 class RightsEditorDialog : public QDialog

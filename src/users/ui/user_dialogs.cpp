@@ -29,14 +29,14 @@ QLineEdit *lineEdit(QWidget *owner, const char *objectName, int maxLength = 64)
 UserFieldsForm::UserFieldsForm(QWidget *owner, Database &db, QFormLayout *form, bool withPasswords)
 {
     userName = lineEdit(owner, "userNameEdit");
-    form->addRow(QStringLiteral("نام كاربري:"), userName);
+    form->addRow(QStringLiteral("نام کاربری:"), userName);
     if (withPasswords) {
         password1 = lineEdit(owner, "passwordEdit");
         password1->setEchoMode(QLineEdit::Password);
         password2 = lineEdit(owner, "confirmPasswordEdit");
         password2->setEchoMode(QLineEdit::Password);
         form->addRow(QStringLiteral("رمز عبور:"), password1);
-        form->addRow(QStringLiteral("تائيد رمز عبور:"), password2);
+        form->addRow(QStringLiteral("تائید رمز عبور:"), password2);
     }
     name = lineEdit(owner, "nameEdit");
     family = lineEdit(owner, "familyEdit");
@@ -49,10 +49,10 @@ UserFieldsForm::UserFieldsForm(QWidget *owner, Database &db, QFormLayout *form, 
     empId->setLayoutDirection(Qt::LeftToRight);
     description = lineEdit(owner, "descriptionEdit", 255);
     form->addRow(QStringLiteral("نام:"), name);
-    form->addRow(QStringLiteral("نام خانوادگي:"), family);
+    form->addRow(QStringLiteral("نام خانوادگی:"), family);
     form->addRow(QStringLiteral("گروه عضو:"), group);
-    form->addRow(QStringLiteral("كد كارمندي:"), empId);
-    form->addRow(QStringLiteral("توضيحات:"), description);
+    form->addRow(QStringLiteral("کد کارمندی:"), empId);
+    form->addRow(QStringLiteral("توضیحات:"), description);
 }
 
 users::UserFields UserFieldsForm::fields() const
@@ -133,7 +133,7 @@ CreateUserDialog::CreateUserDialog(Database &db, Prompter &prompter, QWidget *pa
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("ايجاد كاربر"));
+    setWindowTitle(QStringLiteral("ایجاد کاربر"));
     setModal(true);
     auto *form = new QFormLayout;
     m_form = new users::ui::UserFieldsForm(this, db, form, true);
@@ -165,12 +165,12 @@ UserDialog::UserDialog(Database &db, Prompter &prompter, int userId, QWidget *pa
     : QDialog(parent), m_db(db), m_prompter(prompter), m_userId(userId)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("كاربر"));
+    setWindowTitle(QStringLiteral("کاربر"));
     setModal(true);
     auto *form = new QFormLayout;
     m_form = new users::ui::UserFieldsForm(this, db, form, false);
 
-    auto *change = new QPushButton(QStringLiteral("تغيير رمز عبور"), this);
+    auto *change = new QPushButton(QStringLiteral("تغییر رمز عبور"), this);
     change->setObjectName(QStringLiteral("changePasswordButton"));
     change->setAutoDefault(false);
     connect(change, &QPushButton::clicked, this, &UserDialog::changePassword);

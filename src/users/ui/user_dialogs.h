@@ -38,7 +38,7 @@ public:
 
 } // namespace users::ui
 
-// "ايجاد كاربر": a new user with a password and its confirmation.
+// "ایجاد کاربر": a new user with a password and its confirmation.
 class CreateUserDialog : public QDialog
 {
     Q_OBJECT
@@ -55,7 +55,7 @@ private:
     users::ui::UserFieldsForm *m_form;
 };
 
-// "كاربر": the fields of an existing user; "تغيير رمز عبور" asks for the current password and a
+// "کاربر": the fields of an existing user; "تغییر رمز عبور" asks for the current password and a
 // new one, stored with the rest on OK.
 class UserDialog : public QDialog
 {

@@ -19,13 +19,13 @@ UsersTableDialog::UsersTableDialog(Database &db, Prompter &prompter, QWidget *pa
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("جدول كاربران"));
+    setWindowTitle(QStringLiteral("جدول کاربران"));
 
     m_grid = new QTableWidget(0, 5, this);
     m_grid->setObjectName(QStringLiteral("usersGrid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("نام كاربري"), QStringLiteral("نام"),
-                                       QStringLiteral("نام خانوادگي"), QStringLiteral("گروه عضو"),
-                                       QStringLiteral("كد كارمندي")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("نام کاربری"), QStringLiteral("نام"),
+                                       QStringLiteral("نام خانوادگی"), QStringLiteral("گروه عضو"),
+                                       QStringLiteral("کد کارمندی")});
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -40,8 +40,8 @@ UsersTableDialog::UsersTableDialog(Database &db, Prompter &prompter, QWidget *pa
         b->setToolTip(hint);
         return b;
     };
-    QPushButton *create = button(QStringLiteral("ايجاد كاربر"), "createButton", users::rightDescription(122));
-    QPushButton *edit = button(QStringLiteral("تغيير"), "editButton", users::rightDescription(123));
+    QPushButton *create = button(QStringLiteral("ایجاد کاربر"), "createButton", users::rightDescription(122));
+    QPushButton *edit = button(QStringLiteral("تغییر"), "editButton", users::rightDescription(123));
     QPushButton *remove = button(QStringLiteral("حذف"), "deleteButton", users::rightDescription(124));
     QPushButton *close = button(QStringLiteral("بستن"), "closeButton", QString());
     connect(create, &QPushButton::clicked, this, &UsersTableDialog::createUser);

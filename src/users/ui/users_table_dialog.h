@@ -5,7 +5,7 @@ class Database;
 class Prompter;
 class QTableWidget;
 
-// "جدول كاربران": the users sorted by user name, with creating (right 122), editing (123) and
+// "جدول کاربران": the users sorted by user name, with creating (right 122), editing (123) and
 // deleting (124) the selected user. Ctrl+Q reloads the list.
 class UsersTableDialog : public QDialog
 {

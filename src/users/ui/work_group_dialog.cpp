@@ -25,11 +25,11 @@ WorkGroupDialog::WorkGroupDialog(Database &db, Prompter &prompter, QWidget *pare
 {
     using users::ui::twips;
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("گروه كاري"));
+    setWindowTitle(QStringLiteral("گروه کاری"));
 
     m_grid = new QTableWidget(0, 2, this);
     m_grid->setObjectName(QStringLiteral("groupsGrid"));
-    m_grid->setHorizontalHeaderLabels({QStringLiteral("كد"), QStringLiteral("نام گروه كاربري")});
+    m_grid->setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("نام گروه کاربری")});
     m_grid->setColumnWidth(0, twips(800));
     m_grid->setColumnWidth(1, twips(3850));
     m_grid->horizontalHeader()->setStretchLastSection(true);
@@ -37,7 +37,7 @@ WorkGroupDialog::WorkGroupDialog(Database &db, Prompter &prompter, QWidget *pare
     m_grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_grid->setToolTip(QStringLiteral("تعيين سطح دسترسي گروه كاربري انتخاب شده\nEnter"));
+    m_grid->setToolTip(QStringLiteral("تعیین سطح دسترسی گروه کاربری انتخاب شده\nEnter"));
     m_grid->installEventFilter(this);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { editRights(row); });
 

@@ -5,7 +5,7 @@ class Database;
 class Prompter;
 class QTableWidget;
 
-// "گروه كاري": the work groups in ID order; Enter or a double click opens the rights editor of
+// "گروه کاری": the work groups in ID order; Enter or a double click opens the rights editor of
 // the group on that row.
 class WorkGroupDialog : public QDialog
 {
