@@ -320,6 +320,17 @@ void Database::rollback()
     exec(QStringLiteral("ROLLBACK"));
 }
 
+bool Database::lock(Lock which)
+{
+    if (m_depth <= 0) {
+        setError(QStringLiteral("lock %1 taken outside a transaction").arg(int(which)));
+        return false;
+    }
+    if (m_mode == DatabaseMode::SingleUser)
+        return true;
+    return exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(int(which)));
+}
+
 bool Database::ensureSchema(Role role)
 {
     if (!exec(QStringLiteral("CREATE TABLE IF NOT EXISTS zschema (version INTEGER NOT NULL)")))

@@ -55,6 +55,25 @@ public:
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
 
+    // What a writer serialises on: every check that guards a write (is the number free, is this
+    // the last supervisor) runs after taking the lock of its kind, inside the write's transaction.
+    enum class Lock : int {
+        Schema = 8611222,
+        Users = 1,
+        Students = 2,
+        Educators = 3,
+        Employees = 4,
+        Holidays = 5,
+        Salaries = 6,
+        Accounting = 7,
+        Theory = 8,
+        Exams = 9,
+    };
+    // Takes the lock until the transaction ends (must be called inside one). On the server this is
+    // a transaction-scoped advisory lock; a SQLite transaction already holds the file's write
+    // lock from its start (BEGIN IMMEDIATE), so nothing more is needed there.
+    bool lock(Lock which);
+
     // The databases the running program uses (owned by the main view or the tool).
     static Database *main();
     static Database *archive();
