@@ -44,11 +44,12 @@ void copyMissing(const QString &from, const QString &to)
     }
 }
 
-bool openBoth(const QString &home, Database &main, Database &archive, QTextStream &err)
+bool openBoth(const QString &home, Database &main, Database &archive, QTextStream &err,
+              Database::OpenMode mode = Database::OpenMode::Existing)
 {
     QString error;
     if (!openSchoolDatabases(InstallationProfile::load(home), QDir(home).filePath(QStringLiteral("DB")),
-                             main, archive, &error)) {
+                             main, archive, &error, mode)) {
         err << "cannot prepare the " << error << Qt::endl;
         return false;
     }
@@ -93,7 +94,7 @@ bool prepare(const QString &home, const QString &instituteName, QTextStream &err
             QFile::copy(share + QStringLiteral("/logo.gif"), logo);
     }
     Database main, archive;
-    if (!openBoth(home, main, archive, err))
+    if (!openBoth(home, main, archive, err, Database::OpenMode::Create))
         return false;
     CWorkGroupSet groups(main);
     if (!groups.Open()) {

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlRecord>
+#include <QThread>
 #include <atomic>
 
 Q_LOGGING_CATEGORY(lcDb, "zorvand.db")
@@ -73,16 +74,6 @@ QString createStatement(const Dialect &d, const schema::Table &t)
         .arg(QString::fromLatin1(t.name), cols.join(QStringLiteral(", ")));
 }
 
-// Indexes for the lookups the program makes most.
-const char *const kIndexes[] = {
-    "CREATE INDEX IF NOT EXISTS ix_timesheet_edu_date ON tTimeSheet (EducatorID, Date)",
-    "CREATE INDEX IF NOT EXISTS ix_timesheet_student ON tTimeSheet (StudentID)",
-    "CREATE INDEX IF NOT EXISTS ix_timesheet_date ON tTimeSheet (Date)",
-    "CREATE INDEX IF NOT EXISTS ix_accounting_student ON tAccounting (StudentID)",
-    "CREATE INDEX IF NOT EXISTS ix_accounting_date ON tAccounting (Date)",
-    "CREATE INDEX IF NOT EXISTS ix_worktime_edu ON tEduWorkTime (EducatorID, Year, Month)",
-    "CREATE INDEX IF NOT EXISTS ix_stdtheo_student ON tStdTheoSession (StudentID)",
-};
 } // namespace
 
 Database::Database()
@@ -127,58 +118,82 @@ void Database::setError(const QString &error)
     qCWarning(lcDb).noquote() << error;
 }
 
-bool Database::open(const InstallationProfile &profile, Role role, const QString &databaseFolder)
+bool Database::open(const InstallationProfile &profile, Role role, const QString &databaseFolder,
+                    OpenMode mode)
 {
     if (profile.databaseMode == DatabaseMode::Network)
         return openPostgres(role == Role::Main ? profile.mainConnect() : profile.archiveConnect(),
-                            role);
+                            role, mode);
     const QString file = QDir(databaseFolder)
                              .filePath(role == Role::Main ? QStringLiteral("velmora.db")
                                                           : QStringLiteral("archive.db"));
-    return openSqlite(file);
+    return openSqlite(file, mode);
 }
 
-bool Database::openSqlite(const QString &file)
+bool Database::openSqlite(const QString &file, OpenMode mode)
 {
     close();
     m_mode = DatabaseMode::SingleUser;
     m_dialect = &Dialect::sqlite();
+    m_problem = Problem::None;
     const QFileInfo info(file);
+    m_location = info.absoluteFilePath();
     if (!info.dir().exists()) {
+        m_problem = Problem::Missing;
         setError(QStringLiteral("database folder missing: %1").arg(info.absolutePath()));
         return false;
+    }
+    if (!info.exists()) {
+        if (mode == OpenMode::Existing) {
+            m_problem = Problem::Missing;
+            setError(QStringLiteral("no database file %1").arg(m_location));
+            return false;
+        }
+        // The file holds password hashes and everyone's data: its owner alone may read it. The
+        // journal files SQLite makes beside it take the same permissions.
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            m_problem = Problem::Failed;
+            setError(QStringLiteral("cannot create %1: %2").arg(m_location, f.errorString()));
+            return false;
+        }
     }
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=10000"));
     if (!db.open()) {
+        m_problem = Problem::Failed;
         setError(QStringLiteral("cannot open %1: %2").arg(file, db.lastError().text()));
         return false;
     }
     // A file that is not a database (or is damaged) fails here rather than on first use.
     QSqlQuery q(db);
     if (!q.exec(QStringLiteral("SELECT count(*) FROM sqlite_master"))) {
+        m_problem = Problem::NotASchool;
         setError(QStringLiteral("%1 is not a readable database: %2").arg(file, q.lastError().text()));
         q.finish();
         db.close();
         return false;
     }
     q.finish();
-    // One workstation uses the file: a write-ahead log keeps commits cheap, and NORMAL
-    // synchronisation is safe with it (a power cut can lose at most the last commits, never
-    // corrupt the file). A backup copies the file after a checkpoint.
-    q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    // Settings of this connection only; nothing here writes to the file. Deleted rows (a
+    // password rehashed, a student removed) are overwritten in the file, not left in free pages.
+    // NORMAL synchronisation is safe with the write-ahead log the schema check turns on.
+    q.exec(QStringLiteral("PRAGMA secure_delete=ON"));
     q.finish();
     q.exec(QStringLiteral("PRAGMA synchronous=NORMAL"));
     return true;
 }
 
-bool Database::openPostgres(const QString &connectString, Role role)
+bool Database::openPostgres(const QString &connectString, Role role, OpenMode mode)
 {
     close();
     m_mode = DatabaseMode::Network;
     m_dialect = &Dialect::postgres();
+    m_problem = Problem::None;
     const ServerParams p = parseConnect(connectString, role);
+    m_location = QStringLiteral("%1 on %2").arg(p.dbname, p.host);
     auto connect = [&](const QString &dbname) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
         db.setHostName(p.host);
@@ -193,22 +208,41 @@ bool Database::openPostgres(const QString &connectString, Role role)
         return true;
     QString err = handle().lastError().text();
     close();
-    // A missing database is created, on the same server as the same user.
+    const bool missing = err.contains(QStringLiteral("does not exist"));
     static const QRegularExpression safeName(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    if (err.contains(QStringLiteral("does not exist")) && safeName.match(p.dbname).hasMatch()) {
+    if (missing && mode == OpenMode::Existing) {
+        m_problem = Problem::Missing;
+        setError(QStringLiteral("no database %1 on %2").arg(p.dbname, p.host));
+        return false;
+    }
+    if (missing && safeName.match(p.dbname).hasMatch()) {
+        // A missing database is created, on the same server as the same user. Workstations
+        // starting together race here: the losers find the database made and open it.
         if (connect(QStringLiteral("postgres"))) {
             QSqlQuery q(handle());
             const bool created = q.exec(QStringLiteral("CREATE DATABASE %1").arg(p.dbname));
             const QString createErr = q.lastError().text();
             q.finish();
             close();
-            if (created && connect(p.dbname))
-                return true;
-            err = created ? handle().lastError().text() : createErr;
+            for (int attempt = 0; attempt < 50; ++attempt) {
+                if (connect(p.dbname))
+                    return true;
+                err = handle().lastError().text();
+                close();
+                if (created)
+                    break;
+                // The winner's CREATE DATABASE may not have committed yet.
+                QThread::msleep(100);
+            }
+            if (!created)
+                err = createErr + QStringLiteral("; ") + err;
+        } else {
+            err = handle().lastError().text();
             close();
         }
     }
     // The error text of the driver never holds the password; the connect string is not logged.
+    m_problem = Problem::Failed;
     setError(QStringLiteral("cannot reach database %1 on %2: %3").arg(p.dbname, p.host, err));
     return false;
 }
@@ -331,21 +365,83 @@ bool Database::lock(Lock which)
     return exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(int(which)));
 }
 
-bool Database::ensureSchema(Role role)
+namespace {
+
+bool containsTable(const QStringList &tables, const char *name)
 {
-    if (!exec(QStringLiteral("CREATE TABLE IF NOT EXISTS zschema (version INTEGER NOT NULL)")))
+    for (const QString &t : tables)
+        if (t.compare(QLatin1String(name), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+// The value a known column takes where an older table held NULL.
+QString columnOrDefault(const schema::Column &c)
+{
+    const QString name = QString::fromLatin1(c.name);
+    if (c.type == schema::Type::Text)
+        return QStringLiteral("COALESCE(%1, '')").arg(name);
+    return QStringLiteral("COALESCE(%1, %2)").arg(name).arg(c.defaultValue);
+}
+
+} // namespace
+
+bool Database::ensureSchema(Role role, OpenMode mode)
+{
+    m_problem = Problem::None;
+    if (!isOpen()) {
+        m_problem = Problem::Failed;
+        setError(QStringLiteral("database is not open"));
         return false;
-    const QVariant stored = scalar(QStringLiteral("SELECT MAX(version) FROM zschema"));
-    const int version = stored.isNull() ? 0 : stored.toInt();
+    }
+    // What is this database? Nothing is written before the answer is known.
+    QStringList present = handle().tables(QSql::Tables);
+    present.removeIf([](const QString &t) { return t.startsWith(QLatin1String("sqlite_")); });
+    const bool ours = containsTable(present, "zschema");
+    // Databases of the older program carry no version table but always hold the students.
+    const bool older = !ours && containsTable(present, "tStudents");
+    if (!ours && !older) {
+        if (!present.isEmpty()) {
+            m_problem = Problem::NotASchool;
+            setError(QStringLiteral("%1 is not a school's database (it holds other tables, e.g. %2); "
+                                    "it was left as it was")
+                         .arg(m_location, present.first()));
+            return false;
+        }
+        if (mode == OpenMode::Existing) {
+            m_problem = Problem::Missing;
+            setError(QStringLiteral("%1 is empty: no school's database there").arg(m_location));
+            return false;
+        }
+    }
+    int version = 0;
+    if (ours) {
+        const QVariant stored = scalar(QStringLiteral("SELECT MAX(version) FROM zschema"));
+        version = stored.isNull() ? 0 : stored.toInt();
+    }
     if (version > schema::kVersion) {
+        m_problem = Problem::Newer;
         setError(QStringLiteral("database schema %1 is newer than this program (%2)")
                      .arg(version)
                      .arg(schema::kVersion));
         return false;
     }
-    if (version == schema::kVersion)
-        return true;
+    if (version < schema::kVersion && !upgrade(role)) {
+        if (m_problem == Problem::None)
+            m_problem = Problem::Failed;
+        return false;
+    }
+    if (m_mode == DatabaseMode::SingleUser) {
+        // One workstation uses the file: a write-ahead log keeps commits cheap. A backup copies
+        // the file after a checkpoint.
+        QSqlQuery q(handle());
+        q.exec(QStringLiteral("PRAGMA journal_mode=WAL"));
+    }
+    return true;
+}
 
+bool Database::upgrade(Role role)
+{
     std::vector<const schema::Table *> tables;
     if (role == Role::Main)
         tables = schema::mainTables();
@@ -357,84 +453,60 @@ bool Database::ensureSchema(Role role)
         return false;
     if (m_mode == DatabaseMode::Network) {
         // Workstations starting together on a new server take turns; the later ones find the
-        // schema made and change nothing.
-        if (!exec(QStringLiteral("SELECT pg_advisory_xact_lock(8611222)")))
+        // schema made and change nothing. The lock comes before anything is created.
+        if (!lock(Lock::Schema))
             return false;
-        const QVariant now = scalar(QStringLiteral("SELECT MAX(version) FROM zschema"));
-        if (!now.isNull() && now.toInt() >= schema::kVersion)
-            return tx.commit();
     }
-    for (const schema::Table *t : tables) {
-        const QString name = QString::fromLatin1(t->name);
-        if (!tableExists(name)) {
-            if (!exec(createStatement(*m_dialect, *t)))
-                return false;
-            if (name == QLatin1String("tSetting")) {
-                // The numbered rows exist from the start, so counters are only ever updated.
-                for (int id : {100, 106, 108, 110})
-                    if (!exec(QStringLiteral("INSERT INTO tSetting (ID, Name, intValue, strValue) "
-                                             "VALUES (?, ?, 0, '')"),
-                              {id, QStringLiteral("S%1").arg(id)}))
-                        return false;
-            }
-            continue;
-        }
-        // An older layout: keep every row, add what is missing.
-        QStringList have = columnsOf(name);
-        auto has = [&](const QString &c) {
-            return have.contains(c, Qt::CaseInsensitive);
-        };
-        if (!has(QString::fromLatin1(schema::kRowKey))) {
-            if (m_mode == DatabaseMode::Network) {
-                if (!exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN zkey BIGSERIAL PRIMARY KEY").arg(name)))
-                    return false;
-            } else {
-                QStringList common;
-                for (const schema::Column &c : t->columns)
-                    if (has(QString::fromLatin1(c.name)))
-                        common << QString::fromLatin1(c.name);
-                const QString old = name + QStringLiteral("_old");
-                const QString list = common.join(QStringLiteral(", "));
-                if (!exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(name, old))
-                    || !exec(createStatement(*m_dialect, *t))
-                    || !exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %2 FROM %3").arg(name, list, old))
-                    || !exec(QStringLiteral("DROP TABLE %1").arg(old)))
-                    return false;
-                continue;
-            }
-        }
-        for (const schema::Column &c : t->columns) {
-            const QString col = QString::fromLatin1(c.name);
-            if (has(col))
-                continue;
-            if (!exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                          .arg(name, col, fill(m_dialect->columnType(c.type), col, c.defaultValue))))
-                return false;
-        }
-        if (m_mode == DatabaseMode::Network) {
-            // Money was once held in 32-bit columns; widen them.
-            for (const schema::Column &c : t->columns) {
-                if (c.type != schema::Type::Money)
-                    continue;
-                const QVariant type = scalar(
-                    QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
-                                   "table_schema = current_schema() AND table_name = ? AND column_name = ?"),
-                    {name.toLower(), QString::fromLatin1(c.name).toLower()});
-                if (type.toString() != QLatin1String("bigint")
-                    && !exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT").arg(name, QString::fromLatin1(c.name))))
-                    return false;
-            }
-        }
-    }
-    if (role == Role::Main)
-        for (const char *ix : kIndexes)
-            if (!exec(QString::fromLatin1(ix)))
-                return false;
-    // New IDs are the largest ID plus one: an index keeps that cheap on large tables.
+    if (!exec(QStringLiteral("CREATE TABLE IF NOT EXISTS zschema (version INTEGER NOT NULL)")))
+        return false;
+    const QVariant now = scalar(QStringLiteral("SELECT MAX(version) FROM zschema"));
+    if (!now.isNull() && now.toInt() >= schema::kVersion)
+        return tx.commit();
+
     for (const schema::Table *t : tables)
-        if (t->hasId()
-            && !exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1_id ON %2 (ID)")
-                         .arg(QString::fromLatin1(t->name).toLower(), QString::fromLatin1(t->name))))
+        if (!upgradeTable(*t))
+            return false;
+
+    // Repeated IDs where they must be unique are reported, and nothing is changed: the school's
+    // staff decide which row is right.
+    QStringList repeated;
+    for (const schema::Index &ix : schema::indexes(role == Role::Main)) {
+        if (!ix.unique)
+            continue;
+        QSqlQuery q;
+        if (!exec(QStringLiteral("SELECT %1, COUNT(*) FROM %2 GROUP BY %1 HAVING COUNT(*) > 1 ORDER BY %1")
+                      .arg(QString::fromLatin1(ix.columns), QString::fromLatin1(ix.table)),
+                  {}, &q))
+            return false;
+        const int n = QString::fromLatin1(ix.columns).count(QLatin1Char(',')) + 1;
+        while (q.next() && repeated.size() < 50) {
+            QStringList key;
+            for (int i = 0; i < n; ++i)
+                key << q.value(i).toString();
+            repeated << QStringLiteral("%1 %2 = %3 (%4 rows)")
+                            .arg(QString::fromLatin1(ix.table), QString::fromLatin1(ix.columns),
+                                 key.join(QStringLiteral(", ")), q.value(n).toString());
+        }
+    }
+    if (!repeated.isEmpty()) {
+        m_problem = Problem::Duplicates;
+        setError(QStringLiteral("%1: repeated values where they must be unique; nothing was changed: %2")
+                     .arg(m_location, repeated.join(QStringLiteral("; "))));
+        return false;
+    }
+    for (const char *old : schema::droppedIndexes()) {
+        const QString exists = m_mode == DatabaseMode::Network
+                                   ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")
+                                   : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+        if (scalar(exists, {QString::fromLatin1(old)}).toInt() > 0
+            && !exec(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(old))))
+            return false;
+    }
+    for (const schema::Index &ix : schema::indexes(role == Role::Main))
+        if (!exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+                      .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
+                           QString::fromLatin1(ix.name), QString::fromLatin1(ix.table),
+                           QString::fromLatin1(ix.columns))))
             return false;
     if (!exec(QStringLiteral("DELETE FROM zschema"))
         || !exec(QStringLiteral("INSERT INTO zschema (version) VALUES (?)"), {schema::kVersion}))
@@ -442,20 +514,151 @@ bool Database::ensureSchema(Role role)
     return tx.commit();
 }
 
-bool openSchoolDatabases(const InstallationProfile &profile, const QString &databaseFolder,
-                         Database &main, Database &archive, QString *error)
+bool Database::upgradeTable(const schema::Table &t)
 {
-    if (profile.databaseMode == DatabaseMode::SingleUser)
-        QDir().mkpath(databaseFolder);
-    for (auto [db, role] : {std::pair{&main, Database::Role::Main}, std::pair{&archive, Database::Role::Archive}}) {
-        if (!db->open(profile, role, databaseFolder) || !db->ensureSchema(role)) {
-            if (error)
-                *error = QStringLiteral("%1 database: %2")
-                             .arg(role == Database::Role::Main ? QStringLiteral("main") : QStringLiteral("archive"),
-                                  db->lastError());
+    const QString name = QString::fromLatin1(t.name);
+    if (!tableExists(name)) {
+        if (!exec(createStatement(*m_dialect, t)))
+            return false;
+        if (name == QLatin1String("tSetting")) {
+            // The numbered rows exist from the start, so counters are only ever updated.
+            for (int id : {100, 106, 108, 110})
+                if (!exec(QStringLiteral("INSERT INTO tSetting (ID, Name, intValue, strValue) "
+                                         "VALUES (?, ?, 0, '')"),
+                          {id, QStringLiteral("S%1").arg(id)}))
+                    return false;
+        }
+        return true;
+    }
+    // An older layout: keep every row and every column, add what is missing.
+    QStringList have = columnsOf(name);
+    auto has = [&](const QString &c) { return have.contains(c, Qt::CaseInsensitive); };
+    if (!has(QString::fromLatin1(schema::kRowKey))) {
+        if (m_mode == DatabaseMode::Network) {
+            if (!exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN zkey BIGSERIAL PRIMARY KEY").arg(name)))
+                return false;
+        } else if (!rebuildWithRowKey(t)) {
             return false;
         }
+        have = columnsOf(name);
     }
+    for (const schema::Column &c : t.columns) {
+        const QString col = QString::fromLatin1(c.name);
+        if (has(col))
+            continue;
+        if (!exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                      .arg(name, col, fill(m_dialect->columnType(c.type), col, c.defaultValue))))
+            return false;
+    }
+    if (m_mode == DatabaseMode::Network) {
+        // Money was once held in 32-bit columns; widen them.
+        for (const schema::Column &c : t.columns) {
+            if (c.type != schema::Type::Money)
+                continue;
+            const QVariant type = scalar(
+                QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                               "table_schema = current_schema() AND table_name = ? AND column_name = ?"),
+                {name.toLower(), QString::fromLatin1(c.name).toLower()});
+            if (type.toString() != QLatin1String("bigint")
+                && !exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT")
+                             .arg(name, QString::fromLatin1(c.name))))
+                return false;
+        }
+    }
+    return true;
+}
+
+// SQLite cannot add a key column to a table: the table is built again with the hidden key, the
+// known columns (NULLs of the older program become the defaults) and every column this program
+// does not know, with its declared type and its values.
+bool Database::rebuildWithRowKey(const schema::Table &t)
+{
+    const QString name = QString::fromLatin1(t.name);
+    const QString old = name + QStringLiteral("_old");
+    QSqlQuery info;
+    if (!exec(QStringLiteral("PRAGMA table_info(%1)").arg(name), {}, &info))
+        return false;
+    QStringList oldColumns;
+    QStringList extraDefs;
+    QStringList extras;
+    while (info.next()) {
+        const QString col = info.value(1).toString();
+        oldColumns << col;
+        if (t.indexOf(col) < 0) {
+            extras << col;
+            extraDefs << QStringLiteral("\"%1\" %2").arg(QString(col).replace(QLatin1Char('"'), QStringLiteral("\"\"")),
+                                                         info.value(2).toString());
+        }
+    }
+    info.finish();
+    QStringList targets;
+    QStringList sources;
+    for (const schema::Column &c : t.columns) {
+        if (!oldColumns.contains(QString::fromLatin1(c.name), Qt::CaseInsensitive))
+            continue;
+        targets << QString::fromLatin1(c.name);
+        sources << columnOrDefault(c);
+    }
+    for (const QString &e : extras) {
+        const QString quoted = QStringLiteral("\"%1\"").arg(QString(e).replace(QLatin1Char('"'), QStringLiteral("\"\"")));
+        targets << quoted;
+        sources << quoted;
+    }
+    // Indexes of the old table go with it; the current ones are made again after the upgrade.
+    QSqlQuery ix;
+    if (!exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                             "AND sql IS NOT NULL"),
+              {name}, &ix))
+        return false;
+    QStringList oldIndexes;
+    while (ix.next())
+        oldIndexes << ix.value(0).toString();
+    ix.finish();
+    for (const QString &i : oldIndexes)
+        if (!exec(QStringLiteral("DROP INDEX \"%1\"").arg(QString(i).replace(QLatin1Char('"'), QStringLiteral("\"\"")))))
+            return false;
+    QString create = createStatement(*m_dialect, t);
+    if (!extraDefs.isEmpty()) {
+        create.chop(1); // the closing parenthesis
+        create += QStringLiteral(", ") + extraDefs.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return exec(QStringLiteral("ALTER TABLE %1 RENAME TO %2").arg(name, old)) && exec(create)
+           && (targets.isEmpty()
+               || exec(QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM %4")
+                           .arg(name, targets.join(QStringLiteral(", ")),
+                                sources.join(QStringLiteral(", ")), old)))
+           && exec(QStringLiteral("DROP TABLE %1").arg(old));
+}
+
+bool openSchoolDatabases(const InstallationProfile &profile, const QString &databaseFolder,
+                         Database &main, Database &archive, QString *error,
+                         Database::OpenMode mode, Database::Problem *problem, QString *location)
+{
+    auto fail = [&](Database &db, const char *which) {
+        if (error)
+            *error = QStringLiteral("%1 database: %2").arg(QLatin1String(which), db.lastError());
+        if (problem)
+            *problem = db.problem();
+        if (location)
+            *location = db.location();
+        return false;
+    };
+    if (profile.databaseMode == DatabaseMode::SingleUser && mode == Database::OpenMode::Create)
+        QDir().mkpath(databaseFolder);
+    if (!main.open(profile, Database::Role::Main, databaseFolder, mode)
+        || !main.ensureSchema(Database::Role::Main, mode))
+        return fail(main, "main");
+    // The archive belongs to the school: a school whose archive is missing or empty gets one.
+    if (!archive.open(profile, Database::Role::Archive, databaseFolder, mode)
+        || !archive.ensureSchema(Database::Role::Archive, mode)) {
+        if (archive.problem() != Database::Problem::Missing)
+            return fail(archive, "archive");
+        if (!archive.open(profile, Database::Role::Archive, databaseFolder, Database::OpenMode::Create)
+            || !archive.ensureSchema(Database::Role::Archive, Database::OpenMode::Create))
+            return fail(archive, "archive");
+    }
+    if (problem)
+        *problem = Database::Problem::None;
     return true;
 }
 

@@ -18,18 +18,41 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
+    // Whether opening may make a new school's database. Only creating a school does; every other
+    // open refuses a missing or empty database, and any database that is not a school's.
+    enum class OpenMode { Existing, Create };
+
+    // Why the last open or schema check refused the database.
+    enum class Problem {
+        None,
+        Missing,    // no database there (missing file, empty file, missing or empty server database)
+        NotASchool, // a database of some other program; it is left exactly as it was
+        Newer,      // written by a newer version of this program
+        Duplicates, // the upgrade met repeated IDs where they must be unique; nothing was changed
+        Failed,     // cannot be reached or read, or a statement failed
+    };
+
     // Opens the database an installation's profile names for role. SingleUser: the file
-    // "velmora.db" or "archive.db" in databaseFolder (created when missing). Network: the server
-    // named by the connect string ("host=...;port=...;dbname=...;uid=...;pwd=..."; a data source
-    // name alone means the local server and the databases "velmora" and "velmora_archive"); a
-    // missing database is created when the user may.
-    bool open(const InstallationProfile &profile, Role role, const QString &databaseFolder);
-    bool openSqlite(const QString &file);
-    bool openPostgres(const QString &connectString, Role role = Role::Main);
+    // "velmora.db" or "archive.db" in databaseFolder. Network: the server named by the connect
+    // string ("host=...;port=...;dbname=...;uid=...;pwd=..."; a data source name alone means the
+    // local server and the databases "velmora" and "velmora_archive"). In Create mode a missing
+    // file (readable by its owner only) or server database is created.
+    bool open(const InstallationProfile &profile, Role role, const QString &databaseFolder,
+              OpenMode mode = OpenMode::Existing);
+    bool openSqlite(const QString &file, OpenMode mode = OpenMode::Existing);
+    bool openPostgres(const QString &connectString, Role role = Role::Main,
+                      OpenMode mode = OpenMode::Existing);
     void close();
 
-    // Creates the tables of role when missing and upgrades an older schema in place.
-    bool ensureSchema(Role role = Role::Main);
+    // Brings a school's database to the current schema: creates missing tables, upgrades an older
+    // layout in place, keeping every row and every column it does not know. A database without
+    // tables becomes a new school only in Create mode; one with tables of another program is
+    // refused before anything is written.
+    bool ensureSchema(Role role = Role::Main, OpenMode mode = OpenMode::Existing);
+
+    Problem problem() const { return m_problem; }
+    // The file or the server database, for messages ("/school/DB/velmora.db", "velmora on host").
+    QString location() const { return m_location; }
 
     bool isOpen() const;
     DatabaseMode mode() const { return m_mode; }
@@ -81,19 +104,28 @@ public:
     static void setArchive(Database *db);
 
 private:
+    bool upgrade(Role role);
+    bool upgradeTable(const schema::Table &table);
+    bool rebuildWithRowKey(const schema::Table &table);
+
     QString m_name;
     DatabaseMode m_mode = DatabaseMode::SingleUser;
     const Dialect *m_dialect;
     QString m_error;
+    QString m_location;
+    Problem m_problem = Problem::None;
     int m_depth = 0;
     bool m_failed = false;
 };
 
 // Registers a school's data sources: opens its main and archive databases as the profile says
-// (in databaseFolder for SingleUser mode, created when missing) and brings both to the current
-// schema. False with the failing database's error in error.
+// (in databaseFolder for SingleUser mode) and brings both to the current schema. Only Create mode
+// makes a new school; an existing school whose archive is missing gets an empty one. False with
+// the failing database's error in error and its problem in problem.
 bool openSchoolDatabases(const InstallationProfile &profile, const QString &databaseFolder,
-                         Database &main, Database &archive, QString *error = nullptr);
+                         Database &main, Database &archive, QString *error = nullptr,
+                         Database::OpenMode mode = Database::OpenMode::Existing,
+                         Database::Problem *problem = nullptr, QString *location = nullptr);
 
 // Commits at commit(), rolls back when it goes out of scope without one.
 class Transaction

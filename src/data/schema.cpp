@@ -1,5 +1,7 @@
 #include "schema.h"
 
+#include <QByteArray>
+
 #include "dialect.h"
 #include "table_columns.h"
 
@@ -63,6 +65,78 @@ const Table *findMain(const QString &name)
         if (name.compare(QLatin1String(t->name), Qt::CaseInsensitive) == 0)
             return t;
     return nullptr;
+}
+
+const std::vector<Index> &indexes(bool main)
+{
+    static const std::vector<Index> mainIndexes = {
+        // IDs that must not repeat.
+        {"ux_students_id", "tStudents", "ID", true},
+        {"ux_educators_id", "tEducators", "ID", true},
+        {"ux_employees_id", "tEmployees", "ID", true},
+        {"ux_users_id", "tUsers", "ID", true},
+        {"ux_users_name", "tUsers", "UserName", true},
+        {"ux_edusalary_month", "tEduSalary", "EducatorID, Year, Month", true},
+        // Sessions: an educator's month, a day of the school, a student's sessions by code (the
+        // balance reads them from the index alone).
+        {"ix_timesheet_edu_date", "tTimeSheet", "EducatorID, Date", false},
+        {"ix_timesheet_date", "tTimeSheet", "Date", false},
+        {"ix_timesheet_student_code", "tTimeSheet", "StudentID, TransactID, Date", false},
+        // Accounting: a student's balance (from the index alone), an educator's or an employee's
+        // payments, a day's journal.
+        {"ix_accounting_student_kind", "tAccounting", "StudentID, InteractResult, InteractType, Amount", false},
+        {"ix_accounting_edu_date", "tAccounting", "EducatorID, Date", false},
+        {"ix_accounting_employee", "tAccounting", "EmployeeID", false},
+        {"ix_accounting_date", "tAccounting", "Date", false},
+        // Students: national code, name search, registration order, class.
+        {"ix_students_national", "tStudents", "NationalID", false},
+        {"ix_students_name", "tStudents", "Name, Family", false},
+        {"ix_students_regdate", "tStudents", "RegDate, ID", false},
+        {"ix_students_class", "tStudents", "ClassID", false},
+        // Exam lists by day and list, and by student.
+        {"ix_theolist_date", "tTheoList", "Date, ListName", false},
+        {"ix_theolist_student", "tTheoList", "StudentID", false},
+        {"ix_exclist_date", "tExcList", "Date, ListName", false},
+        {"ix_exclist_student", "tExcList", "StudentID", false},
+        {"ix_exclist_edu_date", "tExcList", "EducatorID, Date", false},
+        {"ix_worktime_edu", "tEduWorkTime", "EducatorID, Year, Month", false},
+        {"ix_worktime_month", "tEduWorkTime", "Year, Month", false},
+        {"ix_stdtheo_student", "tStdTheoSession", "StudentID", false},
+    };
+    // Largest ID + 1 stays cheap on every other table that numbers its rows.
+    static const std::vector<Index> all = [] {
+        static std::vector<QByteArray> names;
+        names.reserve(mainTables().size());
+        std::vector<Index> out = mainIndexes;
+        for (const Table *t : mainTables()) {
+            if (!t->hasId())
+                continue;
+            bool unique = false;
+            for (const Index &ix : mainIndexes)
+                unique = unique || (ix.unique && QLatin1String(ix.table) == QLatin1String(t->name)
+                                    && QLatin1String(ix.columns) == QLatin1String("ID"));
+            if (unique)
+                continue;
+            names.push_back("ix_" + QByteArray(t->name).toLower() + "_id");
+            out.push_back({names.back().constData(), t->name, "ID", false});
+        }
+        return out;
+    }();
+    static const std::vector<Index> archiveIndexes = {
+        {"ux_students_id", "tStudents", "ID", true},
+        {"ix_students_national", "tStudents", "NationalID", false},
+        {"ix_students_name", "tStudents", "Name, Family", false},
+    };
+    return main ? all : archiveIndexes;
+}
+
+const std::vector<const char *> &droppedIndexes()
+{
+    static const std::vector<const char *> dropped = {
+        "ix_timesheet_student", "ix_accounting_student", "ix_tstudents_id",
+        "ix_teducators_id",     "ix_temployees_id",      "ix_tusers_id",
+    };
+    return dropped;
 }
 
 } // namespace schema

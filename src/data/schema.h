@@ -23,12 +23,25 @@ struct Table {
 // The hidden surrogate key every table carries for the row identity of the database itself.
 constexpr const char *kRowKey = "zkey";
 constexpr int kTextLength = 255;
-constexpr int kVersion = 1; // schema version written by this program
+constexpr int kVersion = 2; // schema version written by this program
 
 // The tables of the main database, in the order the main view opens them.
 const std::vector<const Table *> &mainTables();
 // The archive database holds tStudents only, bound in the archive's order.
 const Table &archiveStudents();
 const Table *findMain(const QString &name);
+
+// An index of the schema. Unique ones guard IDs that must not repeat: the last guard behind the
+// checks that writers make under their lock.
+struct Index {
+    const char *name;
+    const char *table;
+    const char *columns; // "EducatorID, Date"
+    bool unique;
+};
+// The indexes of the main or the archive database (true: main).
+const std::vector<Index> &indexes(bool main);
+// Indexes of older versions that the current ones replace.
+const std::vector<const char *> &droppedIndexes();
 
 } // namespace schema

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 #include <QMenuBar>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -39,6 +40,10 @@ protected:
         options.screen = QSize(1280, 1024);
         options.lockFile = m_settings.filePath(QStringLiteral("lock"));
         LoginState::current() = LoginState();
+        // The school exists, as "zorvand-admin init" leaves it.
+        Database main, archive;
+        ASSERT_TRUE(openSchoolDatabases(InstallationProfile(), m_home.filePath(QStringLiteral("DB")),
+                                        main, archive, nullptr, Database::OpenMode::Create));
     }
     void TearDown() override
     {
@@ -96,10 +101,88 @@ TEST_F(StartupTest, SecondCopyIsRefusedWithoutTouchingTheDatabase)
     ASSERT_TRUE(running.acquire());
     CZorvandApp app(prompter);
     scriptLogin(app, kAllRights);
+    QFile file(m_home.filePath(QStringLiteral("DB/velmora.db")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
     EXPECT_FALSE(app.InitInstance(options));
     EXPECT_EQ(prompter.ids(), QList<int>{14033});
-    EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB"))));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
     EXPECT_EQ(logins, 0);
+}
+
+// A folder without a school (a typo, an unmounted share) becomes a school only when the user says
+// so; a database of another program is refused and left exactly as it was.
+TEST_F(StartupTest, NoSchoolIsMadeWithoutAskingAndAForeignDatabaseIsLeftAlone)
+{
+    QTemporaryDir empty;
+    options.home = empty.path();
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        prompter.queue(Answer::No);
+        EXPECT_FALSE(app.InitInstance(options));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().buttons, Buttons::YesNo);
+        EXPECT_FALSE(QFileInfo::exists(empty.filePath(QStringLiteral("DB/velmora.db"))));
+        EXPECT_EQ(logins, 0);
+    }
+    // An empty file where the database should be is no school either.
+    ASSERT_TRUE(QDir(empty.path()).mkpath(QStringLiteral("DB")));
+    {
+        QFile zero(empty.filePath(QStringLiteral("DB/velmora.db")));
+        ASSERT_TRUE(zero.open(QIODevice::WriteOnly));
+    }
+    prompter.clear();
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        prompter.queue(Answer::No);
+        EXPECT_FALSE(app.InitInstance(options));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(QFileInfo(empty.filePath(QStringLiteral("DB/velmora.db"))).size(), 0);
+    }
+    // Another program's database.
+    {
+        Database other;
+        ASSERT_TRUE(other.openSqlite(empty.filePath(QStringLiteral("DB/velmora.db"))));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE invoices (n INTEGER, customer TEXT)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO invoices VALUES (1, 'x')")));
+    }
+    QFile file(empty.filePath(QStringLiteral("DB/velmora.db")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    prompter.clear();
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        EXPECT_FALSE(app.InitInstance(options));
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_EQ(prompter.shown().first().icon, Icon::Stop);
+        EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("velmora.db")));
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    EXPECT_FALSE(QFileInfo::exists(empty.filePath(QStringLiteral("DB/velmora.db-wal"))));
+    file.close();
+
+    // Saying yes in an empty folder makes the school, readable by its owner only.
+    QTemporaryDir fresh;
+    options.home = fresh.path();
+    prompter.clear();
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    prompter.queue(Answer::Yes);
+    ASSERT_TRUE(app.InitInstance(options));
+    for (const char *name : {"DB/velmora.db", "DB/archive.db"}) {
+        const QFileInfo made(fresh.filePath(QLatin1String(name)));
+        ASSERT_TRUE(made.exists()) << name;
+        EXPECT_EQ(made.permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                  QFile::Permissions()) << name;
+    }
+    app.mainFrame()->close();
 }
 
 TEST_F(StartupTest, NetworkFolderIsRefused)
@@ -124,7 +207,7 @@ TEST_F(StartupTest, CancelledLoginEndsAndKeepsTheLastUserName)
     EXPECT_EQ(settings::text(QStringLiteral("LastUserName")), QStringLiteral("sara"));
 }
 
-TEST_F(StartupTest, WarningsDoNotStopStartUpAndTheSchoolIsCreated)
+TEST_F(StartupTest, WarningsDoNotStopStartUp)
 {
     options.screen = QSize(1024, 600);
     FixedClock clock(QDate(2026, 3, 1)); // 1404: before the release date
@@ -273,11 +356,17 @@ TEST_F(StartupTest, NetworkModeStartsOnTheServer)
     connect.replace(pwd, QStringLiteral("pwd=[pw]"));
     profile.connectString = QStringLiteral("ODBC;") + connect + QStringLiteral(";dbname=") + dbname;
     ASSERT_TRUE(profile.save(m_home.path()));
+    ASSERT_TRUE(QDir(m_home.filePath(QStringLiteral("DB"))).removeRecursively());
     settings::setNumber(QStringLiteral("Startup"), 3);
     {
+        // The server has no school yet: the program asks before it makes one.
         CZorvandApp app(prompter);
         scriptLogin(app, kAllRights);
+        prompter.queue(Answer::Yes);
         ASSERT_TRUE(app.InitInstance(options)) << prompter.ids().size();
+        ASSERT_FALSE(prompter.shown().isEmpty());
+        EXPECT_EQ(prompter.shown().first().buttons, Buttons::YesNo);
+        EXPECT_TRUE(prompter.shown().first().text.contains(dbname));
         EXPECT_EQ(app.view()->mainDb().mode(), DatabaseMode::Network);
         EXPECT_TRUE(app.view()->closedTables().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB/velmora.db"))));

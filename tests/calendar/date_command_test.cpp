@@ -89,7 +89,9 @@ TEST(ImportCalendarCommand, ReplacesTheHolidaysOfAnInstallation)
     const QString dbFile = QDir(install.path()).filePath(QStringLiteral("DB/velmora.db"));
     {
         Database db;
-        ASSERT_TRUE(db.openSqlite(dbFile) && db.ensureSchema()) << db.lastError().toStdString();
+        ASSERT_TRUE(db.openSqlite(dbFile, Database::OpenMode::Create)
+                    && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create))
+            << db.lastError().toStdString();
         CHolydaysSet set(db);
         set.AddNew();
         set.ID = 77;

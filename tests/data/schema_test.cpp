@@ -2,22 +2,25 @@
 #include "support/temp_database.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
 #include <gtest/gtest.h>
 
-// A database written by an older layout: no hidden key, columns missing, rows present.
-TEST(Schema, OlderSqliteLayoutIsUpgradedWithoutLosingRows)
+// A database written by an older layout: no hidden key, columns missing, columns this program
+// does not know, NULLs, rows present. Every row and every value survives the upgrade.
+TEST(Schema, OlderSqliteLayoutIsUpgradedWithoutLosingAnything)
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("velmora.db"));
     {
         Database old;
-        ASSERT_TRUE(old.openSqlite(file));
-        ASSERT_TRUE(old.exec(QStringLiteral("CREATE TABLE tStudents (ID INTEGER, Name TEXT, Family TEXT, Debit INTEGER)")));
-        ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO tStudents VALUES (1, 'علی', 'رضایی', 3000000000)")));
-        ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO tStudents VALUES (2, 'Sara', 'K', 0)")));
+        ASSERT_TRUE(old.openSqlite(file, Database::OpenMode::Create));
+        ASSERT_TRUE(old.exec(QStringLiteral("CREATE TABLE tStudents (ID INTEGER, Name TEXT, Family TEXT, Debit INTEGER, Notes TEXT, \"Old Code\" INTEGER)")));
+        ASSERT_TRUE(old.exec(QStringLiteral("CREATE INDEX ix_old_names ON tStudents (Name)")));
+        ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO tStudents VALUES (1, 'علی', 'رضایی', 3000000000, 'پرونده کامل', 17)")));
+        ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO tStudents VALUES (2, 'Sara', NULL, NULL, NULL, NULL)")));
         ASSERT_TRUE(old.exec(QStringLiteral("CREATE TABLE tCars (zkey INTEGER PRIMARY KEY AUTOINCREMENT, ID INTEGER, Name TEXT)")));
         ASSERT_TRUE(old.exec(QStringLiteral("INSERT INTO tCars (ID, Name) VALUES (4, 'Pride')")));
     }
@@ -34,6 +37,15 @@ TEST(Schema, OlderSqliteLayoutIsUpgradedWithoutLosingRows)
     ASSERT_TRUE(s.Edit());
     s.NationalID = QStringLiteral("123");
     ASSERT_TRUE(s.Update()) << s.lastError().toStdString();
+    // The unknown columns and their values are still there, after an edit too.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Notes FROM tStudents WHERE ID = 1")).toString(),
+              QStringLiteral("پرونده کامل"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT \"Old Code\" FROM tStudents WHERE ID = 1")).toInt(), 17);
+    // NULLs of the older program became the defaults.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Family || '|' || Debit FROM tStudents WHERE ID = 2")).toString(),
+              QStringLiteral("|0"));
+    // The indexes of the current schema are there (the old table's went with it).
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ux_students_id'")).toInt(), 1);
 
     CCarsSet cars(db);
     ASSERT_TRUE(cars.Open());
@@ -44,6 +56,65 @@ TEST(Schema, OlderSqliteLayoutIsUpgradedWithoutLosingRows)
     // A second run finds the current version and changes nothing.
     ASSERT_TRUE(db.ensureSchema());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM zschema")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), schema::kVersion);
+}
+
+namespace {
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+} // namespace
+
+// Only creating a school makes one. A missing file stays missing, an empty file stays empty, and a
+// database of another program is refused in either mode, byte for byte as it was.
+TEST(Schema, ForeignOrEmptyDatabasesAreNeverAdopted)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.db"));
+    Database db;
+    EXPECT_FALSE(db.openSqlite(missing));
+    EXPECT_EQ(db.problem(), Database::Problem::Missing);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    const QString empty = dir.filePath(QStringLiteral("empty.db"));
+    {
+        QFile f(empty);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(db.openSqlite(empty));
+    EXPECT_FALSE(db.ensureSchema());
+    EXPECT_EQ(db.problem(), Database::Problem::Missing);
+    db.close();
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
+
+    const QString foreign = dir.filePath(QStringLiteral("foreign.db"));
+    {
+        Database other;
+        ASSERT_TRUE(other.openSqlite(foreign, Database::OpenMode::Create));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE invoices (n INTEGER, customer TEXT)")));
+        ASSERT_TRUE(other.exec(QStringLiteral("INSERT INTO invoices VALUES (1, 'x')")));
+    }
+    const QByteArray before = fileBytes(foreign);
+    ASSERT_FALSE(before.isEmpty());
+    for (auto mode : {Database::OpenMode::Existing, Database::OpenMode::Create}) {
+        ASSERT_TRUE(db.openSqlite(foreign, mode));
+        EXPECT_FALSE(db.ensureSchema(Database::Role::Main, mode));
+        EXPECT_EQ(db.problem(), Database::Problem::NotASchool);
+        EXPECT_TRUE(db.lastError().contains(QStringLiteral("foreign.db"))) << db.lastError().toStdString();
+        db.close();
+        EXPECT_EQ(fileBytes(foreign), before);
+        EXPECT_FALSE(QFileInfo::exists(foreign + QStringLiteral("-wal")));
+    }
+
+    // Creating makes a school the owner alone can read.
+    const QString fresh = dir.filePath(QStringLiteral("velmora.db"));
+    ASSERT_TRUE(db.openSqlite(fresh, Database::OpenMode::Create));
+    ASSERT_TRUE(db.ensureSchema(Database::Role::Main, Database::OpenMode::Create)) << db.lastError().toStdString();
+    EXPECT_EQ(QFileInfo(fresh).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+              QFile::Permissions());
+    EXPECT_EQ(db.scalar(QStringLiteral("PRAGMA secure_delete")).toInt(), 1);
 }
 
 TEST(Schema, OlderServerLayoutGetsWideMoneyColumns)
@@ -108,17 +179,42 @@ TEST(Schema, BadFilesAndFoldersFailCleanly)
     EXPECT_FALSE(db.lastError().contains(QStringLiteral("secret-pw")));
 }
 
+// The tables are checked against a list kept apart from the code (tests/fixtures), so that a
+// column misspelt in the schema cannot pass by agreeing with itself.
 TEST(Schema, EveryTableIsCreatedInBindingOrder)
 {
     TempDatabase tdb(Backend::Sqlite);
     ASSERT_TRUE(tdb.ok());
-    for (const schema::Table *t : schema::mainTables()) {
+    QFile list(QStringLiteral(ZV_TEST_DATA_DIR "/table_columns.txt"));
+    ASSERT_TRUE(list.open(QIODevice::ReadOnly | QIODevice::Text));
+    QStringList listed;
+    while (!list.atEnd()) {
+        const QString line = QString::fromUtf8(list.readLine()).trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        QStringList parts = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        const QString table = parts.takeFirst();
+        listed << table;
+        const schema::Table *t = schema::findMain(table);
+        ASSERT_NE(t, nullptr) << table.toStdString();
         QStringList expected{QStringLiteral("zkey")};
-        for (const schema::Column &c : t->columns)
-            expected << QString::fromLatin1(c.name);
-        EXPECT_EQ(tdb.db().columnsOf(QString::fromLatin1(t->name)), expected) << t->name;
+        for (int i = 0; i < parts.size(); ++i) {
+            const QString name = parts[i].section(QLatin1Char(':'), 0, 0);
+            const QString type = parts[i].section(QLatin1Char(':'), 1);
+            expected << name;
+            ASSERT_LT(size_t(i), t->columns.size()) << table.toStdString();
+            const schema::Type have = t->columns[i].type;
+            // Amounts of money are wider than the other long columns; the rest match exactly.
+            const bool typeOk = (type == QLatin1String("long") && (have == schema::Type::Long || have == schema::Type::Money))
+                                || (type == QLatin1String("int") && have == schema::Type::Int)
+                                || (type == QLatin1String("byte") && have == schema::Type::Byte)
+                                || (type == QLatin1String("bool") && have == schema::Type::Bool)
+                                || (type == QLatin1String("text") && have == schema::Type::Text);
+            EXPECT_TRUE(typeOk) << table.toStdString() << "." << name.toStdString() << " " << type.toStdString();
+        }
+        EXPECT_EQ(tdb.db().columnsOf(table), expected) << table.toStdString();
     }
-    EXPECT_EQ(schema::mainTables().size(), size_t(18));
+    EXPECT_EQ(listed.size(), int(schema::mainTables().size()));
     const schema::Table *edu = schema::findMain(QStringLiteral("tEducators"));
     ASSERT_NE(edu, nullptr);
     for (const char *misspelt : {"salyExtend", "SendToLicCenetr"})
@@ -128,8 +224,9 @@ TEST(Schema, EveryTableIsCreatedInBindingOrder)
     EXPECT_FALSE(schema::findMain(QStringLiteral("tEduSalary"))->hasId());
 }
 
-// Two workstations opening a new server database at the same moment both end up with the schema.
-TEST(Schema, TwoWorkstationsCreateTheServerSchemaTogether)
+// Four workstations making the same new school on the server at the same moment: the database and
+// its schema are made once, and every workstation opens them.
+TEST(Schema, FourWorkstationsCreateTheServerSchoolTogether)
 {
     if (!postgresConfigured()) {
         if (postgresRequired())
@@ -138,10 +235,6 @@ TEST(Schema, TwoWorkstationsCreateTheServerSchemaTogether)
     }
     const QString name = QStringLiteral("zvschema_%1").arg(QCoreApplication::applicationPid());
     const QString connect = qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=") + name;
-    {
-        Database first;
-        ASSERT_TRUE(first.openPostgres(connect)) << first.lastError().toStdString(); // creates it
-    }
     struct Opener : QThread {
         QString connect;
         bool ok = false;
@@ -149,18 +242,68 @@ TEST(Schema, TwoWorkstationsCreateTheServerSchemaTogether)
         void run() override
         {
             Database db;
-            ok = db.openPostgres(connect) && db.ensureSchema();
+            ok = db.openPostgres(connect, Database::Role::Main, Database::OpenMode::Create)
+                 && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create);
             error = db.lastError();
         }
-    } a, b;
-    a.connect = b.connect = connect;
-    a.start();
-    b.start();
-    a.wait();
-    b.wait();
-    EXPECT_TRUE(a.ok) << a.error.toStdString();
-    EXPECT_TRUE(b.ok) << b.error.toStdString();
+    } openers[4];
+    for (Opener &o : openers) {
+        o.connect = connect;
+        o.start();
+    }
+    for (Opener &o : openers)
+        o.wait();
+    for (const Opener &o : openers)
+        EXPECT_TRUE(o.ok) << o.error.toStdString();
+    {
+        Database check;
+        ASSERT_TRUE(check.openPostgres(connect));
+        ASSERT_TRUE(check.ensureSchema());
+        EXPECT_EQ(check.scalar(QStringLiteral("SELECT COUNT(*) FROM zschema")).toInt(), 1);
+        EXPECT_EQ(check.scalar(QStringLiteral("SELECT COUNT(*) FROM tSetting WHERE ID = 106")).toInt(), 1);
+    }
     Database admin;
     ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=postgres")));
     admin.exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
 }
+
+// A school of the first version whose IDs repeat: the upgrade names every repeated ID and changes
+// nothing, so the staff can decide which row is right.
+class SchemaUpgrade : public ::testing::TestWithParam<Backend>
+{
+};
+
+TEST_P(SchemaUpgrade, RepeatedIdsAreReportedAndNothingChanges)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    // Make it look like version 1: no unique indexes, repeated IDs.
+    for (const char *ix : {"ux_students_id", "ux_users_name"})
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix))));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 1")));
+    for (int id : {5, 5, 5, 6, 9, 9})
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name) VALUES (?, 'x')"), {id}));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tUsers (ID, UserName) VALUES (1, 'ali'), (2, 'ali')")));
+
+    auto again = tdb.connectAgain();
+    ASSERT_TRUE(again->isOpen());
+    EXPECT_FALSE(again->ensureSchema());
+    EXPECT_EQ(again->problem(), Database::Problem::Duplicates);
+    const QString error = again->lastError();
+    EXPECT_TRUE(error.contains(QStringLiteral("tStudents ID = 5 (3 rows)"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("tStudents ID = 9 (2 rows)"))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QStringLiteral("tUsers UserName = ali (2 rows)"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(QStringLiteral("ID = 6"))) << error.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents")).toInt(), 6);
+
+    // Once the staff mend the rows, the upgrade goes through and the index guards the IDs.
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE ID IN (5, 9)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tUsers WHERE ID = 2")));
+    ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), schema::kVersion);
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name) VALUES (6, 'y')")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgrade, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) { return backendName(info.param).toStdString(); });

@@ -57,7 +57,8 @@ TempDatabase::TempDatabase(Backend backend, Database::Role role)
     if (backend == Backend::Sqlite) {
         m_file = m_dir.filePath(role == Database::Role::Main ? QStringLiteral("velmora.db")
                                                              : QStringLiteral("archive.db"));
-        m_ok = m_db->openSqlite(m_file) && m_db->ensureSchema(role);
+        m_ok = m_db->openSqlite(m_file, Database::OpenMode::Create)
+               && m_db->ensureSchema(role, Database::OpenMode::Create);
         if (!m_ok)
             m_error = m_db->lastError();
         return;
@@ -69,7 +70,8 @@ TempDatabase::TempDatabase(Backend backend, Database::Role role)
     if (!runOnServer(QStringLiteral("CREATE DATABASE %1").arg(m_dbName), &m_error))
         return;
     m_connect = qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=") + m_dbName;
-    m_ok = m_db->openPostgres(m_connect, role) && m_db->ensureSchema(role);
+    m_ok = m_db->openPostgres(m_connect, role)
+           && m_db->ensureSchema(role, Database::OpenMode::Create);
     if (!m_ok)
         m_error = m_db->lastError();
 }

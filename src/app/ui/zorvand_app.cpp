@@ -48,6 +48,48 @@ bool CZorvandApp::temporarilyExited() const
     return LoginState::current().temporarilyExited;
 }
 
+// Opens the school's databases. Where there is no school yet (a missing or empty database) a new
+// one is made only when the user says so: a mistyped folder or an unmounted share must not
+// silently become a new, empty school. A database of another program is never touched.
+bool CZorvandApp::openDatabases(const InstallationProfile &profile)
+{
+    const QString folder = Folders::current().database;
+    QString error, location;
+    Database::Problem problem = Database::Problem::None;
+    if (openSchoolDatabases(profile, folder, *m_main, *m_archive, &error, Database::OpenMode::Existing,
+                            &problem, &location))
+        return true;
+    switch (problem) {
+    case Database::Problem::Missing:
+        if (m_prompter.showText(QStringLiteral("پایگاه داده آموزشگاه در «%1» یافت نشد یا خالی است.\n"
+                                               "آیا مایلید آموزشگاه جدیدی در آن ساخته شود؟")
+                                    .arg(location),
+                                texts::TitleQuestion, Icon::Question, Buttons::YesNo)
+            != Answer::Yes)
+            return false;
+        if (openSchoolDatabases(profile, folder, *m_main, *m_archive, &error, Database::OpenMode::Create,
+                                &problem, &location))
+            return true;
+        break;
+    case Database::Problem::NotASchool:
+        m_prompter.showText(QStringLiteral("«%1» پایگاه داده یک آموزشگاه نیست؛ برنامه آن را باز نمی کند و "
+                                           "هیچ تغییری در آن نمی دهد.")
+                                .arg(location),
+                            texts::TitleError, Icon::Stop);
+        return false;
+    case Database::Problem::Duplicates:
+        m_prompter.showText(QStringLiteral("پایگاه داده «%1» کدهای تکراری دارد و به نسخه جدید برنامه "
+                                           "ارتقا داده نشد؛ هیچ تغییری در آن داده نشد:\n%2")
+                                .arg(location, error.section(QStringLiteral("nothing was changed: "), 1)),
+                            texts::TitleError, Icon::Stop);
+        return false;
+    default:
+        break;
+    }
+    m_prompter.show(14060, texts::TitleError, Icon::Stop);
+    return false;
+}
+
 bool CZorvandApp::InitInstance(const StartOptions &options)
 {
     // Qt shapes and lays out right-to-left Persian text on every platform it runs on, so the
@@ -80,10 +122,8 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     const InstallationProfile &profile = InstallationProfile::current();
     m_main = std::make_unique<Database>();
     m_archive = std::make_unique<Database>();
-    if (!openSchoolDatabases(profile, Folders::current().database, *m_main, *m_archive)) {
-        m_prompter.show(14060, texts::TitleError, Icon::Stop);
+    if (!openDatabases(profile))
         return false;
-    }
     Database::setMain(m_main.get());
     Database::setArchive(m_archive.get());
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "app/installation_profile.h"
 #include "app/single_instance.h"
 #include "app/startup_rules.h"
 #include "controls/ui/widget_prompter.h"
@@ -59,6 +60,7 @@ private:
     bool confirmClose();
     void relogin();
     void showSplash();
+    bool openDatabases(const InstallationProfile &profile);
 
     Prompter &m_prompter;
     std::unique_ptr<SingleInstance> m_instance;
