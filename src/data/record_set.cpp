@@ -1,6 +1,10 @@
 #include "record_set.h"
 
+#include "app/prompter.h"
+#include "app/texts.h"
+
 #include <QSqlError>
+#include <limits>
 
 RecordSet::RecordSet(Database &db, const schema::Table &table) : m_db(db), m_table(table) {}
 
@@ -134,24 +138,110 @@ void RecordSet::CancelUpdate()
         loadCurrent(m_pos);
 }
 
+bool RecordSet::checkValue(int column, const QVariant &value)
+{
+    const schema::Column &c = m_table.columns.at(column);
+    qint64 low = 0, high = 0;
+    switch (c.type) {
+    case schema::Type::Int:
+        low = std::numeric_limits<qint16>::min();
+        high = std::numeric_limits<qint16>::max();
+        break;
+    case schema::Type::Byte:
+        low = 0;
+        high = 255;
+        break;
+    case schema::Type::Long:
+        low = std::numeric_limits<qint32>::min();
+        high = std::numeric_limits<qint32>::max();
+        break;
+    case schema::Type::Text:
+        if (value.toString().size() <= schema::kTextLength)
+            return true;
+        m_db.setError(QStringLiteral("%1.%2: text longer than %3 characters")
+                          .arg(QLatin1String(m_table.name), QLatin1String(c.name))
+                          .arg(schema::kTextLength));
+        return false;
+    default:
+        return true;
+    }
+    const qint64 v = value.toLongLong();
+    if (v >= low && v <= high)
+        return true;
+    // Both engines would disagree on such a value (SQLite stores it, the server refuses some):
+    // it is refused here, the same way for both.
+    m_db.setError(QStringLiteral("%1.%2: %3 is outside %4..%5")
+                      .arg(QLatin1String(m_table.name), QLatin1String(c.name))
+                      .arg(v)
+                      .arg(low)
+                      .arg(high));
+    return false;
+}
+
+bool RecordSet::guardCondition(const QVariantMap &guard, QString &sql, QVariantList &params)
+{
+    for (auto it = guard.cbegin(); it != guard.cend(); ++it) {
+        const int column = m_table.indexOf(it.key());
+        if (column < 0) {
+            m_db.setError(QStringLiteral("%1 has no column %2").arg(QLatin1String(m_table.name), it.key()));
+            return false;
+        }
+        const schema::Column &c = m_table.columns.at(column);
+        const QString name = QString::fromLatin1(c.name);
+        switch (c.type) {
+        case schema::Type::Text:
+            sql += QStringLiteral(" AND COALESCE(%1, '') = ?").arg(name);
+            params << it.value().toString();
+            break;
+        case schema::Type::Bool:
+            sql += QStringLiteral(" AND (CASE WHEN COALESCE(%1, 0) <> 0 THEN 1 ELSE 0 END) = ?").arg(name);
+            params << (it.value().toLongLong() != 0 ? 1 : 0);
+            break;
+        default:
+            sql += QStringLiteral(" AND COALESCE(%1, 0) = ?").arg(name);
+            params << it.value().toLongLong();
+            break;
+        }
+    }
+    return true;
+}
+
+RecordSet::WriteResult RecordSet::missedRow(qint64 key)
+{
+    const QString table = QString::fromLatin1(m_table.name);
+    const QVariant still = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE zkey = ?").arg(table), {key});
+    if (!still.isValid())
+        return fail(WriteResult::Failed);
+    if (still.toInt() > 0) {
+        m_db.setError(QStringLiteral("%1: the row was changed by someone else meanwhile").arg(table));
+        return fail(WriteResult::Changed);
+    }
+    m_db.setError(QStringLiteral("%1: the row was removed meanwhile").arg(table));
+    return fail(WriteResult::Gone);
+}
+
 bool RecordSet::Update()
 {
     const Mode mode = m_mode;
     m_mode = Mode::None;
+    m_lastResult = WriteResult::Failed;
     if (!m_open && !m_db.isOpen()) {
         m_db.setError(QStringLiteral("%1 is not open").arg(QLatin1String(m_table.name)));
         return false;
     }
-    QStringList cols;
-    for (const schema::Column &c : m_table.columns)
-        cols << QString::fromLatin1(c.name);
     const QVariantList values = memberValues();
+    for (int i = 0; i < values.size(); ++i)
+        if (!checkValue(i, values.at(i)))
+            return false;
     const QString table = QString::fromLatin1(m_table.name);
 
     if (mode == Mode::Adding) {
+        QStringList cols;
         QStringList marks;
-        for (int i = 0; i < cols.size(); ++i)
+        for (const schema::Column &c : m_table.columns) {
+            cols << QString::fromLatin1(c.name);
             marks << QStringLiteral("?");
+        }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         const bool server = m_db.mode() == DatabaseMode::Network;
@@ -173,28 +263,104 @@ bool RecordSet::Update()
         m_pos = snapshotSize() - 1;
         m_afterDelete = false;
         m_open = true;
+        m_lastResult = WriteResult::Done;
         return true;
     }
     if (mode == Mode::Editing) {
-        QStringList sets;
-        for (const QString &c : cols)
-            sets << c + QStringLiteral(" = ?");
-        QVariantList params = values;
-        params.append(m_keys.at(m_pos));
-        QSqlQuery q;
-        if (!m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE zkey = ?")
-                           .arg(table, sets.join(QStringLiteral(", "))),
-                       params, &q))
-            return false;
-        if (q.numRowsAffected() == 0) {
-            m_db.setError(QStringLiteral("%1: the row was removed meanwhile").arg(table));
-            return false;
+        // Only the changed columns are written, each guarded by the value it had when read.
+        QVariantMap changed, guard;
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant before = valueAt(m_pos, i);
+            if (before == values.at(i))
+                continue;
+            const QString name = QString::fromLatin1(m_table.columns.at(i).name);
+            changed.insert(name, values.at(i));
+            guard.insert(name, before);
         }
+        if (changed.isEmpty()) {
+            m_lastResult = WriteResult::Done;
+            return true;
+        }
+        if (UpdateByKey(m_keys.at(m_pos), changed, guard) != WriteResult::Done)
+            return false;
         storeCurrent(m_pos);
         return true;
     }
     m_db.setError(QStringLiteral("%1: Update without AddNew or Edit").arg(table));
     return false;
+}
+
+qint64 RecordSet::KeyAt(int index) const
+{
+    return index >= 0 && index < m_keys.size() ? m_keys.at(index) : 0;
+}
+
+bool RecordSet::MoveToKey(qint64 key)
+{
+    const int i = m_keys.indexOf(key);
+    if (i < 0)
+        return false;
+    m_afterDelete = false;
+    m_pos = i;
+    loadCurrent(i);
+    return true;
+}
+
+RecordSet::WriteResult RecordSet::UpdateByKey(qint64 key, const QVariantMap &values, const QVariantMap &guard)
+{
+    m_lastResult = WriteResult::Failed;
+    if (values.isEmpty())
+        return m_lastResult = WriteResult::Done;
+    QStringList sets;
+    QVariantList params;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        const int column = m_table.indexOf(it.key());
+        if (column < 0) {
+            m_db.setError(QStringLiteral("%1 has no column %2").arg(QLatin1String(m_table.name), it.key()));
+            return WriteResult::Failed;
+        }
+        if (!checkValue(column, it.value()))
+            return WriteResult::Failed;
+        sets << QString::fromLatin1(m_table.columns.at(column).name) + QStringLiteral(" = ?");
+        params << it.value();
+    }
+    QString where = QStringLiteral("zkey = ?");
+    params << key;
+    if (!guardCondition(guard, where, params))
+        return WriteResult::Failed;
+    QSqlQuery q;
+    if (!m_db.exec(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                       .arg(QLatin1String(m_table.name), sets.join(QStringLiteral(", ")), where),
+                   params, &q))
+        return WriteResult::Failed;
+    if (q.numRowsAffected() == 0)
+        return missedRow(key);
+    return m_lastResult = WriteResult::Done;
+}
+
+RecordSet::WriteResult RecordSet::DeleteByKey(qint64 key, const QVariantMap &guard)
+{
+    m_lastResult = WriteResult::Failed;
+    QString where = QStringLiteral("zkey = ?");
+    QVariantList params{key};
+    if (!guardCondition(guard, where, params))
+        return WriteResult::Failed;
+    QSqlQuery q;
+    if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE %2").arg(QLatin1String(m_table.name), where),
+                   params, &q))
+        return WriteResult::Failed;
+    if (q.numRowsAffected() == 0)
+        return missedRow(key);
+    const int i = m_keys.indexOf(key);
+    if (i >= 0) {
+        removeRow(i);
+        m_keys.remove(i);
+        if (m_pos > i || m_pos >= snapshotSize())
+            m_pos = qMax(0, m_pos - 1);
+        if (m_pos < snapshotSize())
+            loadCurrent(m_pos);
+    }
+    return m_lastResult = WriteResult::Done;
 }
 
 bool RecordSet::Delete()
@@ -203,9 +369,22 @@ bool RecordSet::Delete()
         m_db.setError(QStringLiteral("%1: no current row to delete").arg(QLatin1String(m_table.name)));
         return false;
     }
+    m_lastResult = WriteResult::Failed;
+    QSqlQuery q;
     if (!m_db.exec(QStringLiteral("DELETE FROM %1 WHERE zkey = ?").arg(QLatin1String(m_table.name)),
-                   {m_keys.at(m_pos)}))
+                   {m_keys.at(m_pos)}, &q))
         return false;
+    if (q.numRowsAffected() == 0) {
+        // Another workstation removed it first: the snapshot no longer holds it either.
+        missedRow(m_keys.at(m_pos));
+        removeRow(m_pos);
+        m_keys.remove(m_pos);
+        m_afterDelete = true;
+        if (m_pos < snapshotSize())
+            loadCurrent(m_pos);
+        return false;
+    }
+    m_lastResult = WriteResult::Done;
     removeRow(m_pos);
     m_keys.remove(m_pos);
     m_afterDelete = true;
@@ -323,4 +502,24 @@ int RecordSet::indexOfValue(int column, const QVariant &value)
             return i;
     }
     return -1;
+}
+
+bool reportWriteResult(Prompter &prompter, RecordSet::WriteResult result, int goneMessage)
+{
+    switch (result) {
+    case RecordSet::WriteResult::Done:
+        return true;
+    case RecordSet::WriteResult::Gone:
+        prompter.show(goneMessage, texts::TitleMessage, Icon::Information);
+        return false;
+    case RecordSet::WriteResult::Changed:
+        prompter.showText(QStringLiteral("این اطلاعات پس از نمایش، توسط کاربر دیگری تغییر کرده است و "
+                                         "تغییر شما ثبت نشد. اطلاعات دوباره خوانده می شود."),
+                          texts::TitleAttention, Icon::Exclamation);
+        return false;
+    case RecordSet::WriteResult::Failed:
+        prompter.databaseError();
+        return false;
+    }
+    return false;
 }

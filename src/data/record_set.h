@@ -4,6 +4,7 @@
 
 #include <QSqlQuery>
 #include <QVariantList>
+#include <QVariantMap>
 #include <QVector>
 #include <type_traits>
 
@@ -80,12 +81,38 @@ public:
     int GetRecordCount() const { return snapshotSize(); }
     int CurrentIndex() const { return m_pos; }
 
-    // Row changes. Each returns false (and leaves the database unchanged) on a database error.
+    // Row changes. Each returns false (and leaves the database unchanged) on a database error,
+    // a value out of its column's range, or a row that changed or went meanwhile
+    // (LastWriteResult() tells which).
+    //
+    // Update() after Edit() writes only the columns whose members changed, and only while each of
+    // them still holds the value this snapshot read: an edit never reverts what another
+    // workstation, window or the balance update wrote meanwhile to the same or other columns.
     void AddNew();
     bool Edit();
     bool Update();
     bool Delete();
     void CancelUpdate();
+
+    enum class WriteResult {
+        Done,
+        Changed, // the row's guarded values are no longer those read: someone else changed it
+        Gone,    // no row has that key any more: someone else deleted it
+        Failed,  // a database error or a value the column cannot hold
+    };
+    WriteResult LastWriteResult() const { return m_lastResult; }
+
+    // Row identity: the hidden key of a snapshot row (0 outside the snapshot). Screens keep it
+    // with the values they showed and act on exactly that row.
+    qint64 KeyAt(int index) const;
+    qint64 CurrentKey() const { return KeyAt(m_pos); }
+    // Makes the snapshot row with that key the current row; false when the snapshot lacks it.
+    bool MoveToKey(qint64 key);
+    // Deletes the row with that key when its guard columns still hold the given values (the ones
+    // the screen showed, e.g. code and student). Removes it from the snapshot too.
+    WriteResult DeleteByKey(qint64 key, const QVariantMap &guard = {});
+    // Sets the given columns of the row with that key, under the same guard.
+    WriteResult UpdateByKey(qint64 key, const QVariantMap &values, const QVariantMap &guard = {});
 
     // Navigation and lookup operations shared by every table.
     int CountRows();
@@ -123,6 +150,13 @@ protected:
 
 private:
     QString selectSql() const;
+    // "col = ?" conditions of a guard, NULLs of older tables read as the column's default.
+    bool guardCondition(const QVariantMap &guard, QString &sql, QVariantList &params);
+    // Checks a value against its column (range of Int, Byte and Long columns, text length).
+    bool checkValue(int column, const QVariant &value);
+    // After a guarded write touched no row: Changed when the key still exists, else Gone.
+    WriteResult missedRow(qint64 key);
+    WriteResult fail(WriteResult r) { m_lastResult = r; return r; }
     enum class Mode { None, Adding, Editing };
     Database &m_db;
     const schema::Table &m_table;
@@ -130,8 +164,16 @@ private:
     int m_pos = 0;
     bool m_afterDelete = false;
     Mode m_mode = Mode::None;
+    WriteResult m_lastResult = WriteResult::Done;
     QVector<qint64> m_keys;
 };
+
+class Prompter;
+// Tells the user why a write of a screen did not happen: goneMessage (14090 "no row to delete",
+// or the screen's own, e.g. 14088 for a session) when the row went, a note that another user
+// changed it when it changed, 14001 on a database error. True (and nothing shown) when it was
+// done. The screen reloads afterwards.
+bool reportWriteResult(Prompter &prompter, RecordSet::WriteResult result, int goneMessage = 14090);
 
 // The table class of one row struct: the members of the current row are the members of Row.
 template <class Row>

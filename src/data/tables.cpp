@@ -110,14 +110,21 @@ int CWorkTimeSet::KindOfTime(int time)
 }
 
 namespace {
-QVector<WorkTimeRow> monthRows(Database &db, int educatorId, int year, int month)
+// The rows of one educator and month within the set's filter, in the order they were written.
+QVector<WorkTimeRow> monthRows(CWorkTimeSet &set, int educatorId, int year, int month)
 {
     QVector<WorkTimeRow> rows;
+    QString where = QStringLiteral("EducatorID = ? AND Year = ? AND Month = ?");
+    QVariantList params{educatorId, year, month};
+    if (!set.m_strFilter.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND (%1)").arg(set.m_strFilter);
+        params += set.m_params;
+    }
     QSqlQuery q;
-    if (!db.exec(QStringLiteral("SELECT zkey, ID, EducatorID, Month, Year, Time, Description "
-                                "FROM tEduWorkTime WHERE EducatorID = ? AND Year = ? AND Month = ? "
-                                "ORDER BY zkey"),
-                 {educatorId, year, month}, &q))
+    if (!set.database().exec(QStringLiteral("SELECT zkey, ID, EducatorID, Month, Year, Time, Description "
+                                            "FROM tEduWorkTime WHERE %1 ORDER BY zkey")
+                                 .arg(where),
+                             params, &q))
         return rows;
     while (q.next()) {
         WorkTimeRow r;
@@ -130,19 +137,19 @@ QVector<WorkTimeRow> monthRows(Database &db, int educatorId, int year, int month
 
 int CWorkTimeSet::TimeOf(int educatorId, int year, int month)
 {
-    const auto rows = monthRows(database(), educatorId, year, month);
+    const auto rows = monthRows(*this, educatorId, year, month);
     return rows.isEmpty() ? 0 : rows.first().Time;
 }
 
 int CWorkTimeSet::IdOf(int educatorId, int year, int month)
 {
-    const auto rows = monthRows(database(), educatorId, year, month);
+    const auto rows = monthRows(*this, educatorId, year, month);
     return rows.isEmpty() ? -1 : rows.first().ID;
 }
 
 int CWorkTimeSet::ShiftKindOf(int educatorId, int year, int month)
 {
-    for (const WorkTimeRow &r : monthRows(database(), educatorId, year, month)) {
+    for (const WorkTimeRow &r : monthRows(*this, educatorId, year, month)) {
         const int kind = KindOfTime(r.Time);
         if (kind >= 0)
             return kind;
@@ -152,14 +159,19 @@ int CWorkTimeSet::ShiftKindOf(int educatorId, int year, int month)
 
 bool CWorkTimeSet::DescriptionIs(int educatorId, int year, int month, const QString &text)
 {
-    const auto rows = monthRows(database(), educatorId, year, month);
+    const auto rows = monthRows(*this, educatorId, year, month);
     return !rows.isEmpty() && rows.first().Description == text;
 }
 
 bool CWorkTimeSet::DeleteMonth(int year, int month)
 {
-    return database().exec(QStringLiteral("DELETE FROM tEduWorkTime WHERE Year = ? AND Month = ?"),
-                           {year, month});
+    QString where = QStringLiteral("Year = ? AND Month = ?");
+    QVariantList params{year, month};
+    if (!m_strFilter.trimmed().isEmpty()) {
+        where += QStringLiteral(" AND (%1)").arg(m_strFilter);
+        params += m_params;
+    }
+    return database().exec(QStringLiteral("DELETE FROM tEduWorkTime WHERE %1").arg(where), params);
 }
 
 bool CSettingSet::ReadSetting(int id, int &intValue, QString &strValue)
@@ -174,15 +186,29 @@ bool CSettingSet::ReadSetting(int id, int &intValue, QString &strValue)
     return true;
 }
 
+bool CSettingSet::WriteSetting(int id, int intValue)
+{
+    return writeSetting(id, intValue, nullptr);
+}
+
 bool CSettingSet::WriteSetting(int id, int intValue, const QString &strValue)
 {
+    return writeSetting(id, intValue, &strValue);
+}
+
+bool CSettingSet::writeSetting(int id, int intValue, const QString *text)
+{
+    const QString strValue = text ? *text : QString(QLatin1String(""));
     Database &db = database();
     Transaction tx(db);
     if (!tx.ok())
         return false;
     QSqlQuery q;
-    if (!db.exec(QStringLiteral("UPDATE tSetting SET intValue = ?, strValue = ? WHERE ID = ?"),
-                 {intValue, strValue, id}, &q))
+    const bool done = text ? db.exec(QStringLiteral("UPDATE tSetting SET intValue = ?, strValue = ? WHERE ID = ?"),
+                                     {intValue, strValue, id}, &q)
+                           : db.exec(QStringLiteral("UPDATE tSetting SET intValue = ? WHERE ID = ?"),
+                                     {intValue, id}, &q);
+    if (!done)
         return false;
     if (q.numRowsAffected() == 0
         && !db.exec(QStringLiteral("INSERT INTO tSetting (ID, Name, intValue, strValue) VALUES (?, '', ?, ?)"),

@@ -108,7 +108,8 @@ public:
     using TableSet::TableSet;
 };
 
-// An educator's monthly shift rows. The lookups read the database, in the order rows were written.
+// An educator's monthly shift rows. The lookups and the month delete read the database within the
+// set's filter (m_strFilter / m_params), in the order rows were written.
 class CWorkTimeSet : public TableSet<WorkTimeRow>
 {
 public:
@@ -179,9 +180,14 @@ public:
 
     // The intValue and strValue of row id; false when the row is missing.
     bool ReadSetting(int id, int &intValue, QString &strValue);
-    // Writes the row (creates it when missing).
-    bool WriteSetting(int id, int intValue, const QString &strValue = QString());
+    // Writes the row's number and text (creates the row when missing).
+    bool WriteSetting(int id, int intValue, const QString &strValue);
+    // Writes the row's number only; its text stays as it is (empty in a new row).
+    bool WriteSetting(int id, int intValue);
     // Takes the next number of counter id atomically: two workstations taking a number at the
     // same moment get different numbers. A missing counter starts at 1. Returns 0 on failure.
     int NextCounter(int id);
+
+private:
+    bool writeSetting(int id, int intValue, const QString *text);
 };
