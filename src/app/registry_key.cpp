@@ -75,6 +75,28 @@ bool RegistryKey::writeDword(const QString &name, int value)
     return s->status() == QSettings::NoError;
 }
 
+bool RegistryKey::readQword(const QString &name, qint64 &value) const
+{
+    auto s = openStore();
+    const QVariant v = s->value(key(name));
+    if (!v.isValid())
+        return false;
+    bool ok = false;
+    const qlonglong n = v.toString().toLongLong(&ok);
+    if (!ok)
+        return false;
+    value = n;
+    return true;
+}
+
+bool RegistryKey::writeQword(const QString &name, qint64 value)
+{
+    auto s = openStore();
+    s->setValue(key(name), QVariant::fromValue<qlonglong>(value));
+    s->sync();
+    return s->status() == QSettings::NoError;
+}
+
 bool RegistryKey::exists(const QString &name) const
 {
     return openStore()->contains(key(name));

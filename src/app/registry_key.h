@@ -25,6 +25,9 @@ public:
     bool readDword(const QString &name, int &value) const;
     bool writeText(const QString &name, const QString &value);
     bool writeDword(const QString &name, int value);
+    // A 64-bit number (a QWORD in the registry), for amounts of money.
+    bool readQword(const QString &name, qint64 &value) const;
+    bool writeQword(const QString &name, qint64 value);
     bool exists(const QString &name) const;
 
     QString path() const { return m_path; }

@@ -2,6 +2,8 @@
 
 #include "registry_key.h"
 
+#include <limits>
+
 namespace settings {
 
 namespace {
@@ -13,6 +15,9 @@ std::vector<Value> build()
     std::vector<Value> v;
     auto dword = [&](const char *name, const QString &sub = kSet) {
         v.push_back({QString::fromLatin1(name), sub, Kind::Dword, {}, 0});
+    };
+    auto money = [&](const char *name) {
+        v.push_back({QString::fromLatin1(name), kSet, Kind::Money, {}, 0});
     };
     auto text = [&](const char *name, const QString &sub = kSet, const QString &def = {}) {
         v.push_back({QString::fromLatin1(name), sub, Kind::Text, def, 0});
@@ -34,9 +39,10 @@ std::vector<Value> build()
                           "ShowSessionWithDiffColor"})
         dword(n);
     text("DiffColorDate", kSet, QStringLiteral("____/__/__"));
-    for (const char *n : {"ExcDebitWarn", "ExcDebitForbid", "ShowTSStdID", "ShowRevStdName",
-                          "StudentAmount", "TheoryFee"})
+    for (const char *n : {"ExcDebitWarn", "ExcDebitForbid", "ShowTSStdID", "ShowRevStdName"})
         dword(n);
+    money("StudentAmount");
+    money("TheoryFee");
     // Reports page (IEFontSize lives under the browser's key).
     v.push_back({QStringLiteral("IEFontSize"), QString(), Kind::Dword, {}, 0});
     for (const char *n : {"TimeOnStdCard", "TimeOnAgree", "TheSesOnAgree", "ExcSesOnAgree",
@@ -45,10 +51,12 @@ std::vector<Value> build()
                           "PicOnOculist", "TheoSesOnKarnameh", "ExcSesOnKarnameh",
                           "ShowIndicatorOnKarnameh", "ShowKarNamehBothSide"})
         dword(n);
-    // Prices and course values per licence grade.
+    // Prices and course values per licence grade: hours and session counts are DWORDs, prices
+    // are money.
     for (const QString &p : gradePrefixes())
         for (const QString &s : gradeSuffixes())
-            v.push_back({p + s, kSet, Kind::Dword, {}, 0});
+            v.push_back({p + s, kSet, s.endsWith(QLatin1String("Price")) ? Kind::Money : Kind::Dword,
+                         {}, 0});
     // Written by other windows.
     text("LastUserName");
     for (const char *n : {"LateUpdateDate", "SmartSelConfirm", "SmartSelDate", "SmartSelTime",
@@ -64,7 +72,7 @@ std::vector<Value> build()
         text(n, kInfo);
     // Read by the main view, written by nothing in the program.
     for (const char *n : {"MelkiAmount", "TabloyeeAmount", "B2ExcHourPrice", "B2TheoTotalPrice"})
-        dword(n);
+        money(n);
     return v;
 }
 
@@ -108,11 +116,16 @@ const Value *find(const QString &name)
     return nullptr;
 }
 
-int number(const QString &name)
+qint64 number(const QString &name)
 {
     const Value *v = find(name);
     if (!v)
         return 0;
+    if (v->kind == Kind::Money) {
+        qint64 n = v->defaultNumber;
+        keyFor(*v).readQword(name, n);
+        return n;
+    }
     int n = v->defaultNumber;
     keyFor(*v).readDword(name, n);
     return n;
@@ -133,13 +146,17 @@ bool flag(const QString &name)
     return number(name) != 0;
 }
 
-bool setNumber(const QString &name, int value)
+bool setNumber(const QString &name, qint64 value)
 {
     const Value *v = find(name);
     if (!v)
         return false;
     RegistryKey k = keyFor(*v);
-    return k.writeDword(name, value);
+    if (v->kind == Kind::Money)
+        return k.writeQword(name, value);
+    if (value < std::numeric_limits<qint32>::min() || value > std::numeric_limits<qint32>::max())
+        return false;
+    return k.writeDword(name, int(value));
 }
 
 bool setText(const QString &name, const QString &value)
@@ -159,14 +176,14 @@ HubSettings loadHubSettings()
     h.excHourPrice = number(QStringLiteral("ExcHourPrice"));
     h.b2ExcHourPrice = number(QStringLiteral("B2ExcHourPrice"));
     h.studentPhotoPath = text(QStringLiteral("StudentPhotoPath"));
-    h.autoLogOffTime = number(QStringLiteral("AutoLogOffTime"));
+    h.autoLogOffTime = int(number(QStringLiteral("AutoLogOffTime")));
     h.theoTotalPrice = number(QStringLiteral("TheoTotalPrice"));
     h.b2TheoTotalPrice = number(QStringLiteral("B2TheoTotalPrice"));
     h.allowTS = flag(QStringLiteral("AllowTS"));
     h.virayeshgarPath = text(QStringLiteral("VirayeshgarPath"));
     h.theoryDebitWarning = flag(QStringLiteral("TheoryDebitWarning"));
-    h.lateUpdateDate = number(QStringLiteral("LateUpdateDate"));
-    h.defSessionCount = number(QStringLiteral("DefSessionCount"));
+    h.lateUpdateDate = int(number(QStringLiteral("LateUpdateDate")));
+    h.defSessionCount = int(number(QStringLiteral("DefSessionCount")));
     return h;
 }
 

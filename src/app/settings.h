@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 #include <vector>
 
 // The catalogue of per-user settings: every value name with its subkey, type and default. A
@@ -8,7 +9,9 @@
 // until something sets the value.
 namespace settings {
 
-enum class Kind { Dword, Text };
+// Dword: a flag or a small number, kept as a 32-bit value. Money: an amount of rials, kept as a
+// 64-bit value. Text: a string.
+enum class Kind { Dword, Money, Text };
 
 struct Value {
     QString name;
@@ -27,24 +30,26 @@ const Value *find(const QString &name);
 const QStringList &gradePrefixes();
 const QStringList &gradeSuffixes();
 
-// Reads a value of the catalogue, falling back to its default.
-int number(const QString &name);
+// Reads a value of the catalogue, falling back to its default. Numbers come as 64-bit values:
+// amounts of money are never cut to 32 bits.
+qint64 number(const QString &name);
 QString text(const QString &name);
 bool flag(const QString &name);
-// Writes a value of the catalogue under its own subkey.
-bool setNumber(const QString &name, int value);
+// Writes a value of the catalogue under its own subkey. A Dword value outside the 32-bit range is
+// refused (false, nothing written).
+bool setNumber(const QString &name, qint64 value);
 bool setText(const QString &name, const QString &value);
 
 // The values the main view keeps a copy of, loaded at start and after the settings dialog.
 struct HubSettings {
-    int melkiAmount = 0;
-    int tabloyeeAmount = 0;
-    int excHourPrice = 0;
-    int b2ExcHourPrice = 0;
+    qint64 melkiAmount = 0;
+    qint64 tabloyeeAmount = 0;
+    qint64 excHourPrice = 0;
+    qint64 b2ExcHourPrice = 0;
     QString studentPhotoPath;
     int autoLogOffTime = 0;
-    int theoTotalPrice = 0;
-    int b2TheoTotalPrice = 0;
+    qint64 theoTotalPrice = 0;
+    qint64 b2TheoTotalPrice = 0;
     bool allowTS = false;
     QString virayeshgarPath;
     bool theoryDebitWarning = false;

@@ -3,6 +3,7 @@
 #include "app/prompter.h"
 #include "app/texts.h"
 #include "kcf_file.h"
+#include "solar_date.h"
 
 #include "data/tables.h"
 
@@ -32,6 +33,16 @@ int freeRandomId(CHolydaysSet &set)
             return id;
     }
     return set.NextID();
+}
+
+// A date that exists in the calendar: a known year, month 1..12, day within its month.
+bool isRealDate(qint32 value)
+{
+    if (value <= 0)
+        return false;
+    int year = 0, month = 0, day = 0;
+    SolarDate::SplitValue(value, year, month, day);
+    return day >= 1 && day <= SolarDate::DaysInMonth(year, month);
 }
 
 } // namespace
@@ -98,13 +109,21 @@ ImportResult importFile(CHolydaysSet &set, const QString &path)
         result.status = ImportResult::FileProblem;
         return result;
     }
+    for (qint32 date : file.file.dates) {
+        if (!isRealDate(date)) {
+            result.status = ImportResult::FileProblem;
+            return result;
+        }
+    }
 
     Database &db = set.database();
     set.SetFilter(QString());
     bool ok = false;
     {
         Transaction tx(db);
-        ok = tx.ok() && set.Requery() && set.DeleteAll();
+        // Another workstation importing at the same moment waits here; otherwise each would
+        // delete only the rows it saw and both lists would stay.
+        ok = tx.ok() && db.lock(Database::Lock::Holidays) && set.Requery() && set.DeleteAll();
         for (int i = 0; ok && i < file.file.dates.size(); ++i) {
             set.AddNew();
             set.ID = i + 1;

@@ -34,7 +34,8 @@ bool removeAt(CHolydaysSet &set, int index, Prompter &prompter);
 struct ImportResult {
     enum Status {
         Imported,
-        FileProblem,   // missing, unreadable, wrong signature or cut short: table untouched
+        FileProblem,   // missing, unreadable, wrong signature, cut short or holding a date
+                       // the calendar does not have: table untouched
         DatabaseError, // the table could not be rewritten: table untouched
     };
     Status status = FileProblem;
@@ -42,9 +43,10 @@ struct ImportResult {
 };
 
 // Replaces every holiday (official and school alike) with the dates of a calendar update file:
-// IDs 1..N, type official, no description. The file is read whole before the table is touched,
-// and the table is rewritten in one transaction, so a bad file or a failed write leaves the
-// holidays exactly as they were. The selection is left unfiltered afterwards.
+// IDs 1..N, type official, no description. The file is read and every date checked before the
+// table is touched, and the table is rewritten in one transaction under the holidays lock, so a
+// bad file, a failed write or another import at the same moment leaves the holidays exactly as
+// one import wrote them. The selection is left unfiltered afterwards.
 ImportResult importFile(CHolydaysSet &set, const QString &path);
 // The same, telling the user of a failure (14170 for a file problem, 14001 for the database).
 ImportResult importFile(CHolydaysSet &set, const QString &path, Prompter &prompter);

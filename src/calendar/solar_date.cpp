@@ -1,6 +1,7 @@
 #include "solar_date.h"
 
 #include "app/clock.h"
+#include "app/persian_text.h"
 #include "app/texts.h"
 
 namespace {
@@ -283,11 +284,7 @@ QString SolarDate::ToText(int year, int month, int day, QChar separator)
 SolarDate::Parsed SolarDate::ParseText(const QString &typed, QChar separator)
 {
     // Persian and Arabic-Indic digits read as the ASCII ones.
-    QString text = typed;
-    for (QChar &c : text) {
-        if (c.isDigit() && c.unicode() > 0x7F)
-            c = QLatin1Char(char('0' + c.digitValue()));
-    }
+    const QString text = normalizeDigits(typed);
     Parsed r;
     const int first = text.indexOf(separator);
     const int last = text.lastIndexOf(separator);

@@ -1,5 +1,7 @@
 #include "time_value.h"
 
+#include "app/persian_text.h"
+
 #include <QStringList>
 
 namespace {
@@ -53,7 +55,8 @@ QString TimeToText(int value, bool shortForm)
 
 bool ParseTimeText(const QString &text, bool shortForm, int *value)
 {
-    const QStringList parts = text.split(QLatin1Char(':'));
+    // Persian and Arabic-Indic digits read as the ASCII ones.
+    const QStringList parts = normalizeDigits(text).split(QLatin1Char(':'));
     const int needed = shortForm ? 2 : 3;
     if (parts.size() != needed)
         return false;

@@ -45,13 +45,14 @@ int pack(const QString &inPath, const QString &outPath, QTextStream &err)
 
 int unpack(const QString &inPath, QTextStream &out, QTextStream &err)
 {
-    QFile in(inPath);
-    if (!in.open(QIODevice::ReadOnly)) {
-        err << inPath << ": cannot read: " << in.errorString() << "\n";
-        return 1;
-    }
     etf::File file;
-    switch (etf::read(in.readAll(), &file)) {
+    switch (etf::readFile(inPath, &file)) {
+    case etf::ReadStatus::CannotOpen:
+        err << inPath << ": cannot read\n";
+        return 1;
+    case etf::ReadStatus::TooLarge:
+        err << inPath << ": not a template file (too large)\n";
+        return 1;
     case etf::ReadStatus::Truncated:
         err << inPath << ": not a template file (too short)\n";
         return 1;

@@ -10,6 +10,13 @@ QString Dialect::asText(const QString &column) const
     return QStringLiteral("CAST(%1 AS TEXT)").arg(column);
 }
 
+QString Dialect::searchable(const QString &column) const
+{
+    return QStringLiteral("REPLACE(REPLACE(REPLACE(%1, '\u064A', '\u06CC'), '\u0649', '\u06CC'), "
+                          "'\u0643', '\u06A9')")
+        .arg(column);
+}
+
 namespace {
 
 // Dates are integers, so integer division and remainder pick out their parts in both engines.

@@ -22,6 +22,10 @@ public:
     QString asText(const QString &column) const;
     // The pattern match of typed search text; case-insensitive in both engines.
     virtual QString like() const = 0;
+    // A text column as it compares with typed text that went through normalizeText(): rows
+    // written with the Arabic yeh, alef maksura or kaf read with the Persian letters. The same
+    // SQL on both engines: searchable("Name") + " " + like() + " ?".
+    QString searchable(const QString &column) const;
     // The year and month condition of a date column.
     QString yearMonth(int year, int month, const QString &column = QStringLiteral("DATE")) const;
 

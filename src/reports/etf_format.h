@@ -3,9 +3,9 @@
 #include <QString>
 #include <QtGlobal>
 
-// The template file format (".etf"): a little-endian archive of four 32-bit header words
-// followed by three length-prefixed strings. The third header word identifies the
-// application (861); only the third string, the template text in Windows-1256, is used.
+// The template file format (".etf"): a little-endian archive (app/archive_string.h) of four
+// 32-bit header words followed by three length-prefixed strings. The third header word identifies
+// the application (861); only the third string, the template text in Windows-1256, is used.
 //
 //   offset 0   reserved word 1
 //   offset 4   reserved word 2
@@ -13,11 +13,7 @@
 //   offset 12  reserved word 3
 //   offset 16  string 1, string 2, string 3 (the template text)
 //
-// A string is its length followed by that many single-byte characters, no terminator. The
-// length is one byte when below 255; otherwise 0xFF and a 16-bit length when below 0xFFFF
-// (0xFFFE excepted, see below); otherwise 0xFF, 0xFFFF and a 32-bit length (and when that is
-// 0xFFFFFFFF, a 64-bit length). A 16-bit value of 0xFFFE marks a UTF-16 string: the real
-// length (in characters) follows in the same form and each character takes two bytes.
+// Strings are single-byte (Windows-1256) or, after the archive's marker, UTF-16.
 namespace etf {
 
 constexpr quint32 kApplicationId = 861;
@@ -33,16 +29,15 @@ struct File {
     QString text; // the template text
 };
 
-enum class ReadStatus { Ok, Truncated, WrongApplication };
+enum class ReadStatus { Ok, Truncated, WrongApplication, CannotOpen, TooLarge };
 
-// Reads a whole file image. Truncated: the data ends inside the header or a string.
-// WrongApplication: the data is complete but the identifier is not 861 (file still filled in).
+// Reads a whole file image. Truncated: the data ends inside the header or a string (or a
+// string announces more than the data holds). WrongApplication: the data is complete but the
+// identifier is not 861 (file still filled in).
 ReadStatus read(const QByteArray &data, File *file);
-
-// Appends one string in the archive length form; single-byte strings come as bytes.
-void appendString(QByteArray &out, const QByteArray &bytes);
-// Reads one string at pos and moves pos past it; false when the data ends too early.
-bool readString(const QByteArray &data, qsizetype &pos, QString *text);
+// Reads a template file, at most archive::kMaxInputSize bytes of it. CannotOpen: missing or
+// unreadable; TooLarge: more bytes than any template holds.
+ReadStatus readFile(const QString &path, File *file);
 
 // The result of packing a Unicode template into a file image.
 struct PackResult {

@@ -11,13 +11,8 @@ namespace reports {
 
 QString LoadTemplate(const QString &path)
 {
-    QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray data = file.readAll();
-    file.close();
     etf::File parsed;
-    if (etf::read(data, &parsed) != etf::ReadStatus::Ok)
+    if (etf::readFile(path, &parsed) != etf::ReadStatus::Ok)
         return QString();
     return parsed.text;
 }

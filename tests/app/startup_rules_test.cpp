@@ -71,8 +71,9 @@ TEST(Settings, MissingValuesGiveDefaultsAndNothingIsWritten)
     EXPECT_EQ(settings::text(QStringLiteral("DiffColorDate")), QStringLiteral("____/__/__"));
     EXPECT_TRUE(settings::text(QStringLiteral("InstitueAddress")).isEmpty());
     for (const settings::Value &v : settings::catalogue()) {
-        if (v.kind == settings::Kind::Dword)
+        if (v.kind != settings::Kind::Text) {
             EXPECT_EQ(settings::number(v.name), 0) << v.name.toStdString();
+        }
     }
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("fresh.ini"))));
 
@@ -99,6 +100,46 @@ TEST(Settings, MissingValuesGiveDefaultsAndNothingIsWritten)
     ASSERT_TRUE(settings::setNumber(QStringLiteral("IEFontSize"), 3));
     EXPECT_FALSE(key.exists(QStringLiteral("IEFontSize")));
     EXPECT_EQ(settings::number(QStringLiteral("IEFontSize")), 3);
+    RegistryKey::useFile(previous);
+}
+
+// Amounts of rials pass 2^31 easily; every price and amount keeps all 64 bits, and the small
+// numbers stay 32-bit values.
+TEST(Settings, MoneyKeepsSixtyFourBits)
+{
+    QTemporaryDir dir;
+    const QString previous = RegistryKey::overrideFile();
+    RegistryKey::useFile(dir.filePath(QStringLiteral("money.ini")));
+
+    QStringList money = {QStringLiteral("MelkiAmount"), QStringLiteral("TabloyeeAmount"),
+                         QStringLiteral("B2ExcHourPrice"), QStringLiteral("B2TheoTotalPrice"),
+                         QStringLiteral("StudentAmount"), QStringLiteral("TheoryFee")};
+    for (const QString &p : settings::gradePrefixes())
+        for (const char *s : {"ExcHourPrice", "ExcTotalPrice", "TheoHourPrice", "TheoTotalPrice",
+                              "TotalPrice"})
+            money << p + QLatin1String(s);
+    qint64 value = (qint64(1) << 62) + 7;
+    for (const QString &name : money) {
+        ASSERT_NE(settings::find(name), nullptr) << name.toStdString();
+        EXPECT_EQ(settings::find(name)->kind, settings::Kind::Money) << name.toStdString();
+        ASSERT_TRUE(settings::setNumber(name, value)) << name.toStdString();
+        EXPECT_EQ(settings::number(name), value) << name.toStdString();
+        value = -value / 3; // negative and positive values alike
+    }
+    ASSERT_TRUE(settings::setNumber(QStringLiteral("ExcHourPrice"), 5'000'000'000));
+    ASSERT_TRUE(settings::setNumber(QStringLiteral("MelkiAmount"), 4'294'967'296));
+    const settings::HubSettings hub = settings::loadHubSettings();
+    EXPECT_EQ(hub.excHourPrice, 5'000'000'000);
+    EXPECT_EQ(hub.melkiAmount, 4'294'967'296);
+
+    // Hours, counts and flags stay DWORD values: a number beyond 32 bits is refused unwritten.
+    for (const char *name : {"ExcDuration", "VHWDefSessionCount", "Startup", "AutoAgreeDiff"}) {
+        const QString n = QLatin1String(name);
+        EXPECT_EQ(settings::find(n)->kind, settings::Kind::Dword) << name;
+        EXPECT_FALSE(settings::setNumber(n, qint64(1) << 32)) << name;
+        EXPECT_TRUE(settings::setNumber(n, -12)) << name;
+        EXPECT_EQ(settings::number(n), -12) << name;
+    }
     RegistryKey::useFile(previous);
 }
 

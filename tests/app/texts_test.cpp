@@ -28,3 +28,19 @@ TEST(Cp1256, RoundTripAndFolding)
     // Reading a file gives the program's one spelling: Persian yeh and keheh.
     EXPECT_EQ(cp1256::decode(QByteArray("\xED\xDF\x98")), QStringLiteral("\u06CC\u06A9\u06A9"));
 }
+
+// Messages shown on several lines hold real line breaks, never the two characters "\n".
+TEST(Texts, MultiLineMessagesBreakTheirLines)
+{
+    const struct {
+        int id;
+        int breaks;
+    } cases[] = {{14000, 1}, {14146, 2}, {14147, 2}};
+    for (const auto &c : cases) {
+        const QString text = texts::get(c.id);
+        ASSERT_FALSE(text.isEmpty()) << c.id;
+        EXPECT_EQ(text.count(QLatin1Char('\n')), c.breaks) << c.id;
+    }
+    for (int id = 0; id < 100000; ++id)
+        EXPECT_FALSE(texts::get(id).contains(QLatin1String("\\n"))) << id;
+}

@@ -8,6 +8,7 @@
 #include "support/temp_database.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -44,6 +45,37 @@ TEST(DateField, TypedTextParses)
     DateField letters;
     QTest::keyClicks(letters.lineEdit(), QStringLiteral("ab12"));
     EXPECT_EQ(letters.text(), QStringLiteral("12__/__/__"));
+}
+
+namespace {
+
+// Key presses that carry a character no Latin key has, as a Persian keyboard sends them.
+void typeText(QWidget *widget, const QString &text)
+{
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(widget, &release);
+    }
+}
+
+} // namespace
+
+// Typed on a Persian keyboard (or with the Arabic-Indic digits), dates and times read the same.
+TEST(DateField, PersianKeyboardDigits)
+{
+    DateField date;
+    date.lineEdit()->setFocus();
+    date.lineEdit()->setCursorPosition(0);
+    typeText(date.lineEdit(), QStringLiteral("۱۴۰۳۱۲۳۰"));
+    EXPECT_EQ(date.value(), 14031230) << date.text().toStdString();
+
+    TimeField time;
+    typeText(time.lineEdit(), QStringLiteral("٠٦٣٠"));
+    int t = 0;
+    ASSERT_TRUE(time.value(&t)) << time.text().toStdString();
+    EXPECT_EQ(t, 630);
 }
 
 TEST(DateField, ValuesAndTheCalendarButton)

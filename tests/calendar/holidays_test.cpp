@@ -1,11 +1,14 @@
 #include "calendar/holidays.h"
 #include "calendar/kcf_file.h"
+#include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_database.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -172,6 +175,94 @@ TEST_P(HolidayTest, BadFilesLeaveTheTableUntouched)
         EXPECT_EQ(prompter.shown().value(0).icon, Icon::Stop);
         EXPECT_EQ(allRows(tdb.db()), before) << path.toStdString();
     }
+}
+
+// A date the calendar does not have makes the whole file unusable: nothing of it is stored.
+TEST_P(HolidayTest, ImpossibleDatesAreRefused)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    insertRow(tdb.db(), 5, 14040215, holidays::School, QStringLiteral("x"));
+    const QList<Holiday> before = allRows(tdb.db());
+    const qint32 impossible[] = {
+        0, -1, 14031399, // no date, negative, month 13
+        14040100,        // day 0
+        14040132,        // beyond the 31 days of Farvardin
+        14040731,        // beyond the 30 days of Mehr
+        14041230,        // 1404 is not a leap year: Esfand has 29 days
+        14050000, 99990101, 12000101, // no month, years outside the calendar
+    };
+    for (qint32 date : impossible) {
+        const QString path = writeCalendar(dir, QStringLiteral("bad.kcf"), {14040101, date, 14040102});
+        CHolydaysSet set(tdb.db());
+        ScriptedPrompter prompter;
+        const holidays::ImportResult r = holidays::importFile(set, path, prompter);
+        EXPECT_EQ(r.status, holidays::ImportResult::FileProblem) << date;
+        EXPECT_EQ(prompter.ids(), QList<int>{14170}) << date;
+        EXPECT_EQ(allRows(tdb.db()), before) << date;
+    }
+    // The last day of a leap year's Esfand is a date.
+    CHolydaysSet set(tdb.db());
+    const holidays::ImportResult r =
+        holidays::importFile(set, writeCalendar(dir, QStringLiteral("leap.kcf"), {14031230, 14040101}));
+    EXPECT_EQ(r.status, holidays::ImportResult::Imported);
+    EXPECT_EQ(allRows(tdb.db()), (QList<Holiday>{{1, 14031230, 2, {}}, {2, 14040101, 2, {}}}));
+}
+
+namespace {
+
+// Another workstation: its own connection in its own thread.
+class Workstation : public QThread
+{
+public:
+    Workstation(const TempDatabase &tdb, std::function<void(CHolydaysSet &)> work)
+        : m_tdb(tdb), m_work(std::move(work))
+    {
+    }
+    QString error;
+
+protected:
+    void run() override
+    {
+        auto db = m_tdb.connectAgain();
+        if (!db->isOpen()) {
+            error = db->lastError();
+            return;
+        }
+        CHolydaysSet set(*db);
+        m_work(set);
+    }
+
+private:
+    const TempDatabase &m_tdb;
+    std::function<void(CHolydaysSet &)> m_work;
+};
+
+} // namespace
+
+// Two workstations importing the same file at the same moment leave one copy of the list.
+TEST_P(HolidayTest, ImportsAtTheSameTimeLeaveOneList)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    QList<qint32> dates;
+    for (int i = 0; i < 2000; ++i)
+        dates << SolarDate::AddDays(14000101, i);
+    const QString path = writeCalendar(dir, QStringLiteral("long.kcf"), dates);
+
+    holidays::ImportResult ra, rb;
+    Workstation a(tdb, [&](CHolydaysSet &set) { ra = holidays::importFile(set, path); });
+    Workstation b(tdb, [&](CHolydaysSet &set) { rb = holidays::importFile(set, path); });
+    a.start();
+    b.start();
+    a.wait();
+    b.wait();
+    ASSERT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << a.error.toStdString() << b.error.toStdString();
+    EXPECT_EQ(ra.status, holidays::ImportResult::Imported);
+    EXPECT_EQ(rb.status, holidays::ImportResult::Imported);
+
+    const QList<Holiday> rows = allRows(tdb.db());
+    ASSERT_EQ(rows.size(), 2000);
+    for (int i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows.at(i), (Holiday{i + 1, dates.at(i), holidays::Official, {}})) << i;
 }
 
 // A write that fails half way through rolls the whole import back.

@@ -1,3 +1,4 @@
+#include "app/archive_string.h"
 #include "calendar/kcf_file.h"
 
 #include <QBuffer>
@@ -38,6 +39,34 @@ KcfReadResult readBytes(const QByteArray &bytes)
     QBuffer buffer(&copy);
     buffer.open(QIODevice::ReadOnly);
     return kcf::read(buffer);
+}
+
+// A device of unknown size (a pipe): sequential, handing out its bytes a few at a time.
+class Trickle : public QIODevice
+{
+public:
+    explicit Trickle(const QByteArray &bytes) : m_bytes(bytes) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        const qint64 n = qMin<qint64>(qMin<qint64>(maxSize, 7), m_bytes.size() - m_pos);
+        memcpy(data, m_bytes.constData() + m_pos, size_t(n));
+        m_pos += n;
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    QByteArray m_bytes;
+    qint64 m_pos = 0;
+};
+
+KcfReadResult readStream(const QByteArray &bytes)
+{
+    Trickle device(bytes);
+    return kcf::read(device);
 }
 
 } // namespace
@@ -83,24 +112,52 @@ TEST(KcfFile, WrongSignatureAndShortFiles)
     EXPECT_EQ(r.status, KcfStatus::Truncated);
 }
 
-TEST(KcfFile, StringLengthForms)
+// Every length and count the file announces is measured against what the input holds, from a
+// file or from a stream of unknown size; nothing is reserved on the file's word.
+TEST(KcfFile, AnnouncedSizesBeyondTheInputAreRefused)
 {
+    const QByteArray good = handMadeFile(8611222, {14040101});
+    const qsizetype titleEnd = 4 + 1 + 5;    // header word, length byte, "Title"
+    const qsizetype countAt = titleEnd;       // the count follows the title
+    const qsizetype stringsAt = titleEnd + 8 + 40;
+    const QByteArray huge32 = QByteArray::fromHex("ffffff") + le32(0x7FFFFFFF);
+    const QByteArray huge64 = QByteArray::fromHex("ffffffffffffff") + QByteArray(8, char(0xFF));
+
     const struct {
-        int length;
-        QByteArray prefix;
+        const char *name;
+        QByteArray image;
     } cases[] = {
-        {0, QByteArray::fromHex("00")},
-        {254, QByteArray::fromHex("fe")},
-        {255, QByteArray::fromHex("ffff00")},
-        {65533, QByteArray::fromHex("fffdff")},
-        {65534, QByteArray::fromHex("ffffff" "feff0000")},
-        {70000, QByteArray::fromHex("ffffff" "70110100")},
+        {"title 2^31-1", good.left(4) + huge32 + good.mid(titleEnd)},
+        {"title 2^64-1", good.left(4) + huge64 + good.mid(titleEnd)},
+        {"title as UTF-16", good.left(4) + QByteArray::fromHex("fffeff05")
+                                 + QByteArray("T\0i\0t\0l\0e\0", 10)
+                                 + good.mid(titleEnd)},
+        {"reserved string 2^31-1", good.left(stringsAt) + huge32 + good.mid(stringsAt + 1)},
+        {"count 2^32-1", good.left(countAt) + le32(-1) + good.mid(countAt + 4)},
+        {"count 2^31-1", good.left(countAt) + le32(0x7FFFFFFF) + good.mid(countAt + 4)},
     };
     for (const auto &c : cases) {
-        const QByteArray encoded = kcf::encodeString(QByteArray(c.length, 'a'));
-        EXPECT_EQ(encoded.left(c.prefix.size()), c.prefix) << c.length;
-        EXPECT_EQ(encoded.size(), c.prefix.size() + c.length) << c.length;
+        EXPECT_EQ(readBytes(c.image).status, KcfStatus::Truncated) << c.name;
+        // The same bytes from a stream whose size is unknown.
+        EXPECT_EQ(readStream(c.image).status, KcfStatus::Truncated) << c.name;
     }
+    EXPECT_EQ(readStream(good).status, KcfStatus::Ok);
+    EXPECT_EQ(readStream(good).file.dates, QList<qint32>{14040101});
+}
+
+// A file larger than any calendar is refused before it is read.
+TEST(KcfFile, OversizedFilesAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.kcf"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(handMadeFile(8611222, {14040101}));
+    ASSERT_TRUE(f.resize(archive::kMaxInputSize + 1)); // sparse: costs no disk
+    f.close();
+    EXPECT_EQ(kcf::readFile(path).status, KcfStatus::TooLarge);
+    ASSERT_TRUE(QFile::resize(path, archive::kMaxInputSize));
+    EXPECT_EQ(kcf::readFile(path).status, KcfStatus::Ok); // trailing bytes are not read
 }
 
 // The writer and the reader agree, with titles of every length form and Persian text.

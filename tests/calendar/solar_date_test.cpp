@@ -269,6 +269,9 @@ TEST(SolarDateParse, Statuses)
               13940512);
     // Persian digits, as some keyboards type them.
     EXPECT_EQ(SolarDate::ParseText(QStringLiteral("۱۳۹۴/۰۵/۱۲")).value(), 13940512);
+    EXPECT_EQ(SolarDate::ParseText(QStringLiteral("١٤٠٣/١٢/٣٠")).value(), 14031230);
+    EXPECT_EQ(SolarDate::ParseText(QStringLiteral("۰۴/۰۱/۰۹")).value(), 13040109);
+    EXPECT_EQ(SolarDate::ParseText(QStringLiteral("۱۴۰۳/۱۳/۰۱")).status, SolarDate::ParseInvalid);
 }
 
 TEST(SolarDateToday, ComesFromTheClock)

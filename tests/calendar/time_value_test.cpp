@@ -41,6 +41,31 @@ TEST(TimeValue, ReadTypedTimes)
     }
 }
 
+// Times typed on a Persian keyboard, or with the Arabic-Indic digits, read as the ASCII ones.
+TEST(TimeValue, ReadTypedTimesInPersianDigits)
+{
+    const struct {
+        QString text;
+        bool shortForm;
+        bool ok;
+        int value;
+    } cases[] = {
+        {QStringLiteral("۰۶:۳۰"), true, true, 630},
+        {QStringLiteral("٢٣:٥٩"), true, true, 2359},
+        {QStringLiteral("۱۲:۳۰:۴۵"), false, true, 123045},
+        {QStringLiteral("۲۴:۰۰"), true, false, 0},
+        {QStringLiteral("۱۲:۶۰"), true, false, 0},
+        {QStringLiteral("۱۲۳:۰۰"), true, false, 0},
+    };
+    for (const auto &c : cases) {
+        int value = -1;
+        EXPECT_EQ(ParseTimeText(c.text, c.shortForm, &value), c.ok) << c.text.toStdString();
+        if (c.ok) {
+            EXPECT_EQ(value, c.value) << c.text.toStdString();
+        }
+    }
+}
+
 TEST(TimeValue, DelayShiftsTheSlot)
 {
     const int cases[][3] = {

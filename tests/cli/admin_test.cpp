@@ -9,7 +9,12 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <gtest/gtest.h>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -32,7 +37,86 @@ ToolRun admin(const QStringList &args, const QByteArray &input = {})
             QString::fromUtf8(p.readAllStandardError())};
 }
 
+#ifdef Q_OS_UNIX
+// The same, with the tool's address space held to `bytes`, as on a small workstation.
+ToolRun adminWithMemoryLimit(const QStringList &args, const QByteArray &input, rlim_t bytes)
+{
+    QProcess p;
+    p.setChildProcessModifier([bytes] {
+        const rlimit limit{bytes, bytes};
+        setrlimit(RLIMIT_AS, &limit);
+    });
+    p.start(QStringLiteral(ZV_ADMIN_PATH), args);
+    if (!p.waitForStarted())
+        return {};
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    ToolRun r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+#endif
+
+QByteArray le32(quint32 v)
+{
+    QByteArray b(4, '\0');
+    qToLittleEndian(v, b.data());
+    return b;
+}
+
 } // namespace
+
+#ifdef Q_OS_UNIX
+// A calendar piped into the tool is read whole but never beyond what the pipe carried: a title
+// announcing 2 GiB is refused as a damaged file, and the holidays stay as they were.
+TEST(AdminTool, ImportCalendarFromAPipeTrustsNoLength)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
+    const QString dbFile = dir.filePath(QStringLiteral("DB/velmora.db"));
+    {
+        Database db;
+        ASSERT_TRUE(db.openSqlite(dbFile) && db.ensureSchema()) << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tHolydays (ID, Date, Type, Description) "
+                                           "VALUES (9, 14040215, 4, '')")));
+    }
+    auto dates = [&] {
+        Database db;
+        EXPECT_TRUE(db.openSqlite(dbFile));
+        CHolydaysSet set(db);
+        set.m_strSort = QStringLiteral("Date");
+        EXPECT_TRUE(set.Open());
+        QList<int> out;
+        for (const HolydayRow &row : set.Rows())
+            out << row.Date;
+        return out;
+    };
+    // header, title "T", count 1, signature, ten words, ten empty strings, one date
+    auto calendar = [](const QByteArray &title) {
+        QByteArray b = le32(0) + title + le32(1) + le32(8611222);
+        for (int i = 0; i < 10; ++i)
+            b += le32(0);
+        b += QByteArray(10, '\0');
+        return b + le32(14040101);
+    };
+    const QStringList args = {QStringLiteral("import-calendar"), QStringLiteral("/dev/stdin"),
+                              QStringLiteral("--home"), dir.path()};
+    const rlim_t limit = rlim_t(1) << 30;
+
+    const ToolRun huge = adminWithMemoryLimit(
+        args, calendar(QByteArray::fromHex("ffffff") + le32(0x7FFFFFFF) + "T"), limit);
+    EXPECT_EQ(huge.code, 1) << huge.err.toStdString();
+    EXPECT_TRUE(huge.err.contains(QStringLiteral("[14170]"))) << huge.err.toStdString();
+    EXPECT_EQ(dates(), QList<int>{14040215});
+
+    const ToolRun good = adminWithMemoryLimit(args, calendar(QByteArray(1, 1) + "T"), limit);
+    EXPECT_EQ(good.code, 0) << good.err.toStdString();
+    EXPECT_EQ(dates(), QList<int>{14040101});
+}
+#endif
 
 TEST(AdminTool, InitCreatesTheSchoolAndItsSupervisorFromStandardInput)
 {

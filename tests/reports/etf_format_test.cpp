@@ -1,3 +1,4 @@
+#include "app/archive_string.h"
 #include "reports/etf_format.h"
 #include "reports/template_engine.h"
 
@@ -130,32 +131,31 @@ TEST(EtfRead, ReadsAUtf16StringAfterItsMarker)
     EXPECT_EQ(f.text, QStringLiteral("سی"));
 }
 
-TEST(EtfWrite, LengthPrefixFollowsTheArchiveRule)
+// A length the file announces is measured against the bytes it holds; a file larger than any
+// template is not read at all.
+TEST(EtfRead, SizesBeyondTheFileAreRefused)
 {
-    struct Case {
-        int length;
-        QByteArray prefix;
+    const QByteArray lead = header(861) + shortString("") + shortString("");
+    const QByteArray ff(1, char(0xFF));
+    const QByteArray images[] = {
+        lead + ff + le16(0xFFFF) + le32(0x7FFFFFFF) + "<p>",
+        lead + ff + le16(0xFFFF) + le32(0xFFFFFFFFu) + le32(0xFFFFFFFFu) + le32(0x7FFFFFFF) + "<p>",
+        lead + ff + le16(0xFFFE) + ff + le16(0xFFFF) + le32(0x40000000) + "<p>",
     };
-    const QList<Case> cases = {
-        {0, QByteArray(1, char(0))},
-        {254, QByteArray(1, char(254))},
-        {255, QByteArray(1, char(0xFF)) + le16(255)},
-        {65533, QByteArray(1, char(0xFF)) + le16(65533)},
-        {65534, QByteArray(1, char(0xFF)) + le16(0xFFFF) + le32(65534)},
-        {70000, QByteArray(1, char(0xFF)) + le16(0xFFFF) + le32(70000)},
-    };
-    for (const Case &c : cases) {
-        const QByteArray body(c.length, 'z');
-        QByteArray out;
-        etf::appendString(out, body);
-        EXPECT_EQ(out.left(c.prefix.size()), c.prefix) << c.length;
-        EXPECT_EQ(out.size(), c.prefix.size() + c.length) << c.length;
-        qsizetype pos = 0;
-        QString back;
-        ASSERT_TRUE(etf::readString(out, pos, &back)) << c.length;
-        EXPECT_EQ(pos, out.size()) << c.length;
-        EXPECT_EQ(back.size(), c.length) << c.length;
+    for (const QByteArray &image : images) {
+        etf::File f;
+        EXPECT_EQ(etf::read(image, &f), etf::ReadStatus::Truncated) << image.toHex().toStdString();
     }
+
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("big.etf"),
+                                   lead + shortString("<p>" + kSalamBytes + "</p>"));
+    etf::File f;
+    ASSERT_EQ(etf::readFile(path, &f), etf::ReadStatus::Ok);
+    ASSERT_TRUE(QFile::resize(path, archive::kMaxInputSize + 1)); // sparse: costs no disk
+    EXPECT_EQ(etf::readFile(path, &f), etf::ReadStatus::TooLarge);
+    EXPECT_TRUE(reports::LoadTemplate(path).isEmpty());
+    EXPECT_EQ(etf::readFile(dir.filePath(QStringLiteral("none.etf")), &f), etf::ReadStatus::CannotOpen);
 }
 
 TEST(EtfPack, RoundTripsPersianHtml)

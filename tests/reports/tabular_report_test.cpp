@@ -115,6 +115,56 @@ TEST(TabularReport, BuildFillsThePageInOrder)
     EXPECT_FALSE(page.contains(QStringLiteral("[maintable]")));
 }
 
+// The page template the program ships, as the build packs it.
+QString shippedReportTemplate()
+{
+    QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/templates/report.html"));
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(f.readAll());
+}
+
+// The shipped page holds the filled table once: none of its placeholders sits in a comment
+// where filling would copy the table a second time.
+TEST(TabularReport, ShippedTemplateHoldsTheTableOnce)
+{
+    ReportFolders school;
+    school.writeTemplate(QStringLiteral("report.etf"), shippedReportTemplate());
+    QList<QStringList> grid = {{QStringLiteral("نام"), QStringLiteral("کد")}};
+    for (int i = 0; i < 200; ++i)
+        grid << QStringList{QStringLiteral("هنرجو %1").arg(i), QString::number(1000 + i)};
+    TabularReport r = reports::tabularFromGrid(grid, QStringLiteral("فهرست"), QStringLiteral("همه"));
+    r.setTimeDate(QStringLiteral("10:00:00 - امروز"));
+    const QString page = r.Build();
+    const QString table = r.BuildTable();
+    ASSERT_FALSE(table.isEmpty());
+    EXPECT_EQ(page.count(table), 1);
+    EXPECT_EQ(page.count(QStringLiteral("هنرجو 199")), 1);
+    EXPECT_LT(page.size(), table.size() + shippedReportTemplate().size() + 1000);
+    for (const char *token : {"[instituename]", "[subject]", "[subtitle]", "[timedate]",
+                              "[logopath]", "[maintable]"})
+        EXPECT_FALSE(page.contains(QLatin1String(token))) << token;
+}
+
+// The subject, subtitle and institute name are plain text wherever the page shows them.
+TEST(TabularReport, HeadingTextsAreEscaped)
+{
+    ReportFolders school;
+    school.writeTemplate(QStringLiteral("report.etf"), shippedReportTemplate());
+    ReportFolders::setInstituteName(QStringLiteral("<i>آموزشگاه</i>"));
+    TabularReport r = reports::tabularFromGrid({{QStringLiteral("a")}},
+                                               QStringLiteral("A & B <script>x</script>"),
+                                               QStringLiteral("\"C\" > 'D'"));
+    r.setTimeDate(QStringLiteral("<t>"));
+    const QString page = r.Build();
+    // The subject stands in the window title and in the heading.
+    EXPECT_EQ(page.count(QStringLiteral("A &amp; B &lt;script&gt;x&lt;/script&gt;")), 2);
+    EXPECT_EQ(page.count(QStringLiteral("&quot;C&quot; &gt; &#39;D&#39;")), 1);
+    EXPECT_EQ(page.count(QStringLiteral("&lt;i&gt;آموزشگاه&lt;/i&gt;")), 1);
+    EXPECT_EQ(page.count(QStringLiteral("&lt;t&gt;")), 1);
+    for (const char *raw : {"<script>", "A & B", "\"C\"", "'D'", "<i>", "<t>"})
+        EXPECT_FALSE(page.contains(QString::fromUtf8(raw))) << raw;
+}
+
 TEST(TabularReport, TimeDateDefaultsToTheClock)
 {
     ReportFolders school;

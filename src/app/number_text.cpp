@@ -1,0 +1,64 @@
+#include "number_text.h"
+
+#include "persian_text.h"
+
+#include <limits>
+
+namespace numbertext {
+
+QString format(qint64 value, int group, QChar separator)
+{
+    // The magnitude as unsigned, so that the most negative value has one too.
+    const bool negative = value < 0;
+    quint64 magnitude = negative ? quint64(0) - quint64(value) : quint64(value);
+    char16_t buffer[48];
+    int at = 48;
+    int inGroup = 0;
+    do {
+        if (group > 0 && inGroup == group) {
+            buffer[--at] = separator.unicode();
+            inGroup = 0;
+        }
+        buffer[--at] = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+        ++inGroup;
+    } while (magnitude != 0);
+    if (negative)
+        buffer[--at] = u'-';
+    return QString(reinterpret_cast<const QChar *>(buffer + at), 48 - at);
+}
+
+std::optional<qint64> parse(const QString &typed, QChar separator)
+{
+    const QString text = normalizeDigits(typed.trimmed());
+    qsizetype i = 0;
+    const bool negative = text.startsWith(QLatin1Char('-'));
+    if (negative)
+        ++i;
+    // Up to 2^63 for a negative value, 2^63 - 1 otherwise.
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 magnitude = 0;
+    int digits = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == separator || c == QLatin1Char(',') || c == QChar(0x066C)) {
+            if (digits == 0)
+                return std::nullopt;
+            continue;
+        }
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+        const quint64 d = quint64(c.unicode() - u'0');
+        if (magnitude > (limit - d) / 10)
+            return std::nullopt;
+        magnitude = magnitude * 10 + d;
+        ++digits;
+    }
+    if (digits == 0)
+        return std::nullopt;
+    if (!negative)
+        return qint64(magnitude);
+    return magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+}
+
+} // namespace numbertext
