@@ -76,8 +76,22 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     InstallationProfile::setCurrent(InstallationProfile::load(m_home, &profileRead));
     Folders::setCurrent(Folders::fromInstallation(m_home));
 
-    // The data sources: both databases exist and carry the current schema.
+    // The data sources: both databases exist and carry the current schema. Single-user files
+    // belong to one running program at a time (another user's copy, restore or the admin tool).
     const InstallationProfile &profile = InstallationProfile::current();
+    if (profile.databaseMode == DatabaseMode::SingleUser) {
+        m_schoolLock = std::make_unique<SchoolLock>(Folders::current().database);
+        switch (m_schoolLock->acquire()) {
+        case SchoolLock::Status::Held:
+            break;
+        case SchoolLock::Status::InUse:
+            m_prompter.show(14033, texts::TitleError, Icon::Stop);
+            return false;
+        case SchoolLock::Status::Failed:
+            m_prompter.show(14060, texts::TitleError, Icon::Stop);
+            return false;
+        }
+    }
     m_main = std::make_unique<Database>();
     m_archive = std::make_unique<Database>();
     if (!openSchoolDatabases(profile, Folders::current().database, *m_main, *m_archive)) {
