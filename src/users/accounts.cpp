@@ -24,6 +24,7 @@ constexpr int kOnlySupervisor = 14095;
 constexpr int kLastUser = 14020;
 constexpr int kAskDelete = 14004;
 constexpr int kNoConnection = 14060;
+constexpr int kNoRowToDelete = 14090;
 
 // The group of ID id, or false when it is missing or the table cannot be read.
 bool findGroup(Database &db, int id, WorkGroupRow *group)
@@ -41,6 +42,66 @@ int supervisorCount(const QVector<UserRow> &rows)
     return static_cast<int>(std::count_if(rows.begin(), rows.end(), [](const UserRow &r) {
         return r.Permission == kSupervisorGroup;
     }));
+}
+
+// True when a user other than the one of ID exceptId has userName (exactly, case-sensitive).
+bool nameTaken(const QVector<UserRow> &rows, const QString &userName, int exceptId = 0)
+{
+    return std::any_of(rows.begin(), rows.end(), [&](const UserRow &r) {
+        return r.ID != exceptId && r.UserName == userName;
+    });
+}
+
+enum class EditRefusal { None, NameTaken, EmptyName, OnlySupervisor };
+
+// The refusal of an edit of user id, whose row is the current row of set, in the order the
+// rule checks: a name another user has, an empty name, the only supervisor leaving the group.
+EditRefusal editRefusal(const CUsersSet &set, int id, const UserFields &fields, const WorkGroupRow &group)
+{
+    if (nameTaken(set.Rows(), fields.userName, id))
+        return EditRefusal::NameTaken;
+    if (fields.userName.isEmpty())
+        return EditRefusal::EmptyName;
+    if (set.Permission == kSupervisorGroup && group.ID != kSupervisorGroup
+        && supervisorCount(set.Rows()) == 1)
+        return EditRefusal::OnlySupervisor;
+    return EditRefusal::None;
+}
+
+Outcome refuseEdit(Prompter &prompter, EditRefusal refusal)
+{
+    switch (refusal) {
+    case EditRefusal::NameTaken:
+        prompter.show(kNameTaken, texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::UserName);
+    case EditRefusal::EmptyName:
+        prompter.showText(emptyUserNameText(), texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::UserName);
+    case EditRefusal::OnlySupervisor:
+        prompter.show(kOnlySupervisor, texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused();
+    case EditRefusal::None:
+        break;
+    }
+    return Outcome::done();
+}
+
+// Why the user at the current row of set may not be deleted: the only supervisor (14095), the
+// last user (14020); 0 when it may.
+int deleteRefusal(const CUsersSet &set)
+{
+    if (set.Permission == kSupervisorGroup && supervisorCount(set.Rows()) == 1)
+        return kOnlySupervisor;
+    if (set.GetRecordCount() < 2)
+        return kLastUser;
+    return 0;
+}
+
+// Starts the write of a users rule: a transaction holding the users lock, with set read again
+// inside it so that every check sees the rows of the other workstations.
+bool beginUsersWrite(Database &db, Transaction &tx, CUsersSet &set)
+{
+    return tx.ok() && db.lock(Database::Lock::Users) && set.Requery();
 }
 
 } // namespace
@@ -116,7 +177,7 @@ Outcome createUser(Database &db, Prompter &prompter, const UserFields &fields,
         prompter.show(kCannotSaveUser, texts::TitleError, Icon::Stop);
         return Outcome::refused();
     }
-    if (!set.IsValueFree(fields.userName)) {
+    if (nameTaken(set.Rows(), fields.userName)) {
         prompter.show(kNameTaken, texts::TitleWarning, Icon::Exclamation);
         return Outcome::refused(Field::UserName);
     }
@@ -134,22 +195,34 @@ Outcome createUser(Database &db, Prompter &prompter, const UserFields &fields,
         return Outcome::refused(Field::UserName);
     }
 
+    // The hash takes a while: it is made before the users lock is taken.
     const QString hash = hashPassword(password);
-    bool saved = false;
-    if (!hash.isEmpty()) {
-        set.AddNew();
-        set.ID = set.NextID();
-        set.UserName = fields.userName;
-        set.Name = fields.name;
-        set.Family = fields.family;
-        set.PW = hash;
-        set.Permission = group.ID;
-        set.MemberGroup = group.Name;
-        set.EmpID = fields.empId;
-        set.Description = fields.description;
-        saved = set.Update();
+    if (hash.isEmpty()) {
+        prompter.show(kCannotSaveUser, texts::TitleError, Icon::Stop);
+        return Outcome::refused();
     }
-    if (!saved) {
+    // The name and the number are decided under the users lock, in the transaction that
+    // writes the row: two workstations adding at once take turns.
+    Transaction tx(db);
+    if (!beginUsersWrite(db, tx, set) || !findGroup(db, fields.groupId, &group)) {
+        prompter.show(kCannotSaveUser, texts::TitleError, Icon::Stop);
+        return Outcome::refused();
+    }
+    if (nameTaken(set.Rows(), fields.userName)) {
+        prompter.show(kNameTaken, texts::TitleWarning, Icon::Exclamation);
+        return Outcome::refused(Field::UserName);
+    }
+    set.AddNew();
+    set.ID = set.NextID();
+    set.UserName = fields.userName;
+    set.Name = fields.name;
+    set.Family = fields.family;
+    set.PW = hash;
+    set.Permission = group.ID;
+    set.MemberGroup = group.Name;
+    set.EmpID = fields.empId;
+    set.Description = fields.description;
+    if (!set.Update() || !tx.commit()) {
         prompter.show(kCannotSaveUser, texts::TitleError, Icon::Stop);
         return Outcome::refused();
     }
@@ -166,22 +239,8 @@ Outcome updateUser(Database &db, Prompter &prompter, int id, const UserFields &f
         prompter.databaseError();
         return Outcome::refused();
     }
-    const QVector<UserRow> rows = set.Rows();
-    for (const UserRow &row : rows) {
-        if (row.ID != id && row.UserName == fields.userName) {
-            prompter.show(kNameTaken, texts::TitleWarning, Icon::Exclamation);
-            return Outcome::refused(Field::UserName);
-        }
-    }
-    if (fields.userName.isEmpty()) {
-        prompter.showText(emptyUserNameText(), texts::TitleWarning, Icon::Exclamation);
-        return Outcome::refused(Field::UserName);
-    }
-    // Moving the only supervisor to another group would leave the school without one.
-    if (set.Permission == kSupervisorGroup && group.ID != kSupervisorGroup && supervisorCount(rows) == 1) {
-        prompter.show(kOnlySupervisor, texts::TitleWarning, Icon::Exclamation);
-        return Outcome::refused();
-    }
+    if (const EditRefusal refusal = editRefusal(set, id, fields, group); refusal != EditRefusal::None)
+        return refuseEdit(prompter, refusal);
 
     QString hash;
     if (!newPassword.isEmpty()) {
@@ -191,7 +250,15 @@ Outcome updateUser(Database &db, Prompter &prompter, int id, const UserFields &f
             return Outcome::refused();
         }
     }
-    set.FindByID(id);
+    // The same checks again under the users lock, against the rows as they are now: another
+    // workstation may have taken the name or moved the other supervisor meanwhile.
+    Transaction tx(db);
+    if (!beginUsersWrite(db, tx, set) || !findGroup(db, fields.groupId, &group) || !set.FindByID(id)) {
+        prompter.databaseError();
+        return Outcome::refused();
+    }
+    if (const EditRefusal refusal = editRefusal(set, id, fields, group); refusal != EditRefusal::None)
+        return refuseEdit(prompter, refusal);
     if (!set.Edit()) {
         prompter.databaseError();
         return Outcome::refused();
@@ -205,7 +272,7 @@ Outcome updateUser(Database &db, Prompter &prompter, int id, const UserFields &f
     set.Description = fields.description;
     if (!hash.isEmpty())
         set.PW = hash;
-    if (!set.Update()) {
+    if (!set.Update() || !tx.commit()) {
         prompter.databaseError();
         return Outcome::refused();
     }
@@ -257,21 +324,37 @@ bool setPassword(Database &db, int userId, const QString &password)
 bool deleteUser(Database &db, Prompter &prompter, int userId)
 {
     CUsersSet set(db);
-    if (!set.Open() || !set.FindByID(userId)) {
+    if (!set.Open()) {
         prompter.databaseError();
         return false;
     }
-    if (set.Permission == kSupervisorGroup && supervisorCount(set.Rows()) == 1) {
-        prompter.show(kOnlySupervisor, texts::TitleWarning, Icon::Exclamation);
+    if (!set.FindByID(userId)) {
+        prompter.show(kNoRowToDelete, texts::TitleWarning, Icon::Exclamation);
         return false;
     }
-    if (set.GetRecordCount() < 2) {
-        prompter.show(kLastUser, texts::TitleWarning, Icon::Exclamation);
+    if (const int refusal = deleteRefusal(set)) {
+        prompter.show(refusal, texts::TitleWarning, Icon::Exclamation);
         return false;
     }
     if (prompter.show(kAskDelete, texts::TitleQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
         return false;
-    if (!set.FindByID(userId) || !set.Delete()) {
+
+    // While the question was open another workstation may have deleted this user or the other
+    // supervisor: the checks run again under the users lock, in the deleting transaction.
+    Transaction tx(db);
+    if (!beginUsersWrite(db, tx, set)) {
+        prompter.databaseError();
+        return false;
+    }
+    if (!set.FindByID(userId)) {
+        prompter.show(kNoRowToDelete, texts::TitleWarning, Icon::Exclamation);
+        return false;
+    }
+    if (const int refusal = deleteRefusal(set)) {
+        prompter.show(refusal, texts::TitleWarning, Icon::Exclamation);
+        return false;
+    }
+    if (!set.Delete() || !tx.commit()) {
         prompter.databaseError();
         return false;
     }

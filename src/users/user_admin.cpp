@@ -64,11 +64,15 @@ bool seedWorkGroups(Database &db, QString *error)
     }
     if (set.GetRecordCount() > 0)
         return true;
+    // Two workstations starting on a new school at once: the groups are counted again under the
+    // users lock, so only the first one writes them.
     Transaction tx(db);
-    if (!tx.ok()) {
+    if (!tx.ok() || !db.lock(Database::Lock::Users) || !set.Requery()) {
         setError(error, db.lastError());
         return false;
     }
+    if (set.GetRecordCount() > 0)
+        return tx.commit(); // nothing written; a rollback here would undo a caller's transaction
     for (const GroupSeed &g : defaultWorkGroups()) {
         set.AddNew();
         set.ID = g.id;
@@ -97,9 +101,21 @@ bool createFirstSupervisor(Database &db, const QString &userName, const QString 
         setError(error, shortPasswordText());
         return false;
     }
+    // The hash takes a while: it is made before the users lock is taken.
+    const QString hash = hashPassword(password);
+    if (hash.isEmpty()) {
+        setError(error, texts::get(14018));
+        return false;
+    }
+
+    // The groups, the name check and the number in one transaction under the users lock.
+    Transaction tx(db);
+    if (!tx.ok() || !db.lock(Database::Lock::Users)) {
+        setError(error, texts::get(14018));
+        return false;
+    }
     if (!seedWorkGroups(db, error))
         return false;
-
     CWorkGroupSet groups(db);
     groups.SetFilter(QStringLiteral("ID = ?"), {kSupervisorGroup});
     CUsersSet users(db);
@@ -111,11 +127,6 @@ bool createFirstSupervisor(Database &db, const QString &userName, const QString 
         setError(error, texts::get(14059));
         return false;
     }
-    const QString hash = hashPassword(password);
-    if (hash.isEmpty()) {
-        setError(error, texts::get(14018));
-        return false;
-    }
     users.AddNew();
     users.ID = users.NextID();
     users.UserName = userName;
@@ -124,7 +135,7 @@ bool createFirstSupervisor(Database &db, const QString &userName, const QString 
     users.PW = hash;
     users.Permission = kSupervisorGroup;
     users.MemberGroup = groups.Name;
-    if (!users.Update()) {
+    if (!users.Update() || !tx.commit()) {
         setError(error, texts::get(14018));
         return false;
     }

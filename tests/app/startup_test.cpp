@@ -1,5 +1,6 @@
 #include "app/clock.h"
 #include "app/registry_key.h"
+#include "app/school_lock.h"
 #include "app/settings.h"
 #include "app/single_instance.h"
 #include "app/ui/first_supervisor_dialog.h"
@@ -125,7 +126,7 @@ TEST_F(StartupTest, NoSchoolIsMadeWithoutAskingAndAForeignDatabaseIsLeftAlone)
         EXPECT_FALSE(app.InitInstance(options));
         ASSERT_EQ(prompter.shown().size(), 1);
         EXPECT_EQ(prompter.shown().first().buttons, Buttons::YesNo);
-        EXPECT_FALSE(QFileInfo::exists(empty.filePath(QStringLiteral("DB/velmora.db"))));
+        EXPECT_FALSE(QFileInfo::exists(empty.filePath(QStringLiteral("DB"))));
         EXPECT_EQ(logins, 0);
     }
     // An empty file where the database should be is no school either.
@@ -183,6 +184,37 @@ TEST_F(StartupTest, NoSchoolIsMadeWithoutAskingAndAForeignDatabaseIsLeftAlone)
                   QFile::Permissions()) << name;
     }
     app.mainFrame()->close();
+}
+
+// The school's files belong to one running program: another user's copy, or a restore in
+// progress, keeps this one out before any database is opened.
+TEST_F(StartupTest, SchoolInUseIsRefusedBeforeItsDatabasesOpen)
+{
+    const QString databases = m_home.filePath(QStringLiteral("DB"));
+    SchoolLock other(databases);
+    ASSERT_EQ(other.acquire(), SchoolLock::Status::Held);
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        EXPECT_FALSE(app.InitInstance(options));
+        EXPECT_EQ(prompter.ids(), QList<int>{14033});
+        EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB/velmora.db-wal"))));
+        EXPECT_EQ(logins, 0);
+    }
+    EXPECT_TRUE(other.isHeld());
+
+    // Once it is free the program starts and holds the school until it ends.
+    other.release();
+    prompter.clear();
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        ASSERT_TRUE(app.InitInstance(options));
+        EXPECT_TRUE(isSchoolInUse(databases));
+        EXPECT_EQ(other.acquire(), SchoolLock::Status::InUse);
+        app.mainFrame()->close();
+    }
+    EXPECT_FALSE(isSchoolInUse(databases));
 }
 
 TEST_F(StartupTest, NetworkFolderIsRefused)
@@ -370,6 +402,7 @@ TEST_F(StartupTest, NetworkModeStartsOnTheServer)
         EXPECT_EQ(app.view()->mainDb().mode(), DatabaseMode::Network);
         EXPECT_TRUE(app.view()->closedTables().isEmpty());
         EXPECT_FALSE(QFileInfo::exists(m_home.filePath(QStringLiteral("DB/velmora.db"))));
+        EXPECT_FALSE(QFileInfo::exists(SchoolLock::pathFor(m_home.filePath(QStringLiteral("DB")))));
         CArchStudentSet &arch = app.view()->archStudents();
         arch.AddNew();
         arch.ID = 1;

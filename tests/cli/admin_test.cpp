@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
@@ -79,7 +80,9 @@ TEST(AdminTool, ImportCalendarFromAPipeTrustsNoLength)
     const QString dbFile = dir.filePath(QStringLiteral("DB/velmora.db"));
     {
         Database db;
-        ASSERT_TRUE(db.openSqlite(dbFile) && db.ensureSchema()) << db.lastError().toStdString();
+        ASSERT_TRUE(db.openSqlite(dbFile, Database::OpenMode::Create)
+                    && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create))
+            << db.lastError().toStdString();
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tHolydays (ID, Date, Type, Description) "
                                            "VALUES (9, 14040215, 4, '')")));
     }
@@ -117,6 +120,32 @@ TEST(AdminTool, ImportCalendarFromAPipeTrustsNoLength)
     EXPECT_EQ(dates(), QList<int>{14040101});
 }
 #endif
+
+// A database of another program in the school's place is refused by name and left as it was: the
+// tool neither adds its tables nor reports an import.
+TEST(AdminTool, ImportCalendarRefusesADatabaseThatIsNotASchools)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
+    const QString dbFile = dir.filePath(QStringLiteral("DB/velmora.db"));
+    {
+        Database other;
+        ASSERT_TRUE(other.openSqlite(dbFile, Database::OpenMode::Create));
+        ASSERT_TRUE(other.exec(QStringLiteral("CREATE TABLE invoices (n INTEGER)")));
+    }
+    QFile f(dbFile);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+    const QString calendar = dir.filePath(QStringLiteral("holidays.kcf"));
+    QFile(calendar).open(QIODevice::WriteOnly);
+    const ToolRun r = admin({QStringLiteral("import-calendar"), calendar, QStringLiteral("--home"), dir.path()});
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("velmora.db"))) << r.err.toStdString();
+    EXPECT_FALSE(r.out.contains(QStringLiteral("imported"))) << r.out.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+}
 
 TEST(AdminTool, InitCreatesTheSchoolAndItsSupervisorFromStandardInput)
 {

@@ -48,6 +48,24 @@ bool CZorvandApp::temporarilyExited() const
     return LoginState::current().temporarilyExited;
 }
 
+// Single-user files belong to one running program at a time (another user's copy, restore or the
+// admin tool).
+bool CZorvandApp::takeSchoolLock()
+{
+    m_schoolLock = std::make_unique<SchoolLock>(Folders::current().database);
+    switch (m_schoolLock->acquire()) {
+    case SchoolLock::Status::Held:
+        return true;
+    case SchoolLock::Status::InUse:
+        m_prompter.show(14033, texts::TitleError, Icon::Stop);
+        return false;
+    case SchoolLock::Status::Failed:
+        break;
+    }
+    m_prompter.show(14060, texts::TitleError, Icon::Stop);
+    return false;
+}
+
 // Opens the school's databases. Where there is no school yet (a missing or empty database) a new
 // one is made only when the user says so: a mistyped folder or an unmounted share must not
 // silently become a new, empty school. A database of another program is never touched.
@@ -66,6 +84,10 @@ bool CZorvandApp::openDatabases(const InstallationProfile &profile)
                                     .arg(location),
                                 texts::TitleQuestion, Icon::Question, Buttons::YesNo)
             != Answer::Yes)
+            return false;
+        // A folder without a school got no lock yet: the new school is held from its first file.
+        if (profile.databaseMode == DatabaseMode::SingleUser && !m_schoolLock
+            && (!QDir().mkpath(folder) || !takeSchoolLock()))
             return false;
         if (openSchoolDatabases(profile, folder, *m_main, *m_archive, &error, Database::OpenMode::Create,
                                 &problem, &location))
@@ -118,8 +140,12 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     InstallationProfile::setCurrent(InstallationProfile::load(m_home, &profileRead));
     Folders::setCurrent(Folders::fromInstallation(m_home));
 
-    // The data sources: both databases exist and carry the current schema.
+    // The data sources: both databases exist and carry the current schema. Single-user files
+    // belong to one running program at a time (another user's copy, restore or the admin tool).
     const InstallationProfile &profile = InstallationProfile::current();
+    if (profile.databaseMode == DatabaseMode::SingleUser && QDir(Folders::current().database).exists()
+        && !takeSchoolLock())
+        return false;
     m_main = std::make_unique<Database>();
     m_archive = std::make_unique<Database>();
     if (!openDatabases(profile))

@@ -1,5 +1,6 @@
 #pragma once
 #include "app/installation_profile.h"
+#include "app/school_lock.h"
 #include "app/single_instance.h"
 #include "app/startup_rules.h"
 #include "controls/ui/widget_prompter.h"
@@ -61,9 +62,11 @@ private:
     void relogin();
     void showSplash();
     bool openDatabases(const InstallationProfile &profile);
+    bool takeSchoolLock();
 
     Prompter &m_prompter;
     std::unique_ptr<SingleInstance> m_instance;
+    std::unique_ptr<SchoolLock> m_schoolLock; // released after the databases close
     std::unique_ptr<Database> m_main;
     std::unique_ptr<Database> m_archive;
     QPointer<CMainFrame> m_frame;

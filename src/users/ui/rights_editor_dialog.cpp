@@ -1,7 +1,7 @@
 #include "rights_editor_dialog.h"
 #include "controls/ui/dialog_buttons.h"
 
-#include "twips.h"
+#include "controls/ui/twips.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -18,7 +18,7 @@ RightsEditorDialog::RightsEditorDialog(Database &db, Prompter &prompter, int gro
                                        const QString &permission, QWidget *parent)
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
-    using users::ui::twips;
+    using controls::twips;
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("تعیین دسترسی"));
     setModal(true);

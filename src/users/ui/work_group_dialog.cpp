@@ -2,7 +2,7 @@
 
 #include "app/prompter.h"
 #include "rights_editor_dialog.h"
-#include "twips.h"
+#include "controls/ui/twips.h"
 #include "users/accounts.h"
 
 #include <QHBoxLayout>
@@ -23,7 +23,7 @@ constexpr int kRightsRole = Qt::UserRole + 1;
 WorkGroupDialog::WorkGroupDialog(Database &db, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
-    using users::ui::twips;
+    using controls::twips;
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("گروه کاری"));
 

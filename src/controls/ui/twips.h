@@ -1,9 +1,9 @@
 #pragma once
 
 // Grid widths are given in twips; the screen has 15 twips per pixel.
-namespace users::ui {
+namespace controls {
 constexpr int twips(int value)
 {
     return value / 15;
 }
-} // namespace users::ui
+} // namespace controls
