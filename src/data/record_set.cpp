@@ -1,5 +1,6 @@
 #include "record_set.h"
 
+#include "app/persian_text.h"
 #include "app/prompter.h"
 #include "app/texts.h"
 
@@ -229,10 +230,18 @@ bool RecordSet::Update()
         m_db.setError(QStringLiteral("%1 is not open").arg(QLatin1String(m_table.name)));
         return false;
     }
-    const QVariantList values = memberValues();
-    for (int i = 0; i < values.size(); ++i)
+    // Typed text is kept in one spelling (Persian yeh and keheh), whatever keyboard typed it;
+    // an edit leaves the columns it did not change as they are.
+    const QVariantList raw = memberValues();
+    QVariantList values = raw;
+    for (int i = 0; i < values.size(); ++i) {
+        const bool untouched = mode == Mode::Editing && valueAt(m_pos, i) == raw.at(i);
+        if (m_table.columns.at(i).type == schema::Type::Text && !untouched)
+            values[i] = normalizeText(values.at(i).toString());
         if (!checkValue(i, values.at(i)))
             return false;
+    }
+    assignMembers(values);
     const QString table = QString::fromLatin1(m_table.name);
 
     if (mode == Mode::Adding) {
@@ -319,10 +328,13 @@ RecordSet::WriteResult RecordSet::UpdateByKey(qint64 key, const QVariantMap &val
             m_db.setError(QStringLiteral("%1 has no column %2").arg(QLatin1String(m_table.name), it.key()));
             return WriteResult::Failed;
         }
-        if (!checkValue(column, it.value()))
+        const QVariant value = m_table.columns.at(column).type == schema::Type::Text
+                                   ? QVariant(normalizeText(it.value().toString()))
+                                   : it.value();
+        if (!checkValue(column, value))
             return WriteResult::Failed;
         sets << QString::fromLatin1(m_table.columns.at(column).name) + QStringLiteral(" = ?");
-        params << it.value();
+        params << value;
     }
     QString where = QStringLiteral("zkey = ?");
     params << key;

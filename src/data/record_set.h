@@ -145,6 +145,7 @@ protected:
     virtual void removeRow(int index) = 0;
     virtual void resetMembers() = 0;
     virtual QVariantList memberValues() const = 0;
+    virtual void assignMembers(const QVariantList &values) = 0;
     virtual QVariant valueAt(int index, int column) const = 0;
     virtual int idOf(int index) const = 0; // 0 for tables without ID
 
@@ -202,6 +203,7 @@ protected:
     void removeRow(int i) override { m_rows.remove(i); }
     void resetMembers() override { static_cast<Row &>(*this) = Row(); }
     QVariantList memberValues() const override { return Row::values(); }
+    void assignMembers(const QVariantList &values) override { Row::assign(values); }
     QVariant valueAt(int i, int column) const override { return m_rows.at(i).valueOf(column); }
     int idOf(int i) const override
     {

@@ -256,7 +256,10 @@ int takeSessionId(Database &db, int counter)
 
 ActivationResult activateTemporary(Database &db, int studentId)
 {
+    // The count is only reported once the whole change is committed: on any failure nothing
+    // changed and the count is 0.
     ActivationResult result;
+    int activated = 0;
     Transaction tx(db);
     if (!tx.ok())
         return result;
@@ -281,12 +284,11 @@ ActivationResult activateTemporary(Database &db, int studentId)
                      {id, int(Booked), key, int(Temporary)}, &u))
             return result;
         if (u.numRowsAffected() > 0)
-            ++result.activated;
+            ++activated;
     }
-    if (!tx.commit()) {
-        result.activated = 0;
+    if (!tx.commit())
         return result;
-    }
+    result.activated = activated;
     result.ok = true;
     return result;
 }

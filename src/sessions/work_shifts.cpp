@@ -1,5 +1,7 @@
 #include "work_shifts.h"
 
+#include "data/date_range.h"
+
 #include "app/prompter.h"
 #include "app/texts.h"
 #include "data/tables.h"
@@ -123,6 +125,46 @@ MonthShift monthShift(CWorkTimeSet &set, int educatorId, int year, int month)
     return s;
 }
 
+QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok)
+{
+    // The same reading as monthShift, for every educator at once: the first row of an educator's
+    // month gives the rest kind and the separate-rest mark, the first row with a known start
+    // time gives the start.
+    QHash<int, MonthShift> out;
+    QHash<int, bool> seen;
+    QSqlQuery q;
+    const bool read = db.exec(QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
+                                             "WHERE Year = ? AND Month = ? ORDER BY zkey"),
+                              {year, month}, &q);
+    if (ok)
+        *ok = read;
+    if (!read)
+        return out;
+    QHash<int, std::pair<int, bool>> firstRow; // rest kind, separate rest
+    while (q.next()) {
+        const int educator = q.value(0).toInt();
+        if (!firstRow.contains(educator))
+            firstRow.insert(educator, {q.value(1).toInt(), q.value(3).toString() == separateRestMark()});
+        if (seen.value(educator))
+            continue;
+        const int kind = CWorkTimeSet::KindOfTime(q.value(2).toInt());
+        if (kind < 0)
+            continue;
+        seen.insert(educator, true);
+        MonthShift s;
+        s.startIndex = kind;
+        s.startTime = shiftStartTime(kind);
+        s.exists = true;
+        out.insert(educator, s);
+    }
+    for (auto it = out.begin(); it != out.end(); ++it) {
+        const auto first = firstRow.value(it.key());
+        it->restKind = restPosition(first.first) == 0 ? 0 : first.first;
+        it->separateRest = first.second;
+    }
+    return out;
+}
+
 namespace {
 
 bool hasShift(Database &db, int educatorId, int year, int month, bool &found)
@@ -190,9 +232,10 @@ QString deleteShiftQuestion()
 
 ShiftResult deleteShift(Database &db, int educatorId, int year, int month, Prompter &prompter)
 {
+    const DateRange days = DateRange::month(year, month);
     CTimeSheetSet sessions(db);
-    sessions.SetFilter(db.dialect().yearMonth(year, month) + QStringLiteral(" AND EducatorID = ?"),
-                       {educatorId});
+    sessions.SetFilter(QStringLiteral("EducatorID = ? AND ") + days.condition(),
+                       QVariantList{educatorId} + days.params());
     sessions.m_strSort = QStringLiteral("EducatorID, TransactID DESC");
     if (!sessions.Requery()) {
         prompter.databaseError();
@@ -207,14 +250,17 @@ ShiftResult deleteShift(Database &db, int educatorId, int year, int month, Promp
         != Answer::Yes)
         return ShiftResult::Declined;
 
-    // The month is checked again inside the transaction: a session booked by another workstation
-    // while the question was open keeps the shift.
+    // The month is checked again inside the transaction, under the lock that new sessions take
+    // (their counter row): a session booked by another workstation while the question was open
+    // keeps the shift.
     Transaction tx(db);
     QSqlQuery q;
     if (!tx.ok()
-        || !db.exec(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE ")
-                        + db.dialect().yearMonth(year, month) + QStringLiteral(" AND EducatorID = ?"),
-                    {educatorId}, &q)
+        || !db.exec(QStringLiteral("UPDATE tSetting SET intValue = intValue WHERE ID = ?"),
+                    {int(CSettingSet::CounterNew)})
+        || !db.exec(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE EducatorID = ? AND ")
+                        + days.condition(),
+                    QVariantList{educatorId} + days.params(), &q)
         || !q.next()) {
         prompter.databaseError();
         return ShiftResult::DatabaseError;

@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
@@ -53,6 +54,9 @@ struct MonthShift {
     bool isRest(int position) const;
 };
 MonthShift monthShift(CWorkTimeSet &set, int educatorId, int year, int month);
+// Every educator's shift of one month in one read (educators without a known start are absent),
+// for the views that show many educators at once.
+QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok = nullptr);
 
 // Setting and deleting a shift.
 struct ShiftRequest {

@@ -1,3 +1,4 @@
+#include "app/persian_text.h"
 #include "data/date_range.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
@@ -281,4 +282,34 @@ TEST(WriteResult, EachOutcomeTellsTheUserWhatHappened)
             EXPECT_FALSE(prompter.shown().first().text.isEmpty());
         }
     }
+}
+
+// Text typed on either keyboard is stored in one spelling, and a search typed either way finds
+// rows of both spellings (older rows keep the Arabic letters).
+TEST_P(RowIdentity, TypedTextIsStoredInOneSpellingAndFoundInEither)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    CStudentsSet s(db);
+    ASSERT_TRUE(s.Open());
+    addStudent(s, 1, QStringLiteral("علي"), 0); // Arabic yeh, as an Arabic keyboard types it
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 1")).toString(),
+              QStringLiteral("علی"));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name) VALUES (2, 'علي')"))); // older row
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name) VALUES (3, 'رضا')")));
+    for (const QString &typed : {QStringLiteral("علی"), QStringLiteral("علي")}) {
+        s.SetFilter(db.dialect().searchable(QStringLiteral("Name")) + QLatin1Char(' ') + db.dialect().like()
+                        + QStringLiteral(" ?"),
+                    {normalizeText(typed)});
+        ASSERT_TRUE(s.Requery()) << s.lastError().toStdString();
+        EXPECT_EQ(s.GetRecordCount(), 2) << typed.toStdString();
+    }
+    // Editing another column leaves an older spelling alone; editing the name stores it anew.
+    ASSERT_TRUE(s.Requery());
+    ASSERT_TRUE(s.FindByID(2));
+    ASSERT_TRUE(s.Edit());
+    s.Family = QStringLiteral("كريمي");
+    ASSERT_TRUE(s.Update());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name || '|' || Family FROM tStudents WHERE ID = 2")).toString(),
+              QStringLiteral("علي|کریمی"));
 }

@@ -540,4 +540,39 @@ TEST_P(BookingTest, BoardSlotFilledMeanwhileEvenByACancelledRow)
     EXPECT_EQ(allSessions(db).size(), 1);
 }
 
+// A write the database refuses is reported with 14001, stores nothing and leaves the counter as it
+// was, on the board and in the daily book alike.
+TEST_P(BookingTest, AFailedWriteIsReportedAndStoresNothing)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    CSettingSet setting(db);
+    ASSERT_TRUE(setting.WriteSetting(CSettingSet::CounterNew, 120));
+    if (GetParam() == Backend::Sqlite) {
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON tTimeSheet "
+                                           "BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    } else {
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE FUNCTION refuse_rows() RETURNS trigger AS $$ BEGIN "
+                                           "RAISE EXCEPTION 'refused'; END $$ LANGUAGE plpgsql")));
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER refuse_rows BEFORE INSERT ON tTimeSheet "
+                                           "FOR EACH ROW EXECUTE FUNCTION refuse_rows()")));
+    }
+    {
+        ScriptedPrompter p;
+        const AddResult r = addFromDailyBook(db, student(), bookCell(tomorrow), noDialog(), p);
+        EXPECT_EQ(r.outcome, AddOutcome::DatabaseError);
+        EXPECT_TRUE(r.refresh());
+        EXPECT_EQ(p.ids(), QList<int>{14001});
+    }
+    {
+        ScriptedPrompter p;
+        const AddResult r = addFromBoard(db, student(), boardCell(tomorrow), {}, p);
+        EXPECT_EQ(r.outcome, AddOutcome::DatabaseError);
+        EXPECT_EQ(p.ids(), QList<int>{14001});
+    }
+    EXPECT_TRUE(allSessions(db).isEmpty());
+    EXPECT_EQ(counter(db, CSettingSet::CounterNew), 120);
+}
+
 ZV_SESSION_BACKENDS(BookingTest);

@@ -288,6 +288,7 @@ TEST_P(TimeSheetTest, ActivationIsAllOrNothing)
     }
     const ActivationResult r = activateTemporary(db, 10);
     EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.activated, 0); // nothing was activated, whatever the first row's update did
     for (const TimeSheetRow &row : allSessions(db)) {
         EXPECT_EQ(row.TransactID, Temporary) << row.ID;
         EXPECT_GT(row.ID, 900);

@@ -162,6 +162,39 @@ TEST_P(ShiftTest, MonthShiftReadsTheEducatorsRow)
     }
 }
 
+// One read of a month gives every educator's shift exactly as the single lookup reads it, odd
+// rows included (a first row without a known start, a rest kind without a position table).
+TEST_P(ShiftTest, AMonthOfAllEducatorsReadsAsEachOne)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    putShift(db, 4, 1405, 2, 700, 1, separateRestMark());
+    putShift(db, 5, 1405, 2, 800, 2);  // unknown start first: rest kind from it,
+    putShift(db, 5, 1405, 2, 630, 0);  // the start from the next row
+    putShift(db, 6, 1405, 2, 600, 7);  // a rest kind without a position table
+    putShift(db, 7, 1405, 2, 900, 0);  // no known start at all
+    putShift(db, 8, 1405, 3, 600, 0);  // another month
+    bool ok = false;
+    const QHash<int, MonthShift> all = monthShifts(db, 1405, 2, &ok);
+    ASSERT_TRUE(ok);
+    CWorkTimeSet set(db);
+    for (int educator : {4, 5, 6, 7, 8, 9}) {
+        const MonthShift one = monthShift(set, educator, 1405, 2);
+        EXPECT_EQ(all.contains(educator), one.exists) << educator;
+        const MonthShift many = all.value(educator);
+        EXPECT_EQ(many.exists, one.exists) << educator;
+        EXPECT_EQ(many.startTime, one.startTime) << educator;
+        EXPECT_EQ(many.startIndex, one.exists ? one.startIndex : -1) << educator;
+        if (one.exists) {
+            EXPECT_EQ(many.restKind, one.restKind) << educator;
+            EXPECT_EQ(many.separateRest, one.separateRest) << educator;
+        }
+    }
+    EXPECT_EQ(all.value(5).startTime, 630);
+    EXPECT_EQ(all.value(5).restKind, 2);
+    EXPECT_EQ(all.size(), 3);
+}
+
 TEST_P(ShiftTest, SettingAShiftNeedsYearMonthAndStart)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
