@@ -91,12 +91,18 @@ struct Target {
     int firstStudent = 0, lastStudent = 0;
 
     bool server() const { return db->mode() == DatabaseMode::Network; }
-    // A spread-out walk over the lists: neighbouring iterations touch different months.
+    // A spread-out walk over the lists from the middle of the school's history: neighbouring
+    // iterations touch different months, and the same n always gives the same month.
     const EducatorMonth &educatorMonth(qint64 n) const
     {
-        return educatorMonths.at(size_t((n * 7919) % qint64(educatorMonths.size())));
+        const qint64 size = qint64(educatorMonths.size());
+        return educatorMonths.at(size_t((size / 2 + n * 7919) % size));
     }
-    std::pair<int, int> month(qint64 n) const { return months.at(size_t((n * 37) % qint64(months.size()))); }
+    std::pair<int, int> month(qint64 n) const
+    {
+        const qint64 size = qint64(months.size());
+        return months.at(size_t((size / 2 + n * 37) % size));
+    }
     int student(qint64 n) const { return firstStudent + int((n * 7919) % (lastStudent - firstStudent + 1)); }
 };
 
@@ -805,16 +811,20 @@ void SolarParseText(benchmark::State &state)
 
 // ---- registration -------------------------------------------------------------------------
 
+constexpr int kEducatorMonths = 200;
+constexpr int kSchoolMonths = 24;
+
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
     auto reg = [&](const char *name, void (*fn)(benchmark::State &, Target *)) {
         return benchmark::RegisterBenchmark((name + suffix).c_str(), fn, t)->Unit(benchmark::kMicrosecond)->UseManualTime();
     };
-    reg("TimeSheet/EducatorMonth/Range", EducatorMonthRange);
-    reg("TimeSheet/EducatorMonth/Fragment", EducatorMonthFragment);
-    reg("TimeSheet/SchoolMonth/Range", SchoolMonthRange)->Unit(benchmark::kMillisecond);
-    reg("TimeSheet/SchoolMonth/Fragment", SchoolMonthFragment)->Unit(benchmark::kMillisecond);
+    // The two forms of each month read the same months (fixed iterations), so their rows agree.
+    reg("TimeSheet/EducatorMonth/Range", EducatorMonthRange)->Iterations(kEducatorMonths);
+    reg("TimeSheet/EducatorMonth/Fragment", EducatorMonthFragment)->Iterations(kEducatorMonths);
+    reg("TimeSheet/SchoolMonth/Range", SchoolMonthRange)->Unit(benchmark::kMillisecond)->Iterations(kSchoolMonths);
+    reg("TimeSheet/SchoolMonth/Fragment", SchoolMonthFragment)->Unit(benchmark::kMillisecond)->Iterations(kSchoolMonths);
     reg("TimeSheet/SchoolDay", SchoolDay);
     reg("TimeSheet/EducatorSlot", EducatorSlot);
     reg("TimeSheet/StudentSessions", StudentSessions);
@@ -870,8 +880,15 @@ void explain(Target &t, QTextStream &err)
     for (const auto &q : queries) {
         QSqlQuery res;
         err << "  " << q.first << Qt::endl;
-        if (!t.db->exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + q.first, q.second,
-                        &res)) {
+        QString sql = q.first;
+        QVariantList params = q.second;
+        if (server) {
+            // The server cannot prepare an EXPLAIN: the (generated, numeric) values go in as text.
+            for (const QVariant &v : params)
+                sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(v.toLongLong()));
+            params.clear();
+        }
+        if (!t.db->exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, params, &res)) {
             err << "    " << t.db->lastError() << Qt::endl;
             continue;
         }
