@@ -1,30 +1,41 @@
 // zorvand-bench: speed and memory of the data layer and the calendar on generated schools.
 //
+// Every data benchmark also runs its plain SQL floor after it: the same statement straight
+// through QSqlQuery, every column read into a value of its type and nothing kept, with the same
+// arguments and as many times. Counters: floor_us (the floor's wall time per iteration) and
+// x_floor (the benchmark's wall time over the floor's, from the same run).
+//
 // Environment:
 //   ZV_BENCH_SCHOOLS  comma list of schools to measure: small, large or STUDENTS:EDUCATORS:MONTHS
 //                     (default "small,large")
 //   ZV_BENCH_DIR      folder that keeps the generated schools between runs (a school whose
 //                     database is already there is reused); by default a temporary folder that
 //                     is removed at exit
-//   ZV_BENCH_EXPLAIN  when set, prints SQLite's plan for each filter measured here
+//   ZV_BENCH_PG       a PostgreSQL server ("host=...;port=...;uid=...;pwd=..."): each school is
+//                     also loaded there (database zvbench_<school>, kept and reused) and the
+//                     server benchmarks run on it
+//   ZV_BENCH_EXPLAIN  when set, prints each engine's plan for the filters measured here
 // Google Benchmark's own flags (--benchmark_filter, --benchmark_min_time, ...) apply.
 #include "school_generator.h"
 
 #include "calendar/solar_date.h"
 #include "data/database.h"
+#include "data/date_range.h"
 #include "data/tables.h"
 
 #include <QCoreApplication>
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,25 +74,69 @@ struct School {
     benchschool::Size size;
     benchschool::Stats stats;
     QString folder;
-    bool reused = false;
-    std::unique_ptr<Database> db;
+    std::unique_ptr<Database> db;     // the SQLite file
+    std::unique_ptr<Database> server; // the same school on the server, when one is given
+};
+
+// One school on one engine, with what the benchmarks pick their arguments from.
+struct Target {
+    School *school = nullptr;
+    Database *db = nullptr;
+    std::string label; // "large", "large/pg"
+    struct EducatorMonth {
+        int educator, year, month, shiftTime;
+    };
+    std::vector<EducatorMonth> educatorMonths; // every shift row, in month order
+    std::vector<std::pair<int, int>> months;   // every month with shifts
+    int firstStudent = 0, lastStudent = 0;
+
+    bool server() const { return db->mode() == DatabaseMode::Network; }
+    // A spread-out walk over the lists from the middle of the school's history: neighbouring
+    // iterations touch different months, and the same n always gives the same month.
+    const EducatorMonth &educatorMonth(qint64 n) const
+    {
+        const qint64 size = qint64(educatorMonths.size());
+        return educatorMonths.at(size_t((size / 2 + n * 7919) % size));
+    }
+    std::pair<int, int> month(qint64 n) const
+    {
+        const qint64 size = qint64(months.size());
+        return months.at(size_t((size / 2 + n * 37) % size));
+    }
+    int student(qint64 n) const { return firstStudent + int((n * 7919) % (lastStudent - firstStudent + 1)); }
 };
 
 std::unique_ptr<QTemporaryDir> g_tempRoot;
 std::vector<std::unique_ptr<School>> g_schools;
+std::vector<std::unique_ptr<Target>> g_targets;
 
 QString folderName(const benchschool::Size &s)
 {
-    return QStringLiteral("school-%1s-%2e-%3m-%4").arg(s.students).arg(s.educators).arg(s.months).arg(s.seed);
+    return QStringLiteral("school-%1s-%2e-%3m-%4%5-%6")
+        .arg(s.students)
+        .arg(s.educators)
+        .arg(s.months)
+        .arg(s.startYear)
+        .arg(s.startMonth, 2, 10, QLatin1Char('0'))
+        .arg(s.seed);
+}
+
+void printStats(const benchschool::Stats &st, QTextStream &err)
+{
+    err << "  " << st.rows(QStringLiteral("tTimeSheet")) << " sessions, " << st.rows(QStringLiteral("tAccounting"))
+        << " accounting rows, ";
+    if (st.fileBytes > 0)
+        err << QString::number(st.fileBytes / 1048576.0, 'f', 1) << " MB, ";
+    err << QString::number(st.seconds, 'f', 1) << " s (today " << st.today << ")" << Qt::endl;
 }
 
 bool prepareSchool(School &school, const QString &root, QTextStream &err)
 {
     school.folder = QDir(root).filePath(folderName(school.size));
     const QString file = benchschool::mainDatabaseFile(school.folder);
-    if (QFile::exists(file) && QFile::exists(school.folder + QStringLiteral("/complete"))) {
-        school.reused = true;
-    } else {
+    const QString mark = school.folder + QStringLiteral("/complete");
+    if (!QFile::exists(file) || !QFile::exists(mark)) {
+        QFile::remove(mark);
         QString error;
         err << "generating the " << school.label << " school (" << school.size.students << " students, "
             << school.size.educators << " educators, " << school.size.months << " months) ..." << Qt::endl;
@@ -89,334 +144,580 @@ bool prepareSchool(School &school, const QString &root, QTextStream &err)
             err << "cannot generate the school: " << error << Qt::endl;
             return false;
         }
-        err << "  " << school.stats.sessions << " sessions, " << school.stats.accounting
-            << " accounting rows, " << QString::number(school.stats.fileBytes / 1048576.0, 'f', 1)
-            << " MB, " << QString::number(school.stats.seconds, 'f', 1) << " s" << Qt::endl;
-        QFile mark(school.folder + QStringLiteral("/complete"));
-        mark.open(QIODevice::WriteOnly);
+        printStats(school.stats, err);
+        QFile f(mark);
+        f.open(QIODevice::WriteOnly);
+    } else {
+        err << "using the " << school.label << " school in " << school.folder << Qt::endl;
     }
     school.db = std::make_unique<Database>();
     if (!school.db->openSqlite(file) || !school.db->ensureSchema()) {
         err << "cannot open " << file << ": " << school.db->lastError() << Qt::endl;
         return false;
     }
-    if (school.reused) {
-        school.stats.students = school.db->scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents")).toLongLong();
-        school.stats.sessions = school.db->scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet")).toLongLong();
-        err << "using the " << school.label << " school in " << school.folder << " ("
-            << school.stats.sessions << " sessions)" << Qt::endl;
+    return true;
+}
+
+// The school on the server: database zvbench_<school>, loaded once and marked complete with a
+// comment on the database.
+bool prepareServerSchool(School &school, const QString &server, QTextStream &err)
+{
+    const QString name = QStringLiteral("zvbench_") + folderName(school.size).mid(7).replace(QLatin1Char('-'), QLatin1Char('_'));
+    const QString connect = benchschool::withDatabaseName(server, name);
+    const QString complete = QStringLiteral("zorvand bench school, complete");
+    auto db = std::make_unique<Database>();
+    if (!db->openPostgres(connect) || !db->exec(QStringLiteral("SET client_min_messages = warning"))) {
+        err << "cannot reach the server: " << db->lastError() << Qt::endl;
+        return false;
+    }
+    const QString comment =
+        db->scalar(QStringLiteral("SELECT shobj_description(oid, 'pg_database') FROM pg_database WHERE datname = current_database()"))
+            .toString();
+    if (comment != complete) {
+        db->close();
+        err << "loading the " << school.label << " school into " << name << " ..." << Qt::endl;
+        benchschool::Stats stats;
+        QString error;
+        if (!benchschool::generatePostgres(connect, school.size, stats, error)) {
+            err << "cannot load the school: " << error << Qt::endl;
+            return false;
+        }
+        printStats(stats, err);
+        err << "  (insert " << QString::number(stats.writeSeconds, 'f', 1) << " s, indexes and statistics "
+            << QString::number(stats.indexSeconds, 'f', 1) << " s)" << Qt::endl;
+        if (!db->openPostgres(connect) || !db->exec(QStringLiteral("SET client_min_messages = warning"))
+            || !db->exec(QStringLiteral("COMMENT ON DATABASE %1 IS '%2'").arg(name, complete))) {
+            err << "cannot mark the school complete: " << db->lastError() << Qt::endl;
+            return false;
+        }
+    } else {
+        err << "using the " << school.label << " school in server database " << name << Qt::endl;
+    }
+    if (!db->ensureSchema()) {
+        err << db->lastError() << Qt::endl;
+        return false;
+    }
+    school.server = std::move(db);
+    return true;
+}
+
+bool loadTarget(Target &t, QTextStream &err)
+{
+    QSqlQuery q;
+    if (!t.db->exec(QStringLiteral("SELECT EducatorID, Year, Month, Time FROM tEduWorkTime ORDER BY Year, Month, EducatorID"), {},
+                    &q)) {
+        err << t.db->lastError() << Qt::endl;
+        return false;
+    }
+    while (q.next()) {
+        const Target::EducatorMonth m{q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()};
+        t.educatorMonths.push_back(m);
+        if (t.months.empty() || t.months.back() != std::make_pair(m.year, m.month))
+            t.months.emplace_back(m.year, m.month);
+    }
+    QSqlQuery s;
+    if (!t.db->exec(QStringLiteral("SELECT MIN(ID), MAX(ID) FROM tStudents"), {}, &s) || !s.next()) {
+        err << t.db->lastError() << Qt::endl;
+        return false;
+    }
+    t.firstStudent = s.value(0).toInt();
+    t.lastStudent = s.value(1).toInt();
+    if (t.educatorMonths.empty() || t.lastStudent < t.firstStudent) {
+        err << "the " << QString::fromStdString(t.label) << " school holds no shifts or students" << Qt::endl;
+        return false;
     }
     return true;
 }
 
-// ---- helpers for the table benchmarks -----------------------------------------------------
+// ---- floors and ratios --------------------------------------------------------------------
 
-struct MonthRange {
-    int year, month, first, last;
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double>(Clock::now() - t0).count();
+}
+
+// The SELECT a table class makes for a filter and sort, run straight through QSqlQuery.
+class SqlFloor
+{
+public:
+    SqlFloor(Database &db, const schema::Table &table) : m_db(db), m_table(table) {}
+
+    QString selectSql(const QString &filter, const QString &sort) const
+    {
+        QStringList cols{QString::fromLatin1(schema::kRowKey)};
+        for (const schema::Column &c : m_table.columns)
+            cols << QString::fromLatin1(c.name);
+        QString sql = QStringLiteral("SELECT %1 FROM %2").arg(cols.join(QStringLiteral(", ")), QLatin1String(m_table.name));
+        if (!filter.isEmpty())
+            sql += QStringLiteral(" WHERE (%1)").arg(filter);
+        return sql + QStringLiteral(" ORDER BY ") + (sort.isEmpty() ? QString::fromLatin1(schema::kRowKey) : sort);
+    }
+
+    // Rows read, -1 on failure.
+    qint64 run(const QString &filter, const QVariantList &params, const QString &sort = QString())
+    {
+        const QString sql = selectSql(filter, sort);
+        QSqlQuery q(m_db.handle());
+        q.setForwardOnly(true);
+        bool ok = false;
+        if (params.isEmpty()) {
+            ok = q.exec(sql);
+        } else if (q.prepare(sql)) {
+            for (const QVariant &v : params)
+                q.addBindValue(v);
+            ok = q.exec();
+        }
+        if (!ok) {
+            m_error = q.lastError().text().toStdString();
+            return -1;
+        }
+        return readAll(q);
+    }
+
+    // Reads every column of every row into a value of its type; -1 as soon as stop says so.
+    qint64 readAll(QSqlQuery &q, const std::function<bool(const QSqlQuery &)> &stop = {})
+    {
+        const int n = int(m_table.columns.size());
+        qint64 rows = 0, sum = 0;
+        while (q.next()) {
+            if (stop && stop(q))
+                return -1;
+            sum += q.value(0).toLongLong();
+            for (int i = 0; i < n; ++i) {
+                if (m_table.columns[size_t(i)].type == schema::Type::Text)
+                    sum += q.value(i + 1).toString().size();
+                else
+                    sum += q.value(i + 1).toLongLong();
+            }
+            ++rows;
+        }
+        benchmark::DoNotOptimize(sum);
+        return rows;
+    }
+
+    const std::string &error() const { return m_error; }
+
+private:
+    Database &m_db;
+    const schema::Table &m_table;
+    std::string m_error;
 };
 
-MonthRange monthOf(const School &s, int i)
-{
-    const int first = benchschool::monthDate(s.size, i, 1);
-    const int year = first / 10000, month = first / 100 % 100;
-    return {year, month, first, SolarDate::MakeValue(year, month, SolarDate::DaysInMonth(year, month))};
-}
+// The floor of each iteration runs right after it, with the benchmark's clocks stopped, so that
+// both see the same load on the machine. The iteration's wall time is taken by hand (the
+// benchmarks use manual time), so the floor and the pause cost nothing in the reported time.
+struct FloorClock {
+    double opSeconds = 0, floorSeconds = 0;
+    qint64 iterations = 0;
 
-bool requeryOrSkip(benchmark::State &state, RecordSet &set)
-{
-    if (set.Requery())
-        return true;
-    state.SkipWithError(set.lastError().toStdString().c_str());
-    return false;
-}
+    void report(benchmark::State &state) const
+    {
+        state.counters["floor_us"] = iterations > 0 ? floorSeconds * 1e6 / double(iterations) : 0;
+        state.counters["x_floor"] = floorSeconds > 0 ? opSeconds / floorSeconds : 0;
+    }
+};
 
-void rowCounters(benchmark::State &state, qint64 rows)
+// Runs op(n) as iteration n (it returns the rows it read, or -1 with the reason in error) and
+// floor(n) beside it; reports the average rows, the floor's time per iteration and the ratio.
+void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64)> &op,
+                      const std::function<qint64(qint64)> &floor, const std::function<std::string()> &error)
 {
+    FloorClock clock;
+    qint64 rows = 0;
+    for (auto _ : state) {
+        const qint64 n = clock.iterations++;
+        const auto t0 = Clock::now();
+        const qint64 r = op(n);
+        const double dt = secondsSince(t0);
+        state.SetIterationTime(dt);
+        clock.opSeconds += dt;
+        if (r < 0) {
+            state.SkipWithError(error().c_str());
+            return;
+        }
+        rows += r;
+        state.PauseTiming();
+        const auto f0 = Clock::now();
+        const qint64 f = floor(n);
+        clock.floorSeconds += secondsSince(f0);
+        state.ResumeTiming();
+        if (f < 0) {
+            state.SkipWithError(("floor: " + error()).c_str());
+            return;
+        }
+    }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+    clock.report(state);
     state.SetItemsProcessed(rows);
 }
 
-// Requeries set once per iteration with the filter pick(set, n) sets for iteration n, and
-// reports the rows read.
-template <class Pick>
-void requeryEach(benchmark::State &state, CTimeSheetSet &set, Pick pick)
+// A time-sheet filter measured through CTimeSheetSet (requery) and through the floor.
+struct Filter {
+    QString where;
+    QVariantList params;
+};
+
+void timeSheetFilter(benchmark::State &state, Target *t, const QString &sort, const std::function<Filter(qint64)> &pick)
 {
-    qint64 rows = 0, n = 0;
-    for (auto _ : state) {
-        pick(set, n++);
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
+    CTimeSheetSet set(*t->db);
+    set.m_strSort = sort;
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const Filter f = pick(n);
+            set.SetFilter(f.where, f.params);
+            return set.Requery() ? set.GetRecordCount() : -1;
+        },
+        [&](qint64 n) {
+            const Filter f = pick(n);
+            return floor.run(f.where, f.params, sort);
+        },
+        [&] { return set.lastError().toStdString() + floor.error(); });
 }
 
-// One educator's month of sessions as the board shows it: an indexable date range.
-void EducatorMonthRange(benchmark::State &state, School *s)
+// ---- the time-sheet benchmarks ------------------------------------------------------------
+
+// One educator's month, as the board, the salary and the shift checks read it: the date range
+// bound as two integers, which the (EducatorID, Date) index serves.
+void EducatorMonthRange(benchmark::State &state, Target *t)
 {
-    CTimeSheetSet set(*s->db);
-    set.m_strSort = QStringLiteral("Date,StartTime");
-    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
-        const MonthRange m = monthOf(*s, int(n % s->size.months));
-        const int educator = 1 + int(n / s->size.months % s->size.educators);
-        t.SetFilter(QStringLiteral("EducatorID = ? AND Date >= ? AND Date <= ?"), {educator, m.first, m.last});
+    timeSheetFilter(state, t, QStringLiteral("Date,StartTime"), [t](qint64 n) {
+        const auto &m = t->educatorMonth(n);
+        const DateRange r = DateRange::month(m.year, m.month);
+        return Filter{QStringLiteral("EducatorID = ? AND ") + r.condition(), QVariantList{m.educator} + r.params()};
     });
 }
 
-// The same rows selected with the dialect's year and month fragments (as deleting a shift does).
-void EducatorMonthDialect(benchmark::State &state, School *s)
+// The same rows through the dialect's year and month fragments (computed for every row of the
+// educator).
+void EducatorMonthFragment(benchmark::State &state, Target *t)
 {
-    CTimeSheetSet set(*s->db);
-    set.m_strSort = QStringLiteral("Date,StartTime");
-    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
-        const MonthRange m = monthOf(*s, int(n % s->size.months));
-        const int educator = 1 + int(n / s->size.months % s->size.educators);
-        t.SetFilter(s->db->dialect().yearMonth(m.year, m.month) + QStringLiteral(" AND EducatorID = ?"),
-                    {educator});
+    timeSheetFilter(state, t, QStringLiteral("Date,StartTime"), [t](qint64 n) {
+        const auto &m = t->educatorMonth(n);
+        return Filter{t->db->dialect().yearMonth(m.year, m.month) + QStringLiteral(" AND EducatorID = ?"), {m.educator}};
     });
 }
 
-// Every active session of one day (the booking board's day).
-void SchoolDay(benchmark::State &state, School *s)
+// Every session of one month (the session list of all educators, the month's reports).
+void SchoolMonthRange(benchmark::State &state, Target *t)
 {
-    CTimeSheetSet set(*s->db);
-    set.m_strSort = QStringLiteral("EducatorID,StartTime");
-    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
-        const MonthRange m = monthOf(*s, int(n % s->size.months));
-        t.SetFilter(QStringLiteral("ACTIVE <> 0 AND Date = ?"), {m.first + int(n / s->size.months % 28)});
+    timeSheetFilter(state, t, QStringLiteral("Date,StartTime"), [t](qint64 n) {
+        const auto m = t->month(n);
+        const DateRange r = DateRange::month(m.first, m.second);
+        return Filter{r.condition(), r.params()};
     });
 }
 
-// One slot of one educator (the session editor's look-up).
-void EducatorSlot(benchmark::State &state, School *s)
+void SchoolMonthFragment(benchmark::State &state, Target *t)
 {
-    CTimeSheetSet set(*s->db);
-    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
-        const int educator = 1 + int(n % s->size.educators);
-        const int date = monthOf(*s, int(n % s->size.months)).first + int(n % 25);
-        t.SetFilter(QStringLiteral("(TRANSACTID <> 2048 AND TRANSACTID <> 2050) AND EducatorID = ? "
-                                   "AND DATE = ? AND STARTTIME = ?"),
-                    {educator, date, 800});
+    timeSheetFilter(state, t, QStringLiteral("Date,StartTime"), [t](qint64 n) {
+        const auto m = t->month(n);
+        return Filter{t->db->dialect().yearMonth(m.first, m.second), {}};
     });
 }
 
-// One student's sessions, in date order.
-void StudentSessions(benchmark::State &state, School *s)
+// Every active session of one day (the daily book).
+void SchoolDay(benchmark::State &state, Target *t)
 {
-    CTimeSheetSet set(*s->db);
-    set.m_strSort = QStringLiteral("Date,StartTime");
-    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
-        t.SetFilter(QStringLiteral("StudentID = ?"), {1 + int((n * 7919) % s->size.students)});
+    timeSheetFilter(state, t, QStringLiteral("EducatorID,StartTime"), [t](qint64 n) {
+        const auto m = t->month(n);
+        return Filter{QStringLiteral("ACTIVE <> 0 AND Date = ?"), {SolarDate::MakeValue(m.first, m.second, 1 + int(n % 28))}};
     });
+}
+
+// One slot of one educator (the session editor's look-up): the second position of the shift.
+void EducatorSlot(benchmark::State &state, Target *t)
+{
+    timeSheetFilter(state, t, QString(), [t](qint64 n) {
+        const auto &m = t->educatorMonth(n);
+        return Filter{QStringLiteral("(TRANSACTID <> 2048 AND TRANSACTID <> 2050) AND EducatorID = ? AND DATE = ? "
+                                     "AND STARTTIME = ?"),
+                      {m.educator, SolarDate::MakeValue(m.year, m.month, 1 + int(n % 28)), m.shiftTime + 200}};
+    });
+}
+
+void StudentSessions(benchmark::State &state, Target *t)
+{
+    timeSheetFilter(state, t, QStringLiteral("Date,StartTime"),
+                    [t](qint64 n) { return Filter{QStringLiteral("StudentID = ?"), {t->student(n)}}; });
 }
 
 // A student's sessions that are not cancelled (the overlap check before booking).
-void StudentLiveSessions(benchmark::State &state, School *s)
+void StudentLiveSessions(benchmark::State &state, Target *t)
 {
-    CTimeSheetSet set(*s->db);
-    requeryEach(state, set, [s](CTimeSheetSet &t, qint64 n) {
-        t.SetFilter(QStringLiteral("StudentID = ? AND TransactID NOT BETWEEN 2000 AND 2999"),
-                    {1 + int((n * 7919) % s->size.students)});
+    timeSheetFilter(state, t, QString(), [t](qint64 n) {
+        return Filter{QStringLiteral("StudentID = ? AND TransactID NOT BETWEEN 2000 AND 2999"), {t->student(n)}};
     });
 }
 
-void StudentsFull(benchmark::State &state, School *s)
-{
-    CStudentsSet set(*s->db);
-    qint64 rows = 0;
-    for (auto _ : state) {
-        if (!requeryOrSkip(state, set))
-            return;
-        rows += set.GetRecordCount();
-    }
-    rowCounters(state, rows);
-}
+// ---- counts, IDs, counters ----------------------------------------------------------------
 
-// Loads the whole of tTimeSheet into a fresh snapshot; reports the peak RSS of the process and
-// how much the load added to it.
-void TimeSheetSnapshot(benchmark::State &state, School *s)
+void ScanCountAndMaxID(benchmark::State &state, Target *t, bool filtered)
 {
-    qint64 rows = 0;
-    long peakKb = 0, growthKb = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakRss();
-        const long before = statusKb("VmRSS");
-        state.ResumeTiming();
-        {
-            CTimeSheetSet set(*s->db);
-            if (!set.Open()) {
-                state.SkipWithError(set.lastError().toStdString().c_str());
-                return;
-            }
-            rows += set.GetRecordCount();
-            state.PauseTiming();
-            peakKb = qMax(peakKb, statusKb("VmHWM"));
-            growthKb = qMax(growthKb, statusKb("VmHWM") - before);
-        } // the snapshot is released while the clock is stopped
-        state.ResumeTiming();
-    }
-    rowCounters(state, rows);
-    state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
-    state.counters["load_MB"] = double(growthKb) / 1024.0;
-    if (rows > 0)
-        state.counters["bytes_per_row"] = double(growthKb) * 1024.0 * double(state.iterations()) / double(rows);
-}
-
-// What the main view does at start: every table opened without a filter, in its order.
-void OpenAllTables(benchmark::State &state, School *s)
-{
-    Database archive;
-    if (!archive.openSqlite(QDir(s->folder).filePath(QStringLiteral("DB/archive.db")))) {
-        state.SkipWithError("cannot open the archive");
+    CTimeSheetSet set(*t->db);
+    const auto &m = t->educatorMonth(0);
+    const DateRange r = DateRange::month(m.year, m.month);
+    if (filtered)
+        set.SetFilter(QStringLiteral("EducatorID = ? AND ") + r.condition(), QVariantList{m.educator} + r.params());
+    if (!set.Requery()) {
+        state.SkipWithError(set.lastError().toStdString().c_str());
         return;
     }
-    Database &main = *s->db;
-    qint64 rows = 0;
-    long peakKb = 0, growthKb = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        resetPeakRss();
-        const long before = statusKb("VmRSS");
-        state.ResumeTiming();
-        {
-            CStudentsSet students(main);
-            CEducatorsSet educators(main);
-            CUsersSet users(main);
-            CTimeSheetSet timeSheet(main);
-            CWorkTimeSet workTime(main);
-            CHolydaysSet holydays(main);
-            CAccountingSet accounting(main);
-            CEmployeesSet employees(main);
-            CMeetTimeSet meetTime(main);
-            CPhoneBookSet phoneBook(main);
-            CEduSalarySet eduSalary(main);
-            CTheorySessionSet theorySession(main);
-            CArchStudentSet archStudents(archive);
-            CWorkGroupSet workGroups(main);
-            CSettingSet setting(main);
-            CCarsSet cars(main);
-            CStdTheoSessionSet stdTheoSession(main);
-            CExcListSet excList(main);
-            CTheoListSet theoList(main);
-            RecordSet *all[] = {&students,     &educators,  &users,    &timeSheet,      &workTime,
-                                &holydays,     &accounting, &employees, &meetTime,      &phoneBook,
-                                &eduSalary,    &theorySession, &archStudents, &workGroups, &setting,
-                                &cars,         &stdTheoSession, &excList, &theoList};
-            for (RecordSet *t : all) {
-                if (!t->Open()) {
-                    state.SkipWithError(t->lastError().toStdString().c_str());
-                    return;
-                }
-                rows += t->GetRecordCount();
-            }
-            state.PauseTiming();
-            peakKb = qMax(peakKb, statusKb("VmHWM"));
-            growthKb = qMax(growthKb, statusKb("VmHWM") - before);
-        }
-        state.ResumeTiming();
-    }
-    rowCounters(state, rows);
-    state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
-    state.counters["load_MB"] = double(growthKb) / 1024.0;
-}
-
-void ScanCountAndMaxID(benchmark::State &state, School *s, bool filtered)
-{
-    CTimeSheetSet set(*s->db);
-    if (filtered) {
-        const MonthRange m = monthOf(*s, 0);
-        set.SetFilter(QStringLiteral("EducatorID = ? AND Date >= ? AND Date <= ?"), {1, m.first, m.last});
-    }
-    if (!requeryOrSkip(state, set))
-        return;
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    std::string error;
     int count = 0, maxId = 0;
-    for (auto _ : state) {
-        if (!set.ScanCountAndMaxID(count, maxId)) {
-            state.SkipWithError(set.lastError().toStdString().c_str());
-            return;
-        }
-        benchmark::DoNotOptimize(maxId);
-    }
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 { return set.ScanCountAndMaxID(count, maxId) ? 1 : -1; },
+        [&](qint64) -> qint64 {
+            QSqlQuery q(t->db->handle());
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM tTimeSheet), (SELECT MAX(ID) FROM tTimeSheet)"))
+                || !q.next()) {
+                error = q.lastError().text().toStdString();
+                return -1;
+            }
+            benchmark::DoNotOptimize(q.value(1).toInt());
+            q.finish();
+            return filtered ? floor.run(set.m_strFilter, set.m_params) : 1;
+        },
+        [&] { return set.lastError().toStdString() + error + floor.error(); });
+    state.counters.erase("rows");
     state.counters["table_rows"] = count;
 }
 
 // NextID of a table (largest ID + 1 over the whole table, whatever the selection).
 template <class Set>
-void NextID(benchmark::State &state, School *s)
+void NextID(benchmark::State &state, Target *t)
 {
-    Set set(*s->db);
+    Set set(*t->db);
     set.SetFilter(QStringLiteral("ID = ?"), {1}); // the selection does not matter to NextID
     set.Requery();
+    const QString sql = QStringLiteral("SELECT MAX(ID) FROM %1").arg(QLatin1String(set.table().name));
+    std::string error;
     int id = 0;
-    for (auto _ : state) {
-        id = set.NextID();
-        benchmark::DoNotOptimize(id);
-    }
+    measureWithFloor(
+        state, [&](qint64) -> qint64 { return (id = set.NextID()) > 0 ? 1 : -1; },
+        [&](qint64) -> qint64 {
+            QSqlQuery q(t->db->handle());
+            q.setForwardOnly(true);
+            if (!q.exec(sql) || !q.next()) {
+                error = q.lastError().text().toStdString();
+                return -1;
+            }
+            benchmark::DoNotOptimize(q.value(0).toInt() + 1);
+            return 1;
+        },
+        [&] { return set.lastError().toStdString() + error; });
+    state.counters.erase("rows");
     state.counters["next_id"] = id;
 }
 
-void NextCounter(benchmark::State &state, School *s)
+// Each call is its own committed transaction.
+void NextCounter(benchmark::State &state, Target *t)
 {
-    CSettingSet set(*s->db);
+    CSettingSet set(*t->db);
+    Database &db = *t->db;
+    std::string error;
     int v = 0;
-    for (auto _ : state) {
-        v = set.NextCounter(CSettingSet::CounterBlocking);
-        if (v == 0) {
-            state.SkipWithError(set.lastError().toStdString().c_str());
-            return;
-        }
-    }
+    measureWithFloor(
+        state, [&](qint64) -> qint64 { return (v = set.NextCounter(CSettingSet::CounterBlocking)) > 0 ? 1 : -1; },
+        [&](qint64) -> qint64 {
+            QSqlQuery begin(db.handle()), update(db.handle()), commit(db.handle());
+            bool ok = begin.exec(QLatin1String(db.mode() == DatabaseMode::Network ? "BEGIN" : "BEGIN IMMEDIATE"))
+                      && update.prepare(QStringLiteral("UPDATE tSetting SET intValue = intValue + 1 WHERE ID = ? "
+                                                       "RETURNING intValue"));
+            if (ok) {
+                update.addBindValue(int(CSettingSet::CounterBlocking));
+                ok = update.exec() && update.next();
+            }
+            if (ok)
+                benchmark::DoNotOptimize(update.value(0).toInt());
+            update.finish();
+            if (!ok || !commit.exec(QStringLiteral("COMMIT"))) {
+                error = (begin.lastError().text() + update.lastError().text() + commit.lastError().text()).toStdString();
+                return -1;
+            }
+            return 1;
+        },
+        [&] { return set.lastError().toStdString() + error; });
+    state.counters.erase("rows");
     state.counters["last_value"] = v;
 }
 
-// A national code that nobody has: every row of the selection is compared.
-void IsValueFreeNationalID(benchmark::State &state, School *s)
+// ---- students -----------------------------------------------------------------------------
+
+void StudentsFull(benchmark::State &state, Target *t)
 {
-    CStudentsSet set(*s->db);
-    if (!requeryOrSkip(state, set))
-        return;
-    const QString absent = QStringLiteral("0000000000");
-    bool free = false;
-    for (auto _ : state) {
-        free = set.IsValueFree(absent);
-        benchmark::DoNotOptimize(free);
-    }
-    state.counters["rows"] = set.GetRecordCount();
-    state.SetItemsProcessed(qint64(state.iterations()) * set.GetRecordCount());
-    if (!free)
-        state.SkipWithError("the absent national code was found");
+    CStudentsSet set(*t->db);
+    SqlFloor floor(*t->db, StudentRow::schemaTable());
+    measureWithFloor(
+        state, [&](qint64) -> qint64 { return set.Requery() ? set.GetRecordCount() : -1; },
+        [&](qint64) { return floor.run(QString(), {}); }, [&] { return set.lastError().toStdString() + floor.error(); });
 }
 
-// The same comparison made straight on the snapshot, as a floor for the one above.
-void NationalIDScanFloor(benchmark::State &state, School *s)
+// A national code that nobody has: every row of the selection is compared (in network mode
+// after requerying the table). The floor compares the same column straight over the snapshot
+// (or, on the server, while reading the same SELECT).
+void IsValueFreeNationalID(benchmark::State &state, Target *t)
 {
-    CStudentsSet set(*s->db);
-    if (!requeryOrSkip(state, set))
+    CStudentsSet set(*t->db);
+    if (!set.Requery()) {
+        state.SkipWithError(set.lastError().toStdString().c_str());
         return;
+    }
     const QString absent = QStringLiteral("0000000000");
-    for (auto _ : state) {
-        bool found = false;
-        for (const StudentRow &r : set.Rows())
-            if (r.NationalID == absent) {
-                found = true;
-                break;
+    const int column = StudentRow::schemaTable().indexOf(QStringLiteral("NationalID")) + 1;
+    SqlFloor floor(*t->db, StudentRow::schemaTable());
+    const QString selectAll = floor.selectSql(QString(), QString());
+    std::string error;
+    measureWithFloor(
+        state, [&](qint64) -> qint64 { return set.IsValueFree(absent) ? set.GetRecordCount() : -1; },
+        [&](qint64) -> qint64 {
+            bool found = false;
+            if (t->server()) {
+                // The requery's SELECT, comparing the column as the rows are read.
+                QSqlQuery q(t->db->handle());
+                q.setForwardOnly(true);
+                if (!q.exec(selectAll)) {
+                    error = q.lastError().text().toStdString();
+                    return -1;
+                }
+                found = floor.readAll(q, [&](const QSqlQuery &row) { return row.value(column).toString() == absent; }) < 0;
+            } else {
+                for (const StudentRow &r : set.Rows())
+                    if (r.NationalID == absent) {
+                        found = true;
+                        break;
+                    }
             }
-        benchmark::DoNotOptimize(found);
-    }
-    state.SetItemsProcessed(qint64(state.iterations()) * set.GetRecordCount());
+            return found ? -1 : set.GetRecordCount();
+        },
+        [&] { return set.lastError().toStdString() + error + " (or the absent code was found)"; });
 }
 
-void FindStudentByID(benchmark::State &state, School *s)
+void FindStudentByID(benchmark::State &state, Target *t)
 {
-    CStudentsSet set(*s->db);
-    if (!requeryOrSkip(state, set))
+    CStudentsSet set(*t->db);
+    if (!set.Requery()) {
+        state.SkipWithError(set.lastError().toStdString().c_str());
         return;
-    const int last = s->size.students;
-    for (auto _ : state) {
-        const bool found = set.FindByID(last);
-        benchmark::DoNotOptimize(found);
     }
+    const int last = t->lastStudent;
+    measureWithFloor(
+        state, [&](qint64) -> qint64 { return set.FindByID(last) ? 1 : -1; },
+        [&](qint64) -> qint64 {
+            const QVector<StudentRow> &rows = set.Rows();
+            for (int i = 0; i < rows.size(); ++i)
+                if (rows.at(i).ID == last) {
+                    benchmark::DoNotOptimize(i);
+                    return 1;
+                }
+            return -1;
+        },
+        [] { return std::string("the last student was not found"); });
+    state.counters.erase("rows");
+}
+
+// ---- whole tables and memory --------------------------------------------------------------
+
+// Opens sets, measuring the time and what the load added to the process's peak memory; the
+// floor reads the same tables through their plain SELECTs.
+void loadTables(benchmark::State &state, Target *t, bool allTables)
+{
+    Database archive;
+    if (allTables && !archive.openSqlite(QDir(t->school->folder).filePath(QStringLiteral("DB/archive.db")))) {
+        state.SkipWithError("cannot open the archive");
+        return;
+    }
+    Database &main = *t->db;
+    // The floor: the same SELECTs, values read and dropped.
+    std::vector<std::pair<Database *, const schema::Table *>> tables;
+    if (allTables) {
+        for (const schema::Table *table : schema::mainTables())
+            tables.emplace_back(&main, table);
+        tables.emplace_back(&archive, &schema::archiveStudents());
+    } else {
+        tables.emplace_back(&main, &TimeSheetRow::schemaTable());
+    }
+    FloorClock clock;
+    qint64 rows = 0;
+    long peakKb = 0, growthKb = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        resetPeakRss();
+        const long before = statusKb("VmRSS");
+        state.ResumeTiming();
+        {
+            const auto t0 = Clock::now();
+            std::vector<std::unique_ptr<RecordSet>> sets;
+            if (allTables) {
+                sets.emplace_back(new CStudentsSet(main));
+                sets.emplace_back(new CEducatorsSet(main));
+                sets.emplace_back(new CUsersSet(main));
+                sets.emplace_back(new CTimeSheetSet(main));
+                sets.emplace_back(new CWorkTimeSet(main));
+                sets.emplace_back(new CHolydaysSet(main));
+                sets.emplace_back(new CAccountingSet(main));
+                sets.emplace_back(new CEmployeesSet(main));
+                sets.emplace_back(new CMeetTimeSet(main));
+                sets.emplace_back(new CPhoneBookSet(main));
+                sets.emplace_back(new CEduSalarySet(main));
+                sets.emplace_back(new CTheorySessionSet(main));
+                sets.emplace_back(new CArchStudentSet(archive));
+                sets.emplace_back(new CWorkGroupSet(main));
+                sets.emplace_back(new CSettingSet(main));
+                sets.emplace_back(new CCarsSet(main));
+                sets.emplace_back(new CStdTheoSessionSet(main));
+                sets.emplace_back(new CExcListSet(main));
+                sets.emplace_back(new CTheoListSet(main));
+            } else {
+                sets.emplace_back(new CTimeSheetSet(main));
+            }
+            for (auto &s : sets) {
+                if (!s->Open()) {
+                    state.SkipWithError(s->lastError().toStdString().c_str());
+                    return;
+                }
+                rows += s->GetRecordCount();
+            }
+            const double dt = secondsSince(t0);
+            state.SetIterationTime(dt);
+            clock.opSeconds += dt;
+            ++clock.iterations;
+            state.PauseTiming();
+            peakKb = qMax(peakKb, statusKb("VmHWM"));
+            growthKb = qMax(growthKb, statusKb("VmHWM") - before);
+        } // the snapshots are released while the clock is stopped
+        const auto f0 = Clock::now();
+        for (const auto &[db, table] : tables)
+            if (SqlFloor f(*db, *table); f.run(QString(), {}) < 0) {
+                state.SkipWithError(("floor: " + f.error()).c_str());
+                return;
+            }
+        clock.floorSeconds += secondsSince(f0);
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
+    state.counters["peak_rss_MB"] = double(peakKb) / 1024.0;
+    state.counters["load_MB"] = double(growthKb) / 1024.0;
+    if (rows > 0)
+        state.counters["bytes_per_row"] = double(growthKb) * 1024.0 * double(clock.iterations) / double(rows);
+    clock.report(state);
+}
+
+void TimeSheetSnapshot(benchmark::State &state, Target *t)
+{
+    loadTables(state, t, false);
+}
+
+// What the main view once did at start: every table opened without a filter, in its order.
+void OpenAllTables(benchmark::State &state, Target *t)
+{
+    loadTables(state, t, true);
 }
 
 // ---- calendar -----------------------------------------------------------------------------
@@ -510,30 +811,36 @@ void SolarParseText(benchmark::State &state)
 
 // ---- registration -------------------------------------------------------------------------
 
-void registerSchool(School *s)
+constexpr int kEducatorMonths = 200;
+constexpr int kSchoolMonths = 24;
+
+void registerTarget(Target *t)
 {
-    const std::string suffix = "/" + s->label.toStdString();
-    auto reg = [&](const char *name, auto fn) {
-        return benchmark::RegisterBenchmark((name + suffix).c_str(), fn, s)->Unit(benchmark::kMicrosecond);
+    const std::string suffix = "/" + t->label;
+    auto reg = [&](const char *name, void (*fn)(benchmark::State &, Target *)) {
+        return benchmark::RegisterBenchmark((name + suffix).c_str(), fn, t)->Unit(benchmark::kMicrosecond)->UseManualTime();
     };
-    reg("TimeSheet/EducatorMonth", EducatorMonthRange);
-    reg("TimeSheet/EducatorMonthDialect", EducatorMonthDialect);
+    // The two forms of each month read the same months (fixed iterations), so their rows agree.
+    reg("TimeSheet/EducatorMonth/Range", EducatorMonthRange)->Iterations(kEducatorMonths);
+    reg("TimeSheet/EducatorMonth/Fragment", EducatorMonthFragment)->Iterations(kEducatorMonths);
+    reg("TimeSheet/SchoolMonth/Range", SchoolMonthRange)->Unit(benchmark::kMillisecond)->Iterations(kSchoolMonths);
+    reg("TimeSheet/SchoolMonth/Fragment", SchoolMonthFragment)->Unit(benchmark::kMillisecond)->Iterations(kSchoolMonths);
     reg("TimeSheet/SchoolDay", SchoolDay);
     reg("TimeSheet/EducatorSlot", EducatorSlot);
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);
-    reg("TimeSheet/ScanCountAndMaxID", [](benchmark::State &st, School *x) { ScanCountAndMaxID(st, x, false); });
-    reg("TimeSheet/ScanCountAndMaxIDFiltered",
-        [](benchmark::State &st, School *x) { ScanCountAndMaxID(st, x, true); });
+    reg("TimeSheet/ScanCountAndMaxID", [](benchmark::State &st, Target *x) { ScanCountAndMaxID(st, x, false); });
+    reg("TimeSheet/ScanCountAndMaxIDFiltered", [](benchmark::State &st, Target *x) { ScanCountAndMaxID(st, x, true); });
     reg("TimeSheet/NextID", NextID<CTimeSheetSet>);
-    reg("TimeSheet/FullSnapshot", TimeSheetSnapshot)->Unit(benchmark::kMillisecond)->UseRealTime();
-    reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond)->UseRealTime();
+    reg("TimeSheet/FullSnapshot", TimeSheetSnapshot)->Unit(benchmark::kMillisecond);
+    if (!t->server())
+        reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/IsValueFreeNationalID", IsValueFreeNationalID);
-    reg("Students/NationalIDScanFloor", NationalIDScanFloor);
-    reg("Students/FindByIDLast", FindStudentByID);
+    if (!t->server())
+        reg("Students/FindByIDLast", FindStudentByID);
     reg("Students/NextID", NextID<CStudentsSet>);
-    reg("Setting/NextCounter", NextCounter)->UseRealTime();
+    reg("Setting/NextCounter", NextCounter);
 }
 
 void registerCalendar()
@@ -547,37 +854,46 @@ void registerCalendar()
     benchmark::RegisterBenchmark("SolarDate/ParseText", SolarParseText);
 }
 
-// SQLite's plan for each filter measured above.
-void explain(School &s, QTextStream &err)
+// Each engine's plan for the filters measured above.
+void explain(Target &t, QTextStream &err)
 {
-    const MonthRange m = monthOf(s, 0);
+    const auto &m = t.educatorMonth(0);
+    const DateRange r = DateRange::month(m.year, m.month);
+    const Dialect &d = t.db->dialect();
     const std::vector<std::pair<QString, QVariantList>> queries = {
-        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (EducatorID = ? AND Date >= ? AND Date <= ?) ORDER BY Date,StartTime"),
-         {1, m.first, m.last}},
+        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (EducatorID = ? AND %1) ORDER BY Date,StartTime").arg(r.condition()),
+         QVariantList{m.educator} + r.params()},
         {QStringLiteral("SELECT * FROM tTimeSheet WHERE (%1 AND EducatorID = ?) ORDER BY Date,StartTime")
-             .arg(s.db->dialect().yearMonth(m.year, m.month)),
-         {1}},
-        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (ACTIVE <> 0 AND Date = ?) ORDER BY EducatorID,StartTime"),
-         {m.first}},
+             .arg(d.yearMonth(m.year, m.month)),
+         {m.educator}},
+        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (%1) ORDER BY Date,StartTime").arg(r.condition()), r.params()},
+        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (%1) ORDER BY Date,StartTime").arg(d.yearMonth(m.year, m.month)), {}},
+        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (ACTIVE <> 0 AND Date = ?) ORDER BY EducatorID,StartTime"), {r.first + 1}},
         {QStringLiteral("SELECT * FROM tTimeSheet WHERE ((TRANSACTID <> 2048 AND TRANSACTID <> 2050) AND "
                         "EducatorID = ? AND DATE = ? AND STARTTIME = ?) ORDER BY zkey"),
-         {1, m.first, 800}},
-        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (StudentID = ?) ORDER BY Date,StartTime"), {1}},
-        {QStringLiteral("SELECT COUNT(*), MAX(ID) FROM tTimeSheet"), {}},
-        {QStringLiteral("SELECT MAX(ID) FROM tTimeSheet"), {}},
-        {QStringLiteral("SELECT MAX(ID) FROM tStudents"), {}},
-        {QStringLiteral("UPDATE tSetting SET intValue = intValue + 1 WHERE ID = ?"), {108}},
+         {m.educator, r.first + 1, m.shiftTime + 200}},
+        {QStringLiteral("SELECT * FROM tTimeSheet WHERE (StudentID = ?) ORDER BY Date,StartTime"), {t.firstStudent}},
+        {QStringLiteral("SELECT (SELECT COUNT(*) FROM tTimeSheet), (SELECT MAX(ID) FROM tTimeSheet)"), {}},
     };
-    err << "query plans (" << s.label << "):" << Qt::endl;
+    const bool server = t.server();
+    err << "query plans (" << QString::fromStdString(t.label) << "):" << Qt::endl;
     for (const auto &q : queries) {
-        QSqlQuery r;
+        QSqlQuery res;
         err << "  " << q.first << Qt::endl;
-        if (!s.db->exec(QStringLiteral("EXPLAIN QUERY PLAN ") + q.first, q.second, &r)) {
-            err << "    " << s.db->lastError() << Qt::endl;
+        QString sql = q.first;
+        QVariantList params = q.second;
+        if (server) {
+            // The server cannot prepare an EXPLAIN: the (generated, numeric) values go in as text.
+            for (const QVariant &v : params)
+                sql.replace(sql.indexOf(QLatin1Char('?')), 1, QString::number(v.toLongLong()));
+            params.clear();
+        }
+        if (!t.db->exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + sql, params, &res)) {
+            err << "    " << t.db->lastError() << Qt::endl;
             continue;
         }
-        while (r.next())
-            err << "    " << r.value(3).toString() << Qt::endl;
+        while (res.next())
+            err << "    " << res.value(server ? 0 : 3).toString() << Qt::endl;
     }
 }
 
@@ -601,6 +917,7 @@ int main(int argc, char **argv)
         err << "cannot create " << root << Qt::endl;
         return 1;
     }
+    const QString server = qEnvironmentVariable("ZV_BENCH_PG");
 
     const QString list = qEnvironmentVariable("ZV_BENCH_SCHOOLS", QStringLiteral("small,large"));
     for (const QString &item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -617,22 +934,48 @@ int main(int argc, char **argv)
     for (auto &s : g_schools) {
         if (!prepareSchool(*s, root, err))
             return 1;
-        if (qEnvironmentVariableIsSet("ZV_BENCH_EXPLAIN"))
-            explain(*s, err);
-        registerSchool(s.get());
+        if (!server.isEmpty() && !prepareServerSchool(*s, server, err))
+            return 1;
+        for (Database *db : {s->db.get(), s->server.get()}) {
+            if (!db)
+                continue;
+            auto t = std::make_unique<Target>();
+            t->school = s.get();
+            t->db = db;
+            t->label = s->label.toStdString() + (db == s->server.get() ? "/pg" : "");
+            if (!loadTarget(*t, err))
+                return 1;
+            if (qEnvironmentVariableIsSet("ZV_BENCH_EXPLAIN"))
+                explain(*t, err);
+            g_targets.push_back(std::move(t));
+        }
     }
-    for (auto &s : g_schools)
-        benchmark::AddCustomContext(("school_" + s->label).toStdString(),
-                                    QStringLiteral("%1 students, %2 educators, %3 months, %4 sessions")
-                                        .arg(s->size.students)
-                                        .arg(s->size.educators)
-                                        .arg(s->size.months)
-                                        .arg(s->stats.sessions)
+    for (auto &t : g_targets)
+        registerTarget(t.get());
+    for (auto &t : g_targets) {
+        const qint64 sessions = t->db->scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet")).toLongLong();
+        benchmark::AddCustomContext("school_" + t->label,
+                                    QStringLiteral("%1 students, %2 shift rows, %3 months, %4 sessions")
+                                        .arg(t->lastStudent - t->firstStudent + 1)
+                                        .arg(t->educatorMonths.size())
+                                        .arg(t->months.size())
+                                        .arg(sessions)
                                         .toStdString());
+    }
+    if (!server.isEmpty() && !g_targets.empty()) {
+        for (auto &t : g_targets)
+            if (t->server()) {
+                benchmark::AddCustomContext("server", t->db->scalar(QStringLiteral("SELECT version()")).toString().toStdString());
+                break;
+            }
+    }
 
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    for (auto &s : g_schools)
+    g_targets.clear();
+    for (auto &s : g_schools) {
         s->db.reset();
+        s->server.reset();
+    }
     return 0;
 }

@@ -5,8 +5,10 @@
 #
 # --json also writes the results to bench/results/latest.json. Other arguments go to
 # zorvand-bench, e.g. --benchmark_filter=TimeSheet. Environment: ZV_BENCH_SCHOOLS (small,large),
-# ZV_BENCH_DIR (keep the generated schools there between runs), ZV_BENCH_EXPLAIN (print query
-# plans), ZV_BENCH_JOBS (build jobs, 2 by default), ZV_BENCH_BUILD (build folder).
+# ZV_BENCH_DIR (keep the generated schools there between runs), ZV_BENCH_PG (a PostgreSQL server's
+# connect string, e.g. from scripts/pg-test-server.sh: the schools are loaded there too and the
+# server benchmarks run), ZV_BENCH_EXPLAIN (print query plans), ZV_BENCH_JOBS (build jobs, 2 by
+# default), ZV_BENCH_BUILD (build folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${ZV_BENCH_BUILD:-build-bench}
