@@ -166,7 +166,8 @@ bool prepareServerSchool(School &school, const QString &server, QTextStream &err
     const QString connect = benchschool::withDatabaseName(server, name);
     const QString complete = QStringLiteral("zorvand bench school, complete");
     auto db = std::make_unique<Database>();
-    if (!db->openPostgres(connect) || !db->exec(QStringLiteral("SET client_min_messages = warning"))) {
+    if (!db->openPostgres(connect, Database::Role::Main, Database::OpenMode::Create)
+        || !db->exec(QStringLiteral("SET client_min_messages = warning"))) {
         err << "cannot reach the server: " << db->lastError() << Qt::endl;
         return false;
     }

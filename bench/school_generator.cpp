@@ -188,13 +188,15 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
         }
     {
         Database archive;
-        if (!archive.openSqlite(archiveFile) || !archive.ensureSchema(Database::Role::Archive)) {
+        if (!archive.openSqlite(archiveFile, Database::OpenMode::Create)
+            || !archive.ensureSchema(Database::Role::Archive, Database::OpenMode::Create)) {
             error = archive.lastError();
             return false;
         }
     }
     Database db;
-    if (!db.openSqlite(file) || !db.ensureSchema(Database::Role::Main)) {
+    if (!db.openSqlite(file, Database::OpenMode::Create)
+        || !db.ensureSchema(Database::Role::Main, Database::OpenMode::Create)) {
         error = db.lastError();
         return false;
     }
@@ -228,17 +230,17 @@ bool generatePostgres(const QString &connect, const Size &size, Stats &stats, QS
         withDatabaseName(connect, name.isEmpty() ? QStringLiteral("velmora_archive") : name + QStringLiteral("_archive"));
     {
         Database archive;
-        if (!archive.openPostgres(archiveConnect, Database::Role::Archive)
+        if (!archive.openPostgres(archiveConnect, Database::Role::Archive, Database::OpenMode::Create)
             || !dropServerTables(archive, Database::Role::Archive, error)
-            || !archive.ensureSchema(Database::Role::Archive)) {
+            || !archive.ensureSchema(Database::Role::Archive, Database::OpenMode::Create)) {
             if (error.isEmpty())
                 error = archive.lastError();
             return false;
         }
     }
     Database db;
-    if (!db.openPostgres(mainConnect, Database::Role::Main) || !dropServerTables(db, Database::Role::Main, error)
-        || !db.ensureSchema(Database::Role::Main)) {
+    if (!db.openPostgres(mainConnect, Database::Role::Main, Database::OpenMode::Create) || !dropServerTables(db, Database::Role::Main, error)
+        || !db.ensureSchema(Database::Role::Main, Database::OpenMode::Create)) {
         if (error.isEmpty())
             error = db.lastError();
         return false;
