@@ -1,5 +1,7 @@
 #include "holidays.h"
 
+#include "data/date_range.h"
+
 #include "app/prompter.h"
 #include "app/texts.h"
 #include "kcf_file.h"
@@ -64,7 +66,7 @@ QString typeName(int type)
 bool select(CHolydaysSet &set, int year)
 {
     if (year > 0)
-        set.SetFilter(set.database().dialect().yearEquals() + QString::number(year));
+        set.SetFilter(DateRange::year(year).condition(), DateRange::year(year).params());
     else
         set.SetFilter(QString());
     set.m_strSort = QStringLiteral("Date");
@@ -73,12 +75,20 @@ bool select(CHolydaysSet &set, int year)
 
 bool add(CHolydaysSet &set, int date, int type, Prompter &prompter)
 {
-    set.AddNew();
-    set.ID = freeRandomId(set);
-    set.Date = date;
-    set.Type = (type == Official || type == School) ? type : 0;
-    set.Description.clear();
-    if (!set.Update()) {
+    // The free ID is chosen and used under the holidays lock, so two workstations adding at
+    // once never pick the same one.
+    Database &db = set.database();
+    Transaction tx(db);
+    bool ok = tx.ok() && db.lock(Database::Lock::Holidays);
+    if (ok) {
+        set.AddNew();
+        set.ID = freeRandomId(set);
+        set.Date = date;
+        set.Type = (type == Official || type == School) ? type : 0;
+        set.Description.clear();
+        ok = set.Update() && tx.commit();
+    }
+    if (!ok) {
         prompter.show(kDatabaseError, texts::TitleError, Icon::Stop);
         return false;
     }
