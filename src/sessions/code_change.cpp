@@ -43,6 +43,25 @@ CodeChange changeSessionCode(Database &db, const ShownSession &slot, int newCode
     if (isPast(slot.date) && !users::require(RightChangePast, prompter))
         return CodeChange::Refused;
 
+    if (slot.rowKey != 0) {
+        CTimeSheetSet set(db);
+        QVariantMap guard{{QStringLiteral("StudentID"), slot.studentId}};
+        if (slot.code != 0)
+            guard.insert(QStringLiteral("TransactID"), slot.code);
+        const auto result = set.UpdateByKey(
+            slot.rowKey,
+            {{QStringLiteral("Active"), isCancellation(newCode) ? 0 : 1},
+             {QStringLiteral("TransactID"), newCode},
+             {QStringLiteral("UserID"), LoginState::current().userId}},
+            guard);
+        if (!reportWriteResult(prompter, result, 14088))
+            return result == RecordSet::WriteResult::Failed ? CodeChange::DatabaseError
+                                                             : CodeChange::NotFound;
+        if (needsReplacement(newCode))
+            prompter.showText(replacementReminderText(), texts::TitleAlert, Icon::Exclamation);
+        return CodeChange::Changed;
+    }
+
     CTimeSheetSet set(db);
     set.SetFilter(QStringLiteral("Date = ? AND StartTime = ? AND EducatorID = ? AND StudentID = ?"),
                   {slot.date, slot.startTime, slot.educatorId, slot.studentId});

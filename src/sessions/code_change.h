@@ -8,7 +8,9 @@ namespace sessions {
 
 // A slot as a screen shows it: the educator, the day, the position's start (0 when the educator
 // has no shift there), the student of the session shown (0 for none), the cell's text and, when
-// the screen knows it, the ID of the row shown (0 otherwise).
+// the screen knows it, the ID of the row shown (0 otherwise). A screen that holds the row's key
+// passes it with the code it showed: the change then acts on exactly that row, and only while it
+// still holds that student and code (14088 when it went).
 struct ShownSession {
     int educatorId = 0;
     int date = 0;
@@ -16,6 +18,8 @@ struct ShownSession {
     int studentId = 0;
     QString cellText;
     int rowId = 0;
+    qint64 rowKey = 0;
+    int code = 0; // the code shown; part of the guard when rowKey is given
 };
 
 enum class CodeChange {

@@ -12,6 +12,7 @@
 #include "data/tables.h"
 #include "first_supervisor_dialog.h"
 #include "main_frame.h"
+#include "sessions/ui/book_commands.h"
 #include "users/ui/login_dialog.h"
 #include "users/ui/users_table_dialog.h"
 #include "users/ui/work_group_dialog.h"
@@ -346,6 +347,15 @@ void CZorvandApp::buildCommands()
         WorkGroupDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
+
+    // Practical sessions: the daily book and the session lists.
+    QMenu *sessionsMenu = m_frame->menu(QStringLiteral("جلسات شهر"));
+    m_frame->addCommand(sessionsMenu, QStringLiteral("دفتر روزانه جلسات شهر"), QKeySequence(), 26,
+                        [this] { sessions::commands::openDailyBook(*m_main, m_prompter, m_frame); }, true);
+    m_frame->addCommand(sessionsMenu, QStringLiteral("نمایش جلسات"), QKeySequence(), 52,
+                        [this] { sessions::commands::openEducatorSessions(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(sessionsMenu, QStringLiteral("جلسات هنرجو"), QKeySequence(), 4,
+                        [this] { sessions::commands::openStudentSessions(*m_main, m_prompter, m_frame); });
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {

@@ -1,0 +1,289 @@
+#include "daily_book.h"
+
+#include "rights.h"
+#include "session_codes.h"
+
+#include "app/persian_text.h"
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "data/dialect.h"
+#include "data/tables.h"
+#include "users/permissions.h"
+
+#include <QHash>
+#include <QSqlQuery>
+
+namespace sessions {
+
+QString DayBookRow::header() const
+{
+    return QString::number(educator.id) + QLatin1Char('\n') + fullName();
+}
+
+namespace {
+
+quint64 slotKey(int educatorId, int startTime)
+{
+    return (quint64(quint32(educatorId)) << 32) | quint32(startTime);
+}
+
+bool readEducators(Database &db, const BookFilter &filter, QVector<DayBookRow> &rows)
+{
+    QString sql = QStringLiteral("SELECT ID, Name, Family, Sex, AllowFemale FROM tEducators "
+                                 "WHERE Active <> 0");
+    QVariantList params;
+    const QString carType = normalizeText(filter.carType.trimmed());
+    if (!carType.isEmpty()) {
+        sql += QStringLiteral(" AND ") + db.dialect().searchable(QStringLiteral("CarType"))
+               + QLatin1Char(' ') + db.dialect().like() + QStringLiteral(" ?");
+        params << carType;
+    }
+    if (filter.sex == 0 || filter.sex == 1) {
+        sql += QStringLiteral(" AND Sex = ?");
+        params << filter.sex;
+    }
+    sql += QStringLiteral(" ORDER BY ID");
+    QSqlQuery q;
+    if (!db.exec(sql, params, &q))
+        return false;
+    while (q.next()) {
+        DayBookRow r;
+        r.educator.id = q.value(0).toInt();
+        r.name = q.value(1).toString();
+        r.family = q.value(2).toString();
+        r.educator.male = q.value(3).toLongLong() != 0;
+        r.educator.allowFemale = q.value(4).toLongLong() != 0;
+        rows.append(r);
+    }
+    return true;
+}
+
+QString holidayOf(Database &db, int date, bool &ok)
+{
+    QSqlQuery q;
+    ok = db.exec(QStringLiteral("SELECT Description FROM tHolydays WHERE Date = ? ORDER BY zkey"),
+                 {date}, &q);
+    return ok && q.next() ? q.value(0).toString() : QString();
+}
+
+} // namespace
+
+bool loadDayBook(Database &db, int date, const BookFilter &filter, DayBook &book)
+{
+    book = DayBook();
+    book.date = date;
+    QVector<DayBookRow> rows;
+    if (!readEducators(db, filter, rows))
+        return false;
+    int y = 0, m = 0, d = 0;
+    SolarDate::SplitValue(date, y, m, d);
+    bool ok = false;
+    const QHash<int, MonthShift> shifts = monthShifts(db, y, m, &ok);
+    if (!ok)
+        return false;
+    const QString holiday = holidayOf(db, date, ok);
+    if (!ok)
+        return false;
+
+    // Cells by (educator, start) so that each live row of the day finds its cell directly.
+    QHash<quint64, DayBookCell *> cells;
+    for (DayBookRow &r : rows) {
+        r.shift = shifts.value(r.educator.id);
+        for (int p = 1; p <= kPositions; ++p) {
+            DayBookCell &c = r.cells[p - 1];
+            c.position = p;
+            if (!r.shift.exists)
+                continue;
+            const SlotBounds b = r.shift.bounds(p);
+            c.startTime = b.start;
+            c.endTime = b.end;
+            c.label = r.shift.label(p);
+            c.rest = r.shift.isRest(p);
+            if (!c.rest && c.startTime != 0)
+                cells.insert(slotKey(r.educator.id, c.startTime), &c);
+        }
+    }
+
+    // The day's live rows in key order: where a slot holds more than one, the newest is shown.
+    QSqlQuery q;
+    if (!db.exec(QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
+                                "t.StudentName, t.TransactID, t.Delay, s.Debit "
+                                "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = t.StudentID "
+                                "AND t.StudentID <> 0 "
+                                "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey"),
+                 {date}, &q))
+        return false;
+    while (q.next()) {
+        DayBookCell *c = cells.value(slotKey(q.value(2).toInt(), q.value(3).toInt()));
+        if (!c)
+            continue;
+        c->moreRows = c->hasSession();
+        c->key = q.value(0).toLongLong();
+        c->rowId = q.value(1).toInt();
+        c->studentId = q.value(4).toInt();
+        c->studentName = q.value(5).toString();
+        c->code = q.value(6).toInt();
+        c->delay = q.value(7).toInt();
+        c->debtor = c->studentId != 0 && q.value(8).toLongLong() > 0;
+    }
+    book.holiday = holiday;
+    book.rows = std::move(rows);
+    return true;
+}
+
+QString cellText(const DayBookCell &cell, int date, bool showId)
+{
+    QString text = cell.label;
+    if (!cell.hasSession())
+        return text;
+    if (cell.studentId != 0)
+        text += QLatin1Char('\n')
+                + (showId ? QStringLiteral("(%1) %2").arg(cell.studentId).arg(cell.studentName)
+                          : cell.studentName);
+    const QString name = codeName(cell.code, date);
+    if (!name.isEmpty())
+        text += QLatin1Char('\n') + name;
+    return text;
+}
+
+QString statusLineText(const DayBookCell &cell, int date)
+{
+    QString time;
+    if (cell.startTime != 0)
+        time = clockText(cell.startTime) + QStringLiteral(" - ") + clockText(cell.endTime);
+    QString student;
+    if (cell.hasSession() && cell.studentId != 0)
+        student = QStringLiteral("(%1) %2 | %3")
+                      .arg(cell.studentId)
+                      .arg(cell.studentName, codeName(cell.code, date));
+    return time + QStringLiteral(" | ") + student;
+}
+
+quint32 cellColour(const DayBookCell &cell, bool hasShift, int activeStudentId)
+{
+    if (!hasShift)
+        return 0xE0E0E0;
+    if (!cell.hasSession())
+        return 0xFFFFFF;
+    switch (cell.code) {
+    case StudentAbsent:
+        return 0xFFA4A6;
+    case EducatorAbsent:
+        return 0xFBCFFE;
+    case OfficialHoliday:
+    case SchoolHoliday:
+        return 0xFFE4CA;
+    case Booked:
+        return activeStudentId != 0 && cell.studentId == activeStudentId ? 0x97FFD6 : 0xB9FFB9;
+    case Held:
+        return 0xC0C0C0;
+    case Repairs:
+        return 0xC184FF;
+    case Temporary:
+        return 0xFFFFD7;
+    case TimeRestriction:
+        return 0x9E9E9E;
+    case CancelledByEducator:
+        return 0xFFFF00;
+    case Free:
+        return 0xB3D9FF;
+    case Supplementary:
+        return 0x75F1FB;
+    default:
+        return 0xFFFFFF;
+    }
+}
+
+BookCell bookCellOf(const DayBook &book, int row, int position)
+{
+    BookCell out;
+    if (row < 0 || row >= book.rows.size() || position < 1 || position > kPositions)
+        return out;
+    const DayBookRow &r = book.rows.at(row);
+    const DayBookCell &c = r.cells[position - 1];
+    out.educator = r.educator;
+    out.date = book.date;
+    out.position = position;
+    out.startTime = c.startTime;
+    out.endTime = c.endTime;
+    out.label = c.label;
+    out.studentId = c.studentId;
+    out.code = c.code;
+    return out;
+}
+
+ShownSession shownSessionOf(const DayBook &book, int row, int position)
+{
+    ShownSession out;
+    if (row < 0 || row >= book.rows.size() || position < 1 || position > kPositions)
+        return out;
+    const DayBookRow &r = book.rows.at(row);
+    const DayBookCell &c = r.cells[position - 1];
+    out.educatorId = r.educator.id;
+    out.date = book.date;
+    out.startTime = c.startTime;
+    out.studentId = c.studentId;
+    out.cellText = c.rest ? QStringLiteral("*") : c.label;
+    out.rowId = c.rowId;
+    out.rowKey = c.key;
+    out.code = c.code;
+    return out;
+}
+
+QString deleteSessionQuestion()
+{
+    return QStringLiteral("در صورت حذف این جلسه اطلاعات آن قابل بازگشت نمی باشد و ممکن است باعث "
+                          "ایجاد اثرات جانبی گردد، آیا مایلید این جلسه کاملا حذف گردد؟");
+}
+
+BookChange deleteShownSession(Database &db, const ShownRow &row, bool askConfirm,
+                              Prompter &prompter)
+{
+    if (!users::require(RightDeleteSession, prompter) || !users::require(RightDeleteSession2, prompter))
+        return BookChange::Refused;
+    if (row.key == 0) {
+        prompter.show(14088, texts::TitleMessage, Icon::Information);
+        return BookChange::Ignored;
+    }
+    if (isPast(row.date) && !users::require(RightDeletePast, prompter))
+        return BookChange::Refused;
+    if (askConfirm
+        && prompter.showText(deleteSessionQuestion(), texts::TitleError, Icon::Question,
+                             Buttons::YesNo)
+               != Answer::Yes)
+        return BookChange::Refused;
+    CTimeSheetSet set(db);
+    const auto result = set.DeleteByKey(row.key, {{QStringLiteral("StudentID"), row.studentId},
+                                                  {QStringLiteral("TransactID"), row.code}});
+    if (reportWriteResult(prompter, result, 14088))
+        return BookChange::Done;
+    return result == RecordSet::WriteResult::Failed ? BookChange::DatabaseError : BookChange::Gone;
+}
+
+BookChange replaceSessionStudent(Database &db, const DayBook &book, int row, int position,
+                                 const ActiveStudent &student, Prompter &prompter)
+{
+    if (!users::require(bookrights::ReplaceStudent, prompter))
+        return BookChange::Refused;
+    if (student.id == 0 || row < 0 || row >= book.rows.size() || position < 1
+        || position > kPositions)
+        return BookChange::Ignored;
+    const DayBookCell &c = book.rows.at(row).cells[position - 1];
+    if (c.startTime == 0 || c.rest || !c.hasSession() || c.studentId == 0)
+        return BookChange::Ignored;
+    if (prompter.show(14172, texts::TitleAlert, Icon::Question, Buttons::YesNo) != Answer::Yes)
+        return BookChange::Refused;
+    CTimeSheetSet set(db);
+    const auto result = set.UpdateByKey(
+        c.key,
+        {{QStringLiteral("StudentID"), student.id},
+         {QStringLiteral("UserID"), LoginState::current().userId},
+         {QStringLiteral("StudentName"), student.fullName()}},
+        {{QStringLiteral("StudentID"), c.studentId}, {QStringLiteral("TransactID"), c.code}});
+    if (reportWriteResult(prompter, result, 14088))
+        return BookChange::Done;
+    return result == RecordSet::WriteResult::Failed ? BookChange::DatabaseError : BookChange::Gone;
+}
+
+} // namespace sessions

@@ -1,0 +1,197 @@
+#include "sessions_fixture.h"
+#include "sessions/ui/change_session_dialog.h"
+#include "sessions/ui/daily_book_window.h"
+#include "sessions/ui/session_list_windows.h"
+#include "sessions/work_shifts.h"
+#include "support/scripted_prompter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableView>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace sessions;
+
+namespace {
+
+// With ZV_SCREENSHOT_DIR set, the windows are saved there as pictures to be looked at.
+void keepPicture(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.resize(w.sizeHint().expandedTo(QSize(1000, 520)));
+    w.show();
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+class BookWindowsTest : public SessionsDbTest
+{
+protected:
+    int year = 0, month = 0, day = 0;
+
+    void prepare(Database &db)
+    {
+        SolarDate::SplitValue(tomorrow, year, month, day);
+        ASSERT_NO_FATAL_FAILURE(logIn(db));
+        ASSERT_NO_FATAL_FAILURE(addStudent(db, 10, true));
+        ASSERT_NO_FATAL_FAILURE(addStudent(db, 11, true, 900, QStringLiteral("رضا"), QStringLiteral("کریمی")));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 1, true, true));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, true, true, QStringLiteral("رضا"), QStringLiteral("نوری")));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 3, false, true, QStringLiteral("مریم"), QStringLiteral("احمدی")));
+        ScriptedPrompter quiet;
+        ASSERT_EQ(setShift(db, {1, year, month, 600, 0, false}, quiet), ShiftResult::Done);
+        ASSERT_EQ(setShift(db, {2, year, month, 700, 1, false}, quiet), ShiftResult::Done);
+    }
+
+    TimeSheetRow named(TimeSheetRow r) const
+    {
+        r.StudentName = r.StudentID == 10 ? QStringLiteral("علی رضایی") : QStringLiteral("رضا کریمی");
+        return r;
+    }
+};
+
+} // namespace
+
+TEST(ChangeSessionDialogTest, OffersTheEightCodesInOrderAndConfirmsAChoice)
+{
+    FixedClock clock{QDate(2026, 5, 10), QTime(10, 0)};
+    ClockOverride guard{clock};
+    ChangeSessionDialog dialog;
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("تغییر جلسه"));
+    EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("تایید"));
+    const int expected[] = {CancelledBySchool, CancelledByStudent, CancelledByEducator, StudentAbsent,
+                            EducatorAbsent, Repairs, Booked, Free};
+    ASSERT_EQ(dialog.list()->count(), 8);
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(dialog.list()->item(i)->data(Qt::UserRole).toInt(), expected[i]);
+        EXPECT_EQ(dialog.list()->item(i)->text(), codeName(expected[i], SolarDate::TodayValue()));
+    }
+    EXPECT_EQ(dialog.list()->item(6)->text(), QStringLiteral("فعال"));
+
+    // Confirming without a choice keeps the dialog open.
+    dialog.show();
+    dialog.confirmButton()->click();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_FALSE(dialog.selectedCode());
+    dialog.list()->setCurrentRow(3);
+    dialog.confirmButton()->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.selectedCode(), std::optional<int>(StudentAbsent));
+    keepPicture(dialog, QStringLiteral("change-session-dialog"));
+}
+
+TEST_P(BookWindowsTest, DailyBookShowsTheDayAndBooksTheCurrentCell)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, named(session(1, 11, 1, tomorrow, Booked, 800, 1000)));
+    addSession(db, named(session(2, 10, 2, tomorrow, StudentAbsent, 700, 900)));
+    settings::setNumber(QStringLiteral("ShowTSStdID"), 1);
+    settings::setNumber(QStringLiteral("HighlightDebits"), 1);
+
+    ScriptedPrompter p;
+    DailyBookWindow w(db, p, active(), tomorrow);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("دفتر روزانه جلسات شهر"));
+    EXPECT_EQ(w.studentButton()->text(), QStringLiteral("تغییر هنرجوی فعال\n(10) علی رضایی"));
+    QTableWidget *grid = w.grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    EXPECT_EQ(grid->columnCount(), kPositions);
+    EXPECT_EQ(grid->verticalHeaderItem(0)->text(), QStringLiteral("1\nحسن مربی"));
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("8-10\n(11) رضا کریمی\n") + codeName(Booked, tomorrow));
+    EXPECT_EQ(grid->item(0, 1)->foreground().color(), QColor(Qt::red)); // a debtor
+    EXPECT_EQ(grid->item(0, 1)->background().color(), QColor(0xB9, 0xFF, 0xB9));
+    EXPECT_EQ(grid->item(2, 0)->background().color(), QColor(0xE0, 0xE0, 0xE0)); // no shift
+    EXPECT_EQ(grid->item(0, 7)->text(), QStringLiteral("*"));
+
+    // The status list follows the current cell.
+    grid->setCurrentCell(1, 0);
+    EXPECT_EQ(w.statusList()->currentRow(), statusIndexOf(StudentAbsent));
+    grid->setCurrentCell(0, 2);
+    EXPECT_EQ(w.statusList()->currentRow(), -1);
+
+    // Ctrl+Enter books the current cell; again removes the student's own temporary session.
+    w.show();
+    QTest::keyClick(grid, Qt::Key_Return, Qt::ControlModifier);
+    EXPECT_TRUE(p.ids().isEmpty());
+    EXPECT_EQ(w.book().rows.at(0).cells[2].code, int(Temporary));
+    EXPECT_EQ(grid->item(0, 2)->background().color(), QColor(0xFF, 0xFF, 0xD7));
+    keepPicture(w, QStringLiteral("daily-book"));
+    w.addOrRemoveCurrent();
+    EXPECT_FALSE(w.book().rows.at(0).cells[2].hasSession());
+
+    // The status list changes the code of the session shown.
+    grid->setCurrentCell(0, 1);
+    w.changeCurrentCode(statusIndexOf(StudentAbsent));
+    EXPECT_EQ(w.book().rows.at(0).cells[1].code, int(StudentAbsent));
+
+    // Day steps and the sex filter.
+    QTest::keyClick(grid, Qt::Key_PageDown);
+    EXPECT_EQ(w.date(), SolarDate::NextDay(tomorrow));
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    QTest::keyClick(grid, Qt::Key_PageUp);
+    EXPECT_EQ(w.date(), today);
+    QTest::keyClick(grid, Qt::Key_F11);
+    EXPECT_EQ(w.date(), today);
+    w.sexList()->setCurrentIndex(w.sexList()->findData(0));
+    EXPECT_EQ(grid->rowCount(), 1);
+
+    // The context menu in its order.
+    QStringList entries;
+    for (QAction *a : w.contextMenu()->actions())
+        if (!a->isSeparator())
+            entries << a->text();
+    EXPECT_EQ(entries.mid(0, 11),
+              (QStringList{"تغییر تاریخ", "تغییر هنرجوی فعال", "نمایش دفتر فردا", "نمایش دفتر دیروز",
+                           "نمایش مشخصات هنرجو", "نمایش دفتر امروز", "حذف کامل جلسه",
+                           "نمایش و چاپ دفتر روزانه جلسات شهر", "نمایش آماری جلسات",
+                           "نمایش وضعیت هنرجو", "جابجایی هنرجو"}));
+    settings::setNumber(QStringLiteral("ShowTSStdID"), 0);
+    settings::setNumber(QStringLiteral("HighlightDebits"), 0);
+}
+
+TEST_P(BookWindowsTest, SessionListsDeleteAndChangeTheRowShown)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, named(session(5, 10, 1, tomorrow, CancelledByStudent, 800, 1000)));
+    addSession(db, named(session(5, 11, 1, tomorrow, Booked, 800, 1000)));
+    addSession(db, named(session(6, 10, 2, yesterday, Booked, 700, 900)));
+
+    ScriptedPrompter p({Answer::Yes});
+    StudentSessionsWindow students(db, p, 10, QStringLiteral("علی رضایی"));
+    EXPECT_EQ(students.windowTitle(), QStringLiteral("جلسات - علی رضایی"));
+    ASSERT_EQ(students.rows().size(), 2);
+    EXPECT_EQ(students.footer()->text(), QStringLiteral("تعداد جلسات موثر: 1 / تعداد کل جلسات: 2"));
+    keepPicture(students, QStringLiteral("student-sessions"));
+    students.selectRow(1); // tomorrow's cancelled row
+    ASSERT_EQ(students.rows().at(1).id, 5);
+    students.deleteSelected();
+    EXPECT_EQ(students.rows().size(), 1);
+    ASSERT_EQ(allSessions(db).size(), 2);
+    EXPECT_EQ(allSessions(db).at(0).StudentID, 11);
+
+    ScriptedPrompter q;
+    EducatorSessionsWindow educators(db, q, 1);
+    educators.yearList()->setCurrentIndex(educators.yearList()->findData(year));
+    educators.monthList()->setCurrentIndex(month);
+    EXPECT_EQ(educators.windowTitle(), QStringLiteral("جلسات مربی - (1) حسن مربی"));
+    ASSERT_EQ(educators.rows().size(), 1);
+    keepPicture(educators, QStringLiteral("educator-sessions"));
+    educators.setCodePicker([](QWidget *) { return std::optional<int>(EducatorAbsent); });
+    educators.selectRow(0);
+    educators.changeSelectedCode();
+    ASSERT_EQ(educators.rows().size(), 1);
+    EXPECT_EQ(educators.rows().first().code, int(EducatorAbsent));
+    EXPECT_EQ(q.shown().size(), 1); // the replacement reminder
+}
+
+ZV_SESSION_BACKENDS(BookWindowsTest);
