@@ -3,6 +3,7 @@
 #include "accounting/ui/student_receipt_dialog.h"
 #include "accounting_fixture.h"
 #include "calendar/ui/date_field.h"
+#include "reports/ui/report_viewer.h"
 #include "reports/report_fixture.h"
 #include "support/scripted_prompter.h"
 
@@ -25,7 +26,8 @@ void shot(QWidget &w, const char *name)
     const QByteArray dir = qgetenv("ZV_SHOTS");
     if (dir.isEmpty())
         return;
-    w.adjustSize();
+    if (!w.isVisible())
+        w.adjustSize();
     w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
 }
 
@@ -144,6 +146,9 @@ TEST_P(AccountingWindowsTest, StudentReceiptWindowSavesAndPrints)
     for (const char *token : {"[InstitueName]", "[Title]", "[AmountFee]", "[StudentDesc]", "[TransactSpec]",
                               "[DateTime]", "[ResultType]", "[Description]", "[LogoPath]", "[Oprator]"})
         EXPECT_FALSE(page.contains(QLatin1String(token))) << token;
+    reports::ReportViewer viewer(dialog.printedFile(), prompter);
+    viewer.resize(800, 500);
+    shot(viewer, "student-receipt-page");
 }
 
 ZV_ACCOUNTING_BACKENDS(AccountingWindowsTest);
