@@ -1,4 +1,5 @@
 // zorvand-admin: the command-line tool for administrators and scripts.
+#include "balance_command.h"
 #include "date_command.h"
 #include "school_setup.h"
 #include "template_command.h"
@@ -30,6 +31,11 @@ const char *const kUsage =
     "        is \"admin\" with the password \"zorvand-demo\"\n"
     "  import-calendar FILE [--home DIR]\n"
     "        replace the holidays with those of a calendar update file (.kcf)\n"
+    "  update-balances [--home DIR] [--active-only] [--student ID] [--educators]\n"
+    "        recompute the students' Active, Debit and Credit (and deactivate the educators\n"
+    "        without a shift this month); prints one summary line\n"
+    "  balance [--home DIR] STUDENT_ID\n"
+    "        print a student's balance, one \"name value\" pair a line\n"
     "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
     "  date months YEAR    print the twelve month lengths of a solar year\n"
     "  template pack IN.html OUT.etf | template unpack IN.etf\n";
@@ -128,6 +134,10 @@ int main(int argc, char **argv)
         return runDateCommand(args, in, out, err);
     if (command == QLatin1String("template"))
         return runTemplateCommand(args, out, err);
+    if (command == QLatin1String("update-balances"))
+        return runUpdateBalances(args, out, err);
+    if (command == QLatin1String("balance"))
+        return runBalance(args, out, err);
 
     if (command == QLatin1String("init")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();

@@ -1,5 +1,7 @@
 #include "zorvand_app.h"
 
+#include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
 #include "app/folders.h"
 #include "app/installation_profile.h"
@@ -24,6 +26,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
@@ -356,6 +359,29 @@ void CZorvandApp::buildCommands()
                         [this] { sessions::commands::openEducatorSessions(*m_main, m_prompter, m_frame); });
     m_frame->addCommand(sessionsMenu, QStringLiteral("جلسات هنرجو"), QKeySequence(), 4,
                         [this] { sessions::commands::openStudentSessions(*m_main, m_prompter, m_frame); });
+
+    // Accounting: the balance update and a student's receipt (the student's code is asked until
+    // the student screens open it for their student).
+    QMenu *money = m_frame->menu(QStringLiteral("حسابداری"));
+    m_frame->addCommand(money, QStringLiteral("بهنگام سازی..."), QKeySequence(), 142, [this] {
+        BalanceUpdateDialog dialog(BalanceUpdateDialog::programConnection(), m_prompter, 0, m_frame);
+        dialog.exec();
+    }, true);
+    m_frame->addCommand(money, QStringLiteral("دریافتی و انصرافی هنرجو..."), QKeySequence(), 8, [this] {
+        bool ok = false;
+        const int id = QInputDialog::getInt(m_frame, QStringLiteral("دریافتی و انصرافی هنرجو"),
+                                            QStringLiteral("کد هنرجو:"), 1, 1, 2147483647, 1, &ok);
+        if (!ok)
+            return;
+        CStudentsSet students(*m_main);
+        students.SetFilter(QStringLiteral("ID = ?"), {id});
+        if (!students.Open() || students.IsEOF()) {
+            m_prompter.showText(QStringLiteral("هنرجویی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+            return;
+        }
+        StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
+        dialog.exec();
+    });
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {

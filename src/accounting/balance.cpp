@@ -1,0 +1,267 @@
+#include "balance.h"
+
+#include "codes.h"
+#include "data/database.h"
+#include "sessions/session_codes.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QStringList>
+#include <QVariant>
+#include <vector>
+
+namespace accounting {
+
+namespace {
+
+QString codeList(std::initializer_list<int> codes)
+{
+    QStringList out;
+    for (int c : codes)
+        out << QString::number(c);
+    return out.join(QLatin1Char(','));
+}
+
+QString itemReasonList()
+{
+    QStringList out;
+    for (int r : kItemReasons)
+        out << QString::number(r);
+    return out.join(QLatin1Char(','));
+}
+
+QString count(const QString &condition)
+{
+    return QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition);
+}
+
+QString sum(const QString &condition)
+{
+    return QStringLiteral("CAST(SUM(CASE WHEN %1 THEN Amount ELSE 0 END) AS BIGINT)").arg(condition);
+}
+
+// The four session counts; binds today twice. Counted over the codes that can count at all.
+const QStringList &sessionColumns()
+{
+    using namespace sessions;
+    static const QStringList cols = QStringList{
+        count(QStringLiteral("TransactID IN (%1) AND Date < ?").arg(codeList({Booked, Supplementary}))),
+        count(QStringLiteral("TransactID = %1").arg(int(StudentAbsent))),
+        count(QStringLiteral("TransactID IN (%1)").arg(codeList({Booked, Held, StudentAbsent, Supplementary}))),
+        count(QStringLiteral("TransactID IN (%1) AND Date >= ?").arg(codeList({Booked, Supplementary}))),
+    };
+    return cols;
+}
+
+const QString &sessionCondition()
+{
+    using namespace sessions;
+    static const QString cond = QStringLiteral("TransactID IN (%1)")
+                                    .arg(codeList({Booked, Held, StudentAbsent, Supplementary}));
+    return cond;
+}
+
+// received, the eleven items, theory received / paid, withdrawals received / paid, practical
+// money paid back.
+const QStringList &moneyColumns()
+{
+    static const QStringList cols = [] {
+        const QString in = QStringLiteral("InteractType = 0");
+        const QString out = QStringLiteral("InteractType <> 0");
+        QStringList c;
+        c << sum(in);
+        for (int r : kItemReasons)
+            c << sum(QStringLiteral("%1 AND InteractResult = %2").arg(in).arg(r));
+        c << sum(QStringLiteral("%1 AND InteractResult = %2").arg(in).arg(int(TheorySessions)));
+        c << sum(QStringLiteral("%1 AND InteractResult = %2").arg(out).arg(int(TheorySessions)));
+        c << sum(QStringLiteral("%1 AND InteractResult = %2").arg(in).arg(int(Withdrawal)));
+        c << sum(QStringLiteral("%1 AND InteractResult = %2").arg(out).arg(int(Withdrawal)));
+        c << sum(QStringLiteral("%1 AND InteractResult NOT IN (%2,%3,%4)")
+                     .arg(out, itemReasonList())
+                     .arg(int(TheorySessions))
+                     .arg(int(Withdrawal)));
+        return c;
+    }();
+    return cols;
+}
+
+// The columns joined for a select list; with names c0, c1, ... when aliased.
+QString selectList(const QStringList &columns, bool aliased = false)
+{
+    if (!aliased)
+        return columns.join(QStringLiteral(", "));
+    QStringList out;
+    for (int i = 0; i < columns.size(); ++i)
+        out << columns.at(i) + QStringLiteral(" AS c%1").arg(i);
+    return out.join(QStringLiteral(", "));
+}
+
+void readCounts(const QSqlQuery &q, int first, SessionCounts *out)
+{
+    out->given = q.value(first).toLongLong();
+    out->absent = q.value(first + 1).toLongLong();
+    out->effective = q.value(first + 2).toLongLong();
+    out->future = q.value(first + 3).toLongLong();
+}
+
+void readMoney(const QSqlQuery &q, int first, StudentMoney *out)
+{
+    int i = first;
+    out->received = q.value(i++).toLongLong();
+    for (qint64 &item : out->items)
+        item = q.value(i++).toLongLong();
+    out->theoryReceived = q.value(i++).toLongLong();
+    out->theoryPaid = q.value(i++).toLongLong();
+    out->withdrawalsReceived = q.value(i++).toLongLong();
+    out->withdrawalsPaid = q.value(i++).toLongLong();
+    out->practicalPaidBack = q.value(i++).toLongLong();
+}
+
+} // namespace
+
+qint64 StudentMoney::itemsTotal() const
+{
+    qint64 total = 0;
+    for (qint64 v : items)
+        total += v;
+    return total;
+}
+
+BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney &money,
+                              qint64 hourlyFee)
+{
+    BalanceSummary s;
+    const qint64 price = 2 * hourlyFee;
+    const qint64 paid = money.received - money.itemsTotal() - money.theoryReceived
+                        - money.withdrawalsReceived - money.practicalPaidBack;
+    const qint64 withdrawals = money.withdrawals();
+    const qint64 givenCost = (sessions.given + sessions.absent) * price;
+    const qint64 effectiveCost = sessions.effective * price;
+
+    s.v[BalanceSummary::Paid] = paid;
+    s.v[BalanceSummary::GivenCost] = givenCost;
+    s.v[BalanceSummary::Given] = sessions.given;
+    s.v[BalanceSummary::Effective] = sessions.effective;
+    s.v[BalanceSummary::EffectiveCost] = effectiveCost;
+    s.v[BalanceSummary::Withdrawals] = withdrawals;
+    for (std::size_t i = 0; i < money.items.size(); ++i)
+        s.v[BalanceSummary::FirstItem + i] = money.items[i];
+
+    const qint64 owed = withdrawals + givenCost;
+    if (paid > owed) {
+        s.v[BalanceSummary::Credit] = paid - owed;
+    } else if (paid < owed) {
+        s.v[BalanceSummary::Debit] = owed - paid;
+        s.v[BalanceSummary::Debtor] = 1;
+    }
+    s.v[BalanceSummary::Remaining] = qMax<qint64>(0, effectiveCost + withdrawals - paid);
+    return s;
+}
+
+bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *out)
+{
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT %1 FROM tTimeSheet WHERE StudentID = ? AND %2")
+                     .arg(selectList(sessionColumns()), sessionCondition()),
+                 {today, today, studentId}, &q)
+        || !q.next())
+        return false;
+    readCounts(q, 0, out);
+    return true;
+}
+
+bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
+{
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT %1 FROM tAccounting WHERE StudentID = ?").arg(selectList(moneyColumns())),
+                 {studentId}, &q)
+        || !q.next())
+        return false;
+    readMoney(q, 0, out);
+    return true;
+}
+
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
+                           const std::function<bool(const StudentBalance &)> &callback)
+{
+    // For one student every part is narrowed to that student, so the indexes serve it.
+    const bool one = filter.kind == StudentFilter::One;
+    const QString sessionsWhere = one ? QStringLiteral("StudentID = ?") : QStringLiteral("StudentID > 0");
+    QVariantList params = {today, today};
+    if (one)
+        params << filter.studentId << filter.studentId << filter.studentId;
+    QString where;
+    if (one)
+        where = QStringLiteral(" WHERE s.ID = ?");
+    else if (filter.kind == StudentFilter::ActiveOnly)
+        where = QStringLiteral(" WHERE s.Active <> 0");
+
+    QStringList sessionNames, moneyNames;
+    for (int i = 0; i < sessionColumns().size(); ++i)
+        sessionNames << QStringLiteral("t.c%1").arg(i);
+    for (int i = 0; i < moneyColumns().size(); ++i)
+        moneyNames << QStringLiteral("m.c%1").arg(i);
+    const QString sql =
+        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2 "
+                       "FROM tStudents s "
+                       "LEFT JOIN (SELECT StudentID, %3 FROM tTimeSheet WHERE %4 AND %5 "
+                       "GROUP BY StudentID) t ON t.StudentID = s.ID "
+                       "LEFT JOIN (SELECT StudentID, %6 FROM tAccounting WHERE %7 "
+                       "GROUP BY StudentID) m ON m.StudentID = s.ID%8 "
+                       "ORDER BY s.ID, s.Name, s.Family")
+            .arg(sessionNames.join(QStringLiteral(", ")), moneyNames.join(QStringLiteral(", ")),
+                 selectList(sessionColumns(), true), sessionsWhere, sessionCondition(),
+                 selectList(moneyColumns(), true), sessionsWhere, where);
+    QSqlQuery q(db.handle());
+    if (!db.exec(sql, params, &q))
+        return false;
+    // Read every row before the first callback, so callbacks may use the connection themselves.
+    std::vector<StudentBalance> rows;
+    while (q.next()) {
+        StudentBalance b;
+        b.key = q.value(0).toLongLong();
+        b.id = q.value(1).toInt();
+        b.hourlyFee = q.value(2).toLongLong();
+        b.active = q.value(3).toLongLong() != 0;
+        b.storedDebit = q.value(4).toLongLong();
+        b.storedCredit = q.value(5).toLongLong();
+        readCounts(q, 6, &b.sessions);
+        readMoney(q, 10, &b.money);
+        rows.push_back(b);
+    }
+    if (q.lastError().isValid()) {
+        db.setError(q.lastError().text());
+        return false;
+    }
+    q.finish();
+    for (StudentBalance &b : rows) {
+        b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
+        if (!callback(b))
+            break;
+    }
+    return true;
+}
+
+bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out)
+{
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT zkey, ID, AmountFee, Active, Debit, Credit FROM tStudents WHERE ID = ?"),
+                 {studentId}, &q))
+        return false;
+    if (!q.next())
+        return false;
+    StudentBalance b;
+    b.key = q.value(0).toLongLong();
+    b.id = q.value(1).toInt();
+    b.hourlyFee = q.value(2).toLongLong();
+    b.active = q.value(3).toLongLong() != 0;
+    b.storedDebit = q.value(4).toLongLong();
+    b.storedCredit = q.value(5).toLongLong();
+    if (!readSessionCounts(db, studentId, today, &b.sessions) || !readStudentMoney(db, studentId, &b.money))
+        return false;
+    b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
+    *out = b;
+    return true;
+}
+
+} // namespace accounting

@@ -1,0 +1,102 @@
+#pragma once
+#include <QString>
+#include <QtGlobal>
+#include <array>
+#include <functional>
+
+class Database;
+
+// A student's practical-training balance: the 21 values every screen, list and the balance update
+// show, computed by one pure function from two aggregate reads of current rows.
+namespace accounting {
+
+// The student's sessions by code (tTimeSheet, any Active).
+struct SessionCounts {
+    qint64 given = 0;     // Booked or Supplementary dated before today
+    qint64 absent = 0;    // StudentAbsent, any date
+    qint64 effective = 0; // Booked, Held, StudentAbsent or Supplementary, any date
+    qint64 future = 0;    // Booked or Supplementary dated today or later
+};
+
+// The student's money (tAccounting rows of the student), every sum 64-bit.
+struct StudentMoney {
+    qint64 received = 0;                 // received, any reason
+    std::array<qint64, 11> items = {};   // received, per reason of kItemReasons
+    qint64 theoryReceived = 0;           // reason 32 received
+    qint64 theoryPaid = 0;               // reason 32 paid back
+    qint64 withdrawalsReceived = 0;      // reason 96 recorded as received
+    qint64 withdrawalsPaid = 0;          // reason 96 paid
+    qint64 practicalPaidBack = 0;        // paid to the student under any other reason
+
+    qint64 itemsTotal() const;
+    qint64 theoryNet() const { return theoryReceived - theoryPaid; }
+    qint64 withdrawals() const { return withdrawalsReceived + withdrawalsPaid; }
+};
+
+// The 21 values, in their fixed order.
+struct BalanceSummary {
+    enum Item {
+        Paid = 0,          // paid for practical training
+        GivenCost = 1,     // cost of the sessions given (and missed by the student)
+        Remaining = 2,     // still to pay for every effective session, never below 0
+        Debit = 3,
+        Credit = 4,
+        Given = 5,
+        Effective = 6,
+        EffectiveCost = 7,
+        Withdrawals = 8,
+        FirstItem = 9,     // items 9..19: kItemReasons in order
+        Debtor = 20,
+    };
+    std::array<qint64, 21> v = {};
+    qint64 operator[](int i) const { return v[std::size_t(i)]; }
+    bool debtor() const { return v[Debtor] != 0; }
+};
+
+// The balance. One session is two hours at the student's hourly fee. Money is signed 64-bit:
+// - paid = practical money received − practical money paid back, where practical means any
+//   reason that is neither an item reason (9..19), theory (32) nor withdrawal (96);
+// - every withdrawal row raises the debit by its amount, whichever its direction;
+// - debit and credit are never negative and at most one of them is not 0.
+// Held (1024) sessions count as effective but are not charged as given, and HalfPrice (1006)
+// sessions are not charged at all: the rules of the session codes say so.
+BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney &money,
+                              qint64 hourlyFee);
+
+// One student's counts and money, each one aggregate query over current rows. False on a
+// database error (the error is in db.lastError()).
+bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *out);
+bool readStudentMoney(Database &db, int studentId, StudentMoney *out);
+
+// A student as the grouped read returns it.
+struct StudentBalance {
+    qint64 key = 0; // tStudents.zkey
+    int id = 0;
+    qint64 hourlyFee = 0;
+    bool active = false;
+    qint64 storedDebit = 0;
+    qint64 storedCredit = 0;
+    SessionCounts sessions;
+    StudentMoney money;
+    BalanceSummary summary;
+};
+
+// Which students a grouped read covers.
+struct StudentFilter {
+    enum Kind { All, ActiveOnly, One };
+    Kind kind = All;
+    int studentId = 0;
+};
+
+// Every selected student with the balance of the same rows the single-student reads see, in
+// the order ID, Name, Family: one statement (one consistent state of the books) whose grouped
+// sessions and money are joined to the students by the database. The callback returns false to
+// stop. False on a database error.
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
+                           const std::function<bool(const StudentBalance &)> &callback);
+
+// One student's balance with the hourly fee stored on the student; false when the student does
+// not exist or on a database error.
+bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out);
+
+} // namespace accounting

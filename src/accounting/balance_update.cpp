@@ -1,0 +1,106 @@
+#include "balance_update.h"
+
+#include "balance.h"
+#include "data/database.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QVariant>
+#include <vector>
+
+namespace accounting {
+
+namespace {
+
+struct Change {
+    qint64 key;
+    bool active;
+    qint64 debit;
+    qint64 credit;
+};
+
+} // namespace
+
+UpdateResult updateBalances(Database &db, const UpdateOptions &options, int today,
+                            const UpdateProgress &progress)
+{
+    UpdateResult result;
+    Transaction tx(db);
+    if (!tx.ok())
+        return result;
+
+    StudentFilter filter;
+    if (options.studentId != 0) {
+        filter.kind = StudentFilter::One;
+        filter.studentId = options.studentId;
+    } else if (options.activeOnly) {
+        filter.kind = StudentFilter::ActiveOnly;
+    }
+
+    std::vector<Change> changes;
+    std::vector<StudentBalance> rows;
+    const bool read = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
+        rows.push_back(b);
+        return true;
+    });
+    if (!read)
+        return result;
+    if (rows.empty()) {
+        result.status = UpdateResult::NoStudents;
+        return result;
+    }
+
+    const int total = int(rows.size());
+    const int step = qMax(1, total / 100);
+    for (const StudentBalance &b : rows) {
+        const BalanceSummary &s = b.summary;
+        const bool active = s[BalanceSummary::Remaining] != 0 || s[BalanceSummary::Credit] != 0
+                            || s.debtor() || b.sessions.future != 0;
+        (active ? result.active : result.inactive)++;
+        ++result.students;
+        const qint64 debit = s[BalanceSummary::Debit];
+        const qint64 credit = s[BalanceSummary::Credit];
+        if (active != b.active || debit != b.storedDebit || credit != b.storedCredit)
+            changes.push_back({b.key, active, debit, credit});
+        if (progress && (result.students % step == 0 || result.students == total))
+            progress(result.students, total, result.active, result.inactive);
+    }
+
+    if (!changes.empty()) {
+        QSqlQuery q(db.handle());
+        if (!q.prepare(QStringLiteral("UPDATE tStudents SET Active = ?, Debit = ?, Credit = ? WHERE zkey = ?"))) {
+            db.setError(q.lastError().text());
+            return result;
+        }
+        for (const Change &c : changes) {
+            q.bindValue(0, c.active ? 1 : 0);
+            q.bindValue(1, c.debit);
+            q.bindValue(2, c.credit);
+            q.bindValue(3, c.key);
+            if (!q.exec()) {
+                db.setError(q.lastError().text());
+                return result; // the transaction rolls back
+            }
+        }
+    }
+    result.written = int(changes.size());
+
+    if (options.educators && options.studentId == 0) {
+        const int year = today / 10000;
+        const int month = today / 100 % 100;
+        QSqlQuery q(db.handle());
+        if (!db.exec(QStringLiteral("UPDATE tEducators SET Active = 0 WHERE Active <> 0 AND NOT EXISTS "
+                                    "(SELECT 1 FROM tEduWorkTime w WHERE w.EducatorID = tEducators.ID "
+                                    "AND w.Year = ? AND w.Month = ?)"),
+                     {year, month}, &q))
+            return result;
+        result.educatorsDeactivated = q.numRowsAffected();
+    }
+
+    if (!tx.commit())
+        return result;
+    result.status = UpdateResult::Done;
+    return result;
+}
+
+} // namespace accounting

@@ -1,0 +1,40 @@
+#pragma once
+#include <QtGlobal>
+#include <functional>
+
+class Database;
+
+// The balance update: recomputes every selected student's Active, Debit and Credit from the
+// current rows and, if asked, deactivates the educators without a shift this month.
+namespace accounting {
+
+struct UpdateOptions {
+    bool activeOnly = false; // only students whose Active is set (inactive ones stay as they are)
+    int studentId = 0;       // one student (the two options below are then ignored)
+    bool educators = false;  // deactivate educators without a shift in today's month
+};
+
+struct UpdateResult {
+    enum Status { Done, NoStudents, Failed };
+    Status status = Failed;
+    int students = 0;
+    int active = 0;
+    int inactive = 0;
+    int written = 0;              // students whose stored values changed
+    int educatorsDeactivated = 0;
+};
+
+// done / total students so far, with the active and inactive counts.
+using UpdateProgress = std::function<void(int done, int total, int active, int inactive)>;
+
+// Runs the update in one transaction: one read of the students with their grouped balances,
+// then one UPDATE of Active, Debit and Credit for each student whose values change (no other
+// column is written, so edits made meanwhile elsewhere stay), then, if asked, one statement for
+// the educators. Any failure rolls everything back (status Failed). A student is inactive when
+// nothing remains to pay, there is no credit, no debt and no session booked from today on.
+// Debit and Credit typed by hand are overwritten, as every update does; with activeOnly the
+// inactive students keep their stored values.
+UpdateResult updateBalances(Database &db, const UpdateOptions &options, int today,
+                            const UpdateProgress &progress = {});
+
+} // namespace accounting

@@ -1,0 +1,90 @@
+#include "ledger_sums.h"
+
+#include "codes.h"
+#include "data/database.h"
+
+#include <QSqlQuery>
+#include <QVariant>
+
+namespace accounting {
+
+LedgerFilter &LedgerFilter::add(const QString &part, const QVariantList &values)
+{
+    condition = condition.isEmpty() ? part : condition + QStringLiteral(" AND ") + part;
+    params += values;
+    return *this;
+}
+
+QString LedgerFilter::where() const
+{
+    return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
+}
+
+bool directionTotals(Database &db, const LedgerFilter &filter, DirectionTotals *out)
+{
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT CAST(SUM(CASE WHEN InteractType = 0 THEN Amount ELSE 0 END) AS BIGINT), "
+                                "CAST(SUM(CASE WHEN InteractType <> 0 THEN Amount ELSE 0 END) AS BIGINT) "
+                                "FROM tAccounting")
+                     + filter.where(),
+                 filter.params, &q)
+        || !q.next())
+        return false;
+    out->received = q.value(0).toLongLong();
+    out->paid = q.value(1).toLongLong();
+    return true;
+}
+
+bool reasonTotal(Database &db, int reason, const LedgerFilter &filter, qint64 *out)
+{
+    LedgerFilter f = filter;
+    f.add(QStringLiteral("InteractResult = ?"), {reason});
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT CAST(SUM(Amount) AS BIGINT) FROM tAccounting") + f.where(), f.params, &q)
+        || !q.next())
+        return false;
+    *out = q.value(0).toLongLong();
+    return true;
+}
+
+bool daySums(Database &db, int year, int month, std::array<DirectionTotals, 31> *out)
+{
+    const DateRange range = DateRange::month(year, month);
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT Date, CAST(SUM(CASE WHEN InteractType = 0 THEN Amount ELSE 0 END) AS BIGINT), "
+                                "CAST(SUM(CASE WHEN InteractType <> 0 THEN Amount ELSE 0 END) AS BIGINT) "
+                                "FROM tAccounting WHERE ")
+                     + range.condition() + QStringLiteral(" GROUP BY Date"),
+                 range.params(), &q))
+        return false;
+    out->fill({});
+    while (q.next()) {
+        const int day = q.value(0).toInt() % 100;
+        if (day < 1 || day > 31)
+            continue;
+        (*out)[day - 1].received += q.value(1).toLongLong();
+        (*out)[day - 1].paid += q.value(2).toLongLong();
+    }
+    return true;
+}
+
+bool salaryItems(Database &db, int educatorId, int fromDate, int toDate, SalaryItems *out)
+{
+    QSqlQuery q(db.handle());
+    const QString sql = QStringLiteral(
+        "SELECT CAST(SUM(CASE WHEN InteractResult = %1 THEN Amount ELSE 0 END) AS BIGINT), "
+        "CAST(SUM(CASE WHEN InteractResult = %2 THEN Amount ELSE 0 END) AS BIGINT), "
+        "CAST(SUM(CASE WHEN InteractResult = %3 THEN Amount ELSE 0 END) AS BIGINT) "
+        "FROM tAccounting WHERE EducatorID = ? AND Date BETWEEN ? AND ? AND InteractResult IN (%1, %2, %3)")
+                            .arg(int(MonthlySalary))
+                            .arg(int(Advance))
+                            .arg(int(PeriodicAccount));
+    if (!db.exec(sql, {educatorId, fromDate, toDate}, &q) || !q.next())
+        return false;
+    out->salary = q.value(0).toLongLong();
+    out->advances = q.value(1).toLongLong();
+    out->periodic = q.value(2).toLongLong();
+    return true;
+}
+
+} // namespace accounting

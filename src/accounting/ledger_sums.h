@@ -1,0 +1,48 @@
+#pragma once
+#include "data/date_range.h"
+
+#include <QString>
+#include <QVariantList>
+#include <QtGlobal>
+#include <array>
+
+class Database;
+
+// Sums of tAccounting as SQL aggregates: each is one query over a condition whose values are
+// bound, and each adds Amount in 64 bits.
+namespace accounting {
+
+// A condition on tAccounting rows ("" for every row) with its bound values.
+struct LedgerFilter {
+    QString condition;
+    QVariantList params;
+
+    LedgerFilter &add(const QString &part, const QVariantList &values = {});
+    QString where() const; // " WHERE ..." or ""
+};
+
+struct DirectionTotals {
+    qint64 received = 0;
+    qint64 paid = 0;
+    qint64 balance() const { return received - paid; }
+};
+
+// Received and paid over the filter's rows (one query, grouped by direction).
+bool directionTotals(Database &db, const LedgerFilter &filter, DirectionTotals *out);
+
+// The sum of one reason's rows in either direction (the tax or the withdrawal total).
+bool reasonTotal(Database &db, int reason, const LedgerFilter &filter, qint64 *out);
+
+// Received and paid per day of a month: index day - 1 (one query grouped by date).
+bool daySums(Database &db, int year, int month, std::array<DirectionTotals, 31> *out);
+
+// An educator's salary items between two dates inclusive: monthly salary (4), advances (8) and
+// the periodic account (142), either direction (one query).
+struct SalaryItems {
+    qint64 salary = 0;
+    qint64 advances = 0;
+    qint64 periodic = 0;
+};
+bool salaryItems(Database &db, int educatorId, int fromDate, int toDate, SalaryItems *out);
+
+} // namespace accounting

@@ -1,0 +1,61 @@
+#pragma once
+#include "data/tables.h"
+
+#include <QString>
+
+class Database;
+class Prompter;
+
+// Entering a student's receipt or withdrawal: the checks in their order, the row written and the
+// printed receipt.
+namespace accounting {
+
+// What the student receipt window holds when its user confirms it.
+struct StudentReceiptInput {
+    int studentId = 0;
+    QString dateText;     // "1405/09/21"
+    int time = 0;         // hhmmss
+    QString amountText;   // rial, as typed
+    int methodIndex = -1; // "نحوه:" list, -1 when nothing is chosen
+    bool paid = false;    // "نوع:" "پرداخت"
+    int reasonIndex = -1; // "علت:" list
+    QString number;       // slip, cheque or card number
+    QString description;
+};
+
+struct ReceiptResult {
+    enum Status { Saved, Refused, Cancelled, Failed };
+    Status status = Failed;
+    AccountingRow row; // the row written
+};
+
+// The rows of a closed financial period: dates on or before the stored end (none when 0).
+bool isInClosedPeriod(int date, int periodEnd);
+// The stored end of the closed financial period (tSetting row 110), read now; false on error.
+bool readPeriodEnd(Database &db, int *periodEnd);
+
+// The checks, in order, each shown through the prompter and ending the save: no database
+// (14009), a date that is not one (14003), a past date without right 90 (14192), a date in the
+// closed period (14160), an amount that is not a positive 64-bit number (14047), no method
+// (14049), no reason (14051), a withdrawal without right 14 (14062) or beyond the student's
+// credit or from a debtor (question 14092; No cancels). The period end is read again inside the
+// insert's transaction, so a period closed meanwhile on another workstation refuses the row.
+// Saved shows "سند با موفقیت در سیستم ثبت شد."; a database error 14001.
+ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const StudentReceiptInput &input);
+
+// The success text of every receipt window.
+QString savedText();
+
+// The printed student receipt: the template text with every placeholder filled, values escaped.
+struct StudentReceiptPage {
+    QString instituteName;
+    QString studentName;
+    QString studentFamily;
+    bool male = true;
+    QString operatorName;
+    QString importantNote;
+    QString logoUrl;
+};
+QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page);
+
+} // namespace accounting

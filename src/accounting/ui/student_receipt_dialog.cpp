@@ -1,0 +1,174 @@
+#include "student_receipt_dialog.h"
+
+#include "accounting/codes.h"
+#include "accounting/receipts.h"
+#include "app/clock.h"
+#include "app/installation_profile.h"
+#include "app/number_text.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "calendar/ui/date_field.h"
+#include "controls/ui/dialog_buttons.h"
+#include "reports/report_paths.h"
+#include "reports/template_engine.h"
+#include "reports/ui/report_viewer.h"
+#include "users/permissions.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QUrl>
+#include <QVBoxLayout>
+
+using namespace accounting;
+
+StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int studentId, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_studentId(studentId)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("دریافتی و انصرافی هنرجو"));
+    setObjectName(QStringLiteral("studentReceiptDialog"));
+
+    m_date = new DateField(this);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setValue(SolarDate::TodayValue());
+    m_time = new TimeField(TimeField::Long, this);
+    m_time->setObjectName(QStringLiteral("timeField"));
+    const QTime now = Clock::current().time();
+    m_time->setValue(now.hour() * 10000 + now.minute() * 100 + now.second());
+
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("amountLineEdit"));
+    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,19}")), m_amount));
+    m_amountText = new QLabel(this);
+    m_amountText->setObjectName(QStringLiteral("amountLabel"));
+    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const std::optional<qint64> v = numbertext::parse(text);
+        m_amountText->setText(v ? tomanText(*v) : QString());
+    });
+
+    m_methods = new QComboBox(this);
+    m_methods->setObjectName(QStringLiteral("methodComboBox"));
+    for (const ListEntry &e : studentMethods())
+        m_methods->addItem(QString::fromUtf16(e.text), e.code);
+    m_methods->setCurrentIndex(-1);
+    m_directions = new QComboBox(this);
+    m_directions->setObjectName(QStringLiteral("directionComboBox"));
+    m_directions->addItems({QStringLiteral("دریافت"), QStringLiteral("پرداخت")});
+    m_reasons = new QComboBox(this);
+    m_reasons->setObjectName(QStringLiteral("reasonComboBox"));
+    for (const ListEntry &e : studentReasons())
+        m_reasons->addItem(QString::fromUtf16(e.text), e.code);
+    m_reasons->setCurrentIndex(-1);
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("numberLineEdit"));
+    m_number->setMaxLength(255);
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
+    m_description->setMaxLength(255);
+
+    CStudentsSet students(db);
+    students.SetFilter(QStringLiteral("ID = ?"), {studentId});
+    QString who = QString::number(studentId);
+    if (students.Open() && !students.IsEOF())
+        who = students.Label();
+    auto *student = new QLabel(who, this);
+    student->setObjectName(QStringLiteral("studentLabel"));
+
+    auto *amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_amount, 1);
+    amountRow->addWidget(m_amountText, 1);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("هنرجو:"), student);
+    form->addRow(QStringLiteral("تاریخ:"), m_date);
+    form->addRow(QStringLiteral("زمان:"), m_time);
+    form->addRow(QStringLiteral("مبلغ (ریال):"), amountRow);
+    form->addRow(QStringLiteral("نحوه:"), m_methods);
+    form->addRow(QStringLiteral("نوع:"), m_directions);
+    form->addRow(QStringLiteral("علت:"), m_reasons);
+    form->addRow(QStringLiteral("شماره:"), m_number);
+    form->addRow(QStringLiteral("شرح:"), m_description);
+
+    auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
+    if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
+        ok->setText(QStringLiteral("تائید"));
+    m_print = new QPushButton(QStringLiteral("چاپ "), this);
+    m_print->setObjectName(QStringLiteral("printButton"));
+    connect(m_print, &QPushButton::clicked, this, &StudentReceiptDialog::saveAndPrint);
+    buttons->insertWidget(buttons->count() - 1, m_print);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+}
+
+bool StudentReceiptDialog::save()
+{
+    StudentReceiptInput input;
+    input.studentId = m_studentId;
+    input.dateText = m_date->text();
+    int time = 0;
+    input.time = m_time->value(&time) ? time : 0;
+    input.amountText = m_amount->text();
+    input.methodIndex = m_methods->currentIndex();
+    input.paid = m_directions->currentIndex() == 1;
+    input.reasonIndex = m_reasons->currentIndex();
+    input.number = m_number->text();
+    input.description = m_description->text();
+    const ReceiptResult result = saveStudentReceipt(m_db, m_prompter, input);
+    if (result.status != ReceiptResult::Saved)
+        return false;
+    m_saved = result.row;
+    return true;
+}
+
+void StudentReceiptDialog::accept()
+{
+    if (save())
+        QDialog::accept();
+}
+
+void StudentReceiptDialog::saveAndPrint()
+{
+    if (!save())
+        return;
+    printReceipt();
+    QDialog::accept();
+}
+
+void StudentReceiptDialog::printReceipt()
+{
+    const ReportPaths &paths = ReportPaths::current();
+    const QString text = reports::LoadTemplate(paths.templates.stdReceiptNoSessions);
+    if (text.isEmpty()) {
+        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+        return;
+    }
+    StudentReceiptPage page;
+    page.instituteName = InstallationProfile::current().instituteName;
+    CStudentsSet students(m_db);
+    students.SetFilter(QStringLiteral("ID = ?"), {m_studentId});
+    if (students.Open() && !students.IsEOF()) {
+        page.studentName = students.Name;
+        page.studentFamily = students.Family;
+        page.male = students.Sex;
+    }
+    page.operatorName = LoginState::current().userName;
+    page.importantNote = settings::text(QStringLiteral("ImportantNote"));
+    page.logoUrl = QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded);
+    if (!reports::WriteReportFile(fillStudentReceipt(text, m_saved, page), paths.reports.stdRcp)) {
+        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+        return;
+    }
+    m_printedFile = paths.reports.stdRcp;
+    if (m_showReport)
+        reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+}

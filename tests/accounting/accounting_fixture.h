@@ -1,0 +1,94 @@
+#pragma once
+#include "app/clock.h"
+#include "calendar/solar_date.h"
+#include "data/tables.h"
+#include "support/temp_database.h"
+#include "users/permissions.h"
+
+#include <QString>
+#include <gtest/gtest.h>
+#include <initializer_list>
+#include <memory>
+
+// Accounting tests run on both engines with the clock on 1405/09/21 (2026-12-12).
+class AccountingDbTest : public ::testing::TestWithParam<Backend>
+{
+protected:
+    static constexpr int kToday = 14050921;
+    static constexpr int kUser = 7;
+    static constexpr int kGroup = 3;
+
+    FixedClock clock{QDate(2026, 12, 12), QTime(10, 0)};
+    ClockOverride clockGuard{clock};
+    std::unique_ptr<CWorkGroupSet> groups;
+
+    void TearDown() override
+    {
+        users::setWorkGroupTable(nullptr);
+        groups.reset();
+        LoginState::current() = LoginState();
+    }
+
+    // Logs the test user in with a group holding every right except `missing`.
+    void logIn(Database &db, std::initializer_list<int> missing = {})
+    {
+        QString rights(170, QLatin1Char('1'));
+        for (int n : missing)
+            rights[n] = QLatin1Char('0');
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tWorkGroup (ID, Name, Permission) VALUES (?, ?, ?)"),
+                            {kGroup, QStringLiteral("گروه"), rights}))
+            << db.lastError().toStdString();
+        groups = std::make_unique<CWorkGroupSet>(db);
+        ASSERT_TRUE(groups->Open());
+        users::setWorkGroupTable(groups.get());
+        LoginState::current().userId = kUser;
+        LoginState::current().groupId = kGroup;
+        LoginState::current().userName = QStringLiteral("کاربر");
+    }
+
+public:
+    static void addStudent(Database &db, int id, qint64 hourlyFee, bool active = true,
+                           qint64 debit = 0, qint64 credit = 0,
+                           const QString &name = QStringLiteral("علی"),
+                           const QString &family = QStringLiteral("رضایی"), bool male = true)
+    {
+        CStudentsSet set(db);
+        ASSERT_TRUE(set.OpenEmpty());
+        set.AddNew();
+        set.ID = id;
+        set.Name = name;
+        set.Family = family;
+        set.Sex = male;
+        set.AmountFee = hourlyFee;
+        set.Active = active;
+        set.Debit = debit;
+        set.Credit = credit;
+        ASSERT_TRUE(set.Update()) << set.lastError().toStdString();
+    }
+
+    static void addSessions(Database &db, int student, int date, int code, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, EducatorID, Date, "
+                                               "TransactID, StartTime, EndTime) VALUES (?, ?, 1, ?, ?, 800, 1000)"),
+                                {student * 1000 + i, student, date, code}))
+                << db.lastError().toStdString();
+    }
+
+    enum Direction { Received = 0, Paid = 1 };
+    static void addMoney(Database &db, int student, qint64 amount, int reason, Direction direction,
+                         int date = 14050101, int educator = 0)
+    {
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, "
+                                           "EmployeeID, UserID, InteractResult, InteractType, OrderType, "
+                                           "ReceiptNum, Description, Name, CarID) "
+                                           "VALUES (?, 100000, ?, ?, ?, 0, 1, ?, ?, 4, '', '', '', 0)"),
+                            {date, amount, student, educator, reason, int(direction)}))
+            << db.lastError().toStdString();
+    }
+};
+
+#define ZV_ACCOUNTING_BACKENDS(Suite)                                                              \
+    INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \
+                             ::testing::Values(Backend::Sqlite, Backend::Postgres),                \
+                             [](const auto &info) { return backendName(info.param).toStdString(); })

@@ -1,0 +1,208 @@
+#include "accounting/balance.h"
+#include "accounting/balance_update.h"
+#include "accounting/codes.h"
+#include "accounting_fixture.h"
+#include "sessions/session_codes.h"
+
+#include <QSqlQuery>
+
+using namespace accounting;
+
+namespace {
+
+struct Stored {
+    bool active;
+    qint64 debit;
+    qint64 credit;
+    QString name;
+    bool operator==(const Stored &o) const
+    {
+        return active == o.active && debit == o.debit && credit == o.credit && name == o.name;
+    }
+};
+
+std::ostream &operator<<(std::ostream &os, const Stored &s)
+{
+    return os << "{active " << s.active << ", debit " << s.debit << ", credit " << s.credit << ", "
+              << s.name.toStdString() << "}";
+}
+
+Stored stored(Database &db, int id)
+{
+    QSqlQuery q(db.handle());
+    EXPECT_TRUE(db.exec(QStringLiteral("SELECT Active, Debit, Credit, Name FROM tStudents WHERE ID = ?"), {id}, &q));
+    EXPECT_TRUE(q.next());
+    return {q.value(0).toLongLong() != 0, q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toString()};
+}
+
+constexpr int kPast = 14050901;
+constexpr int kFuture = 14051010;
+
+} // namespace
+
+class BalanceUpdateTest : public AccountingDbTest
+{
+protected:
+    // 1 owes 2,000,000 (two past sessions, price 2,000,000 each, 2,000,000 paid);
+    // 2 paid exactly, nothing booked: becomes inactive;
+    // 3 paid exactly but has a session booked later: stays active;
+    // 4 credit 1,000,000 without sessions, stored as inactive with a hand-typed debit;
+    // 5 inactive with a debt the update would find (left alone in active-only mode).
+    void build(Database &db)
+    {
+        using namespace sessions;
+        addStudent(db, 1, 1000000, true);
+        addSessions(db, 1, kPast, Booked, 2);
+        addMoney(db, 1, 2000000, CitySessions, Received);
+        addStudent(db, 2, 500000, true);
+        addSessions(db, 2, kPast, Booked, 2);
+        addMoney(db, 2, 2000000, CitySessions, Received);
+        addStudent(db, 3, 500000, true);
+        addSessions(db, 3, kPast, Booked, 2);
+        addSessions(db, 3, kFuture, Booked);
+        addMoney(db, 3, 2000000, CitySessions, Received);
+        addStudent(db, 4, 500000, false, 777);
+        addMoney(db, 4, 1000000, SupplementarySessions, Received);
+        addStudent(db, 5, 500000, false);
+        addSessions(db, 5, kPast, Booked);
+    }
+};
+
+TEST_P(BalanceUpdateTest, WritesActiveDebitAndCreditFromTheBalance)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+
+    std::vector<int> done;
+    UpdateResult r = updateBalances(db, {}, kToday, [&](int d, int total, int, int) {
+        done.push_back(d);
+        EXPECT_EQ(total, 5);
+    });
+    ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+    EXPECT_EQ(r.students, 5);
+    EXPECT_EQ(r.active, 4);
+    EXPECT_EQ(r.inactive, 1);
+    EXPECT_EQ(done.back(), 5);
+    EXPECT_EQ(stored(db, 1), (Stored{true, 2000000, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 2), (Stored{false, 0, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 3), (Stored{true, 0, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 4), (Stored{true, 0, 1000000, QStringLiteral("علی")})); // typed debit overwritten
+    EXPECT_EQ(stored(db, 5), (Stored{true, 1000000, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(r.written, 4); // student 3 already held its values
+
+    // A second run finds nothing to change and writes nothing.
+    r = updateBalances(db, {}, kToday);
+    ASSERT_EQ(r.status, UpdateResult::Done);
+    EXPECT_EQ(r.written, 0);
+    EXPECT_EQ(r.active, 4);
+}
+
+TEST_P(BalanceUpdateTest, ActiveOnlyAndOneStudentLeaveTheOthersAlone)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+
+    UpdateOptions activeOnly;
+    activeOnly.activeOnly = true;
+    UpdateResult r = updateBalances(db, activeOnly, kToday);
+    ASSERT_EQ(r.status, UpdateResult::Done);
+    EXPECT_EQ(r.students, 3);
+    EXPECT_EQ(stored(db, 4), (Stored{false, 777, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 5), (Stored{false, 0, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 2).active, false);
+
+    UpdateOptions one;
+    one.studentId = 5;
+    r = updateBalances(db, one, kToday);
+    ASSERT_EQ(r.status, UpdateResult::Done);
+    EXPECT_EQ(r.students, 1);
+    EXPECT_EQ(stored(db, 5), (Stored{true, 1000000, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 4), (Stored{false, 777, 0, QStringLiteral("علی")}));
+
+    one.studentId = 99;
+    EXPECT_EQ(updateBalances(db, one, kToday).status, UpdateResult::NoStudents);
+}
+
+// A student row the database refuses to update rolls every student back.
+TEST_P(BalanceUpdateTest, AFailingRowRollsEverythingBack)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+    if (GetParam() == Backend::Sqlite) {
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER refuse_four BEFORE UPDATE ON tStudents "
+                                           "WHEN NEW.ID = 4 BEGIN SELECT RAISE(ABORT, 'refused'); END")));
+    } else {
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE FUNCTION refuse_four() RETURNS trigger AS $$ BEGIN "
+                                           "IF NEW.ID = 4 THEN RAISE EXCEPTION 'refused'; END IF; "
+                                           "RETURN NEW; END $$ LANGUAGE plpgsql")))
+            << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("CREATE TRIGGER refuse_four BEFORE UPDATE ON tStudents "
+                                           "FOR EACH ROW EXECUTE FUNCTION refuse_four()")))
+            << db.lastError().toStdString();
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Active) VALUES (1, 'a', 'b', 1)")));
+    UpdateOptions options;
+    options.educators = true;
+    const UpdateResult r = updateBalances(db, options, kToday);
+    EXPECT_EQ(r.status, UpdateResult::Failed);
+    for (int id : {1, 2, 3})
+        EXPECT_EQ(stored(db, id), (Stored{true, 0, 0, QStringLiteral("علی")})) << id;
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Active FROM tEducators WHERE ID = 1")).toInt(), 1);
+    EXPECT_FALSE(db.inTransaction());
+}
+
+// The update writes only the three columns: a name changed elsewhere after the students were
+// read stays as the other workstation wrote it.
+TEST_P(BalanceUpdateTest, AConcurrentlyEditedNameIsKept)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+    // On the server another workstation edits the name while the update is computing; SQLite's
+    // writer lock makes it wait, so there the edit is made between the read and the write from
+    // the same connection, inside the update's transaction.
+    std::unique_ptr<Database> other = GetParam() == Backend::Postgres ? tdb.connectAgain() : nullptr;
+    bool edited = false;
+    const UpdateResult r = updateBalances(db, {}, kToday, [&](int done, int, int, int) {
+        if (edited || done < 1)
+            return;
+        edited = true;
+        Database &writer = other ? *other : db;
+        EXPECT_TRUE(writer.exec(QStringLiteral("UPDATE tStudents SET Name = ? WHERE ID = 1"),
+                                {QStringLiteral("رضا")}))
+            << writer.lastError().toStdString();
+    });
+    ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+    EXPECT_EQ(stored(db, 1), (Stored{true, 2000000, 0, QStringLiteral("رضا")}));
+}
+
+TEST_P(BalanceUpdateTest, EducatorsWithoutAShiftThisMonthAreDeactivatedInOneStatement)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+    for (int id : {1, 2, 3})
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Active) VALUES (?, 'a', 'b', ?)"),
+                            {id, id == 3 ? 0 : 1}));
+    // 1 has this month's shift, 2 only last month's, 3 is inactive with a shift this month.
+    const QString shift = QStringLiteral("INSERT INTO tEduWorkTime (ID, EducatorID, Month, Year, Time) VALUES (?, ?, ?, 1405, 700)");
+    ASSERT_TRUE(db.exec(shift, {1, 1, 9}));
+    ASSERT_TRUE(db.exec(shift, {2, 2, 8}));
+    ASSERT_TRUE(db.exec(shift, {3, 3, 9}));
+    UpdateOptions options;
+    options.educators = true;
+    const UpdateResult r = updateBalances(db, options, kToday);
+    ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+    EXPECT_EQ(r.educatorsDeactivated, 1);
+    auto active = [&](int id) {
+        return db.scalar(QStringLiteral("SELECT Active FROM tEducators WHERE ID = ?"), {id}).toInt();
+    };
+    EXPECT_EQ(active(1), 1);
+    EXPECT_EQ(active(2), 0);
+    EXPECT_EQ(active(3), 0);
+}
+
+ZV_ACCOUNTING_BACKENDS(BalanceUpdateTest);

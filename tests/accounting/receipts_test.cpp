@@ -1,0 +1,226 @@
+#include "accounting/codes.h"
+#include "accounting/receipts.h"
+#include "accounting_fixture.h"
+#include "app/texts.h"
+#include "support/scripted_prompter.h"
+
+#include <QSqlQuery>
+
+using namespace accounting;
+
+namespace {
+
+constexpr int kRightWithdrawal = 14;
+constexpr int kRightBackDated = 90;
+constexpr int kWithdrawalIndex = 8;
+constexpr int kCitySessionsIndex = 1;
+
+int rowCount(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM tAccounting")).toInt();
+}
+
+StudentReceiptInput validInput()
+{
+    StudentReceiptInput in;
+    in.studentId = 1;
+    in.dateText = QStringLiteral("1405/09/21");
+    in.time = 101530;
+    in.amountText = QStringLiteral("3000000000");
+    in.methodIndex = 2; // cheque
+    in.reasonIndex = kCitySessionsIndex;
+    in.number = QStringLiteral("123");
+    in.description = QStringLiteral("قسط اول");
+    return in;
+}
+
+} // namespace
+
+class ReceiptTest : public AccountingDbTest
+{
+protected:
+    void prepare(Database &db, std::initializer_list<int> missingRights = {})
+    {
+        addStudent(db, 1, 500000, true, 0, 0, QStringLiteral("مریم"), QStringLiteral("کریمی"), false);
+        logIn(db, missingRights);
+    }
+};
+
+TEST_P(ReceiptTest, AValidReceiptIsWrittenWithEveryColumn)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db);
+    ScriptedPrompter prompter;
+    const ReceiptResult r = saveStudentReceipt(db, prompter, validInput());
+    ASSERT_EQ(r.status, ReceiptResult::Saved) << db.lastError().toStdString();
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_EQ(prompter.shown().first().text, savedText());
+
+    CAccountingSet set(db);
+    ASSERT_TRUE(set.Open());
+    ASSERT_EQ(set.GetRecordCount(), 1);
+    EXPECT_EQ(set.Date, 14050921);
+    EXPECT_EQ(set.Time, 101530);
+    EXPECT_EQ(set.Amount, 3000000000LL);
+    EXPECT_EQ(set.StudentID, 1);
+    EXPECT_EQ(set.EducatorID, 0);
+    EXPECT_EQ(set.UserID, kUser);
+    EXPECT_EQ(set.InteractResult, int(CitySessions));
+    EXPECT_FALSE(set.InteractType);
+    EXPECT_EQ(set.OrderType, int(Cheque));
+    EXPECT_EQ(set.ReceiptNum, QStringLiteral("123"));
+    EXPECT_EQ(set.Description, QStringLiteral("قسط اول"));
+    EXPECT_EQ(set.Name, QStringLiteral("مریم کریمی"));
+}
+
+// Each case breaks one field of a valid entry (and all the later ones), so the first failing
+// check must be the one shown, and nothing is written.
+TEST_P(ReceiptTest, ChecksRunInTheirOrder)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db, {kRightBackDated, kRightWithdrawal});
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tSetting SET intValue = ? WHERE ID = ?"),
+                        {14050915, int(CSettingSet::PeriodEnd)}));
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSetting WHERE ID = 110")).toInt() == 0) {
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tSetting (ID, intValue, strValue) VALUES (110, 14050915, '')")));
+    }
+
+    struct Case {
+        const char *what;
+        std::function<void(StudentReceiptInput &)> breakIt;
+        int message;
+    };
+    auto noReason = [](StudentReceiptInput &in) { in.reasonIndex = -1; };
+    auto noMethod = [=](StudentReceiptInput &in) { in.methodIndex = -1; noReason(in); };
+    auto noAmount = [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("0"); noMethod(in); };
+    auto closed = [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/09/15"); noAmount(in); };
+    auto past = [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/09/10"); noAmount(in); };
+    auto notADate = [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/13/01"); noAmount(in); };
+    const Case cases[] = {
+        {"not a date", notADate, 14003},
+        {"zero day", [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/09/00"); noAmount(in); }, 14003},
+        {"past without right 90", past, 14192},
+        {"closed period", [=](StudentReceiptInput &in) { closed(in); }, 14192}, // 1405/09/15 is past too
+        {"amount 0", noAmount, 14047},
+        {"amount beyond 64 bits", [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("99999999999999999999"); noMethod(in); }, 14047},
+        {"no method", noMethod, 14049},
+        {"no reason", noReason, 14051},
+        {"withdrawal without right 14", [](StudentReceiptInput &in) { in.reasonIndex = kWithdrawalIndex; }, 14062},
+    };
+    for (const Case &c : cases) {
+        StudentReceiptInput in = validInput();
+        c.breakIt(in);
+        ScriptedPrompter prompter;
+        const ReceiptResult r = saveStudentReceipt(db, prompter, in);
+        EXPECT_EQ(r.status, ReceiptResult::Refused) << c.what;
+        EXPECT_EQ(prompter.ids(), QList<int>{c.message}) << c.what;
+    }
+    EXPECT_EQ(rowCount(db), 0);
+
+    // With right 90 a past date passes and the closed period is the one refused.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ?"), {QString(170, QLatin1Char('1'))}));
+    StudentReceiptInput in = validInput();
+    in.dateText = QStringLiteral("1405/09/15");
+    ScriptedPrompter prompter;
+    EXPECT_EQ(saveStudentReceipt(db, prompter, in).status, ReceiptResult::Refused);
+    EXPECT_EQ(prompter.ids(), QList<int>{14160});
+    in.dateText = QStringLiteral("1405/09/16");
+    prompter.clear();
+    EXPECT_EQ(saveStudentReceipt(db, prompter, in).status, ReceiptResult::Saved);
+    EXPECT_EQ(rowCount(db), 1);
+}
+
+// A withdrawal beyond the student's credit asks first; No writes nothing, Yes writes the row.
+// With the credit covering it nothing is asked.
+TEST_P(ReceiptTest, AWithdrawalBeyondTheCreditAsks)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db);
+    addMoney(db, 1, 150000, SupplementarySessions, Received); // credit 150,000
+    StudentReceiptInput in = validInput();
+    in.reasonIndex = kWithdrawalIndex;
+    in.paid = true;
+    in.amountText = QStringLiteral("200000");
+
+    ScriptedPrompter no({Answer::No});
+    EXPECT_EQ(saveStudentReceipt(db, no, in).status, ReceiptResult::Cancelled);
+    EXPECT_EQ(no.ids(), QList<int>{14092});
+    EXPECT_EQ(rowCount(db), 1);
+
+    in.amountText = QStringLiteral("150000");
+    ScriptedPrompter none;
+    EXPECT_EQ(saveStudentReceipt(db, none, in).status, ReceiptResult::Saved);
+    EXPECT_EQ(none.ids(), QList<int>{0}); // the success text only
+    EXPECT_EQ(rowCount(db), 2);
+
+    // The credit is used up: even a small withdrawal asks.
+    in.amountText = QStringLiteral("1");
+    ScriptedPrompter yes({Answer::Yes});
+    EXPECT_EQ(saveStudentReceipt(db, yes, in).status, ReceiptResult::Saved);
+    EXPECT_EQ(yes.ids(), (QList<int>{14092, 0}));
+    EXPECT_EQ(rowCount(db), 3);
+}
+
+// The period end is read when saving: a period closed on another workstation after the window
+// opened (and after the first check passed) refuses the row.
+TEST_P(ReceiptTest, PeriodCloseIsReadAtSaveTime)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db);
+    auto other = tdb.connectAgain();
+    ASSERT_TRUE(other);
+    StudentReceiptInput in = validInput();
+    in.dateText = QStringLiteral("1405/09/25");
+
+    ScriptedPrompter prompter;
+    ASSERT_EQ(saveStudentReceipt(db, prompter, in).status, ReceiptResult::Saved);
+    CSettingSet settings(*other);
+    ASSERT_TRUE(settings.Open());
+    ASSERT_TRUE(settings.WriteSetting(CSettingSet::PeriodEnd, 14050930, QString()));
+    prompter.clear();
+    EXPECT_EQ(saveStudentReceipt(db, prompter, in).status, ReceiptResult::Refused);
+    EXPECT_EQ(prompter.ids(), QList<int>{14160});
+    EXPECT_EQ(rowCount(db), 1);
+}
+
+ZV_ACCOUNTING_BACKENDS(ReceiptTest);
+
+TEST(StudentReceiptPage, EveryPlaceholderFilledAndEscaped)
+{
+    const QString tokens = QStringLiteral("[InstitueName]|[Title]|[AmountFee]|[StudentDesc]|[TransactSpec]|"
+                                          "[DateTime]|[ResultType]|[Description]|[LogoPath]|[Oprator]");
+    AccountingRow row;
+    row.Date = 14050921;
+    row.Time = 93005;
+    row.Amount = 2500000000LL;
+    row.StudentID = 42;
+    row.InteractResult = Book;
+    row.OrderType = Cheque;
+    row.ReceiptNum = QStringLiteral("77");
+    row.Description = QStringLiteral("<b>x</b>");
+    StudentReceiptPage page;
+    page.instituteName = QStringLiteral("آموزشگاه & شرکا");
+    page.studentName = QStringLiteral("سارا");
+    page.studentFamily = QStringLiteral("<script>");
+    page.male = false;
+    page.operatorName = QStringLiteral("کاربر");
+    page.importantNote = QStringLiteral("یادداشت");
+    page.logoUrl = QStringLiteral("file:///school/logo.gif");
+    const QString out = fillStudentReceipt(tokens, row, page);
+    EXPECT_FALSE(out.contains(QLatin1Char('['))) << out.toStdString();
+    const QStringList parts = out.split(QLatin1Char('|'));
+    ASSERT_EQ(parts.size(), 10);
+    EXPECT_EQ(parts[0], QStringLiteral("آموزشگاه &amp; شرکا"));
+    EXPECT_EQ(parts[1], QStringLiteral("رسید هنرجو"));
+    EXPECT_EQ(parts[2], QStringLiteral("2,500,000,000"));
+    EXPECT_EQ(parts[3], QStringLiteral("خانم سارا &lt;script&gt;  - 42"));
+    EXPECT_EQ(parts[4], QStringLiteral(" طی چک به شماره 77 &lt;b&gt;x&lt;/b&gt;"));
+    EXPECT_EQ(parts[5], QStringLiteral("09:30:05 - 1405/09/21"));
+    EXPECT_EQ(parts[6], QStringLiteral("کتاب"));
+    EXPECT_EQ(parts[7], QStringLiteral("یادداشت"));
+    EXPECT_EQ(parts[9], QStringLiteral("کاربر"));
+}

@@ -1,0 +1,154 @@
+#include "accounting/codes.h"
+#include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/student_receipt_dialog.h"
+#include "accounting_fixture.h"
+#include "calendar/ui/date_field.h"
+#include "reports/ui/report_viewer.h"
+#include "reports/report_fixture.h"
+#include "support/scripted_prompter.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QSqlQuery>
+
+using namespace accounting;
+
+namespace {
+
+// Screenshots for a person to look at, when ZV_SHOTS names a folder.
+void shot(QWidget &w, const char *name)
+{
+    const QByteArray dir = qgetenv("ZV_SHOTS");
+    if (dir.isEmpty())
+        return;
+    if (!w.isVisible())
+        w.adjustSize();
+    w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+}
+
+QString readSource(const QString &relative)
+{
+    QFile f(QStringLiteral(ZV_SOURCE_DIR "/") + relative);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class AccountingWindowsTest : public AccountingDbTest
+{
+};
+
+// The window runs the update on a worker connection of its own and shows the counters as they
+// come; the whole school ends with 14098, one student with no message.
+TEST_P(AccountingWindowsTest, BalanceUpdateWindowRunsOffTheInterfaceThread)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 1000000);
+    addSessions(db, 1, 14050901, 1002, 2);
+    addStudent(db, 2, 1000000);
+    addStudent(db, 3, 1000000, false);
+    addMoney(db, 3, 500000, SupplementarySessions, Received);
+
+    // The worker opens its own connection, in its own thread.
+    BalanceUpdateDialog::Connect connect = [&tdb] {
+        std::unique_ptr<Database> worker = tdb.connectAgain();
+        return worker->isOpen() ? std::move(worker) : nullptr;
+    };
+
+    ScriptedPrompter prompter;
+    BalanceUpdateDialog dialog(connect, prompter);
+    shot(dialog, "balance-update-before");
+    QSignalSpy finished(&dialog, &BalanceUpdateDialog::finished);
+    QTest::mouseClick(dialog.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.first().first().toInt(), int(UpdateResult::Done));
+    EXPECT_EQ(prompter.ids(), QList<int>{14098});
+    EXPECT_EQ(dialog.progressLabel()->text(), QStringLiteral("3 / 3"));
+    EXPECT_EQ(dialog.percentLabel()->text(), QStringLiteral("% 100"));
+    EXPECT_EQ(dialog.activeLabel()->text(), QStringLiteral("2"));
+    EXPECT_EQ(dialog.inactiveLabel()->text(), QStringLiteral("1"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Debit FROM tStudents WHERE ID = 1")).toLongLong(), 4000000);
+    shot(dialog, "balance-update-after");
+
+    ScriptedPrompter quiet;
+    BalanceUpdateDialog one(connect, quiet, 2);
+    EXPECT_FALSE(one.activeOnlyBox()->isEnabled());
+    QSignalSpy done(&one, &BalanceUpdateDialog::finished);
+    QTest::mouseClick(one.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(done.wait(20000));
+    EXPECT_TRUE(quiet.ids().isEmpty());
+    EXPECT_EQ(one.progressLabel()->text(), QStringLiteral("1 / 1"));
+
+    // Switching off afterwards replaces the success message; a refusal is said.
+    ScriptedPrompter off;
+    BalanceUpdateDialog powerOff(connect, off);
+    bool asked = false;
+    powerOff.setPowerOff([&] { asked = true; return false; });
+    powerOff.powerOffBox()->setChecked(true);
+    QSignalSpy ended(&powerOff, &BalanceUpdateDialog::finished);
+    QTest::mouseClick(powerOff.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(ended.wait(20000));
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(off.ids(), QList<int>{0});
+}
+
+// The student window writes the row its fields describe, shows the toman label, and prints the
+// receipt through the report engine with every placeholder filled.
+TEST_P(AccountingWindowsTest, StudentReceiptWindowSavesAndPrints)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 5, 1000000, true, 0, 0, QStringLiteral("سارا"), QStringLiteral("احمدی"), false);
+    logIn(db);
+    ReportFolders folders;
+    ReportFolders::setInstituteName(QStringLiteral("آموزشگاه رانندگی نمونه"));
+    folders.writeTemplate(QStringLiteral("stdrcpnosestmpl.etf"),
+                          readSource(QStringLiteral("resources/templates/stdrcpnosestmpl.html")));
+
+    ScriptedPrompter prompter;
+    StudentReceiptDialog dialog(db, prompter, 5);
+    dialog.setShowReport(false);
+    EXPECT_EQ(dialog.dateField()->value(), kToday);
+    QTest::keyClicks(dialog.amountEdit(), QStringLiteral("35000000000"));
+    EXPECT_EQ(dialog.amountLabel()->text(), QStringLiteral("3,500,000,000 تومان"));
+    shot(dialog, "student-receipt-empty-lists");
+
+    // Nothing chosen in the method list: refused, the window stays.
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(prompter.ids(), QList<int>{14049});
+    EXPECT_EQ(dialog.result(), 0);
+
+    dialog.methodList()->setCurrentIndex(0);
+    dialog.reasonList()->setCurrentIndex(1);
+    dialog.numberEdit()->setText(QStringLiteral("991"));
+    shot(dialog, "student-receipt");
+    prompter.clear();
+    QTest::mouseClick(dialog.printButton(), Qt::LeftButton);
+    EXPECT_EQ(prompter.ids(), QList<int>{0});
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.savedRow().Amount, 35000000000LL);
+    EXPECT_EQ(dialog.savedRow().OrderType, int(Cash));
+    EXPECT_EQ(dialog.savedRow().InteractResult, int(CitySessions));
+    EXPECT_EQ(dialog.savedRow().Name, QStringLiteral("سارا احمدی"));
+
+    ASSERT_FALSE(dialog.printedFile().isEmpty());
+    const QString page = QString::fromUtf8(readAll(dialog.printedFile()));
+    EXPECT_TRUE(page.contains(QStringLiteral("35,000,000,000"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("خانم سارا احمدی"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral(" بطور نقدی")));
+    EXPECT_TRUE(page.contains(QStringLiteral("آموزشگاه رانندگی نمونه")));
+    for (const char *token : {"[InstitueName]", "[Title]", "[AmountFee]", "[StudentDesc]", "[TransactSpec]",
+                              "[DateTime]", "[ResultType]", "[Description]", "[LogoPath]", "[Oprator]"})
+        EXPECT_FALSE(page.contains(QLatin1String(token))) << token;
+    reports::ReportViewer viewer(dialog.printedFile(), prompter);
+    viewer.resize(800, 500);
+    shot(viewer, "student-receipt-page");
+}
+
+ZV_ACCOUNTING_BACKENDS(AccountingWindowsTest);
