@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +64,7 @@ QuickSearchDialog::QuickSearchDialog(Database &main, QWidget *parent) : QDialog(
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("resultView"));
     showAsList(m_view, m_model);
+    m_view->horizontalHeader()->setStretchLastSection(true);
     connect(m_view, &QTableView::doubleClicked, this, [this] { accept(); });
     connect(m_familyFirst, &QCheckBox::toggled, this, [this] { m_view->viewport()->update(); });
 

@@ -94,6 +94,8 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     m_from->setObjectName(QStringLiteral("fromField"));
     m_to = new DateField(this);
     m_to->setObjectName(QStringLiteral("toField"));
+    for (DateField *d : {m_from, m_to})
+        d->setMaximumWidth(170);
 
     m_model = new RowTableModel<StudentListRow>(columns(), this);
     m_view = new QTableView(this);
