@@ -19,6 +19,9 @@
 #include "users/ui/users_table_dialog.h"
 #include "users/ui/work_group_dialog.h"
 #include "splash_dialog.h"
+#include "students/ui/quick_search_dialog.h"
+#include "students/ui/student_edit_dialog.h"
+#include "students/ui/student_table_window.h"
 #include "users/permissions.h"
 #include "users/user_admin.h"
 #include "zorvand_view.h"
@@ -381,6 +384,22 @@ void CZorvandApp::buildCommands()
         }
         StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
         dialog.exec();
+    });
+
+    // Students: the table (right 0), registration (1), the quick search (7; a chosen student
+    // opens for editing with right 5).
+    QMenu *studentsMenu = m_frame->menu(QStringLiteral("هنرجویان"));
+    m_frame->addCommand(studentsMenu, QStringLiteral("جدول هنرجویان"), QKeySequence(), 0, [this] {
+        students::ui::StudentTableWindow window(*m_main, m_archive.get(), m_prompter, m_frame);
+        window.exec();
+    }, true);
+    m_frame->addCommand(studentsMenu, QStringLiteral("ثبت نام هنرجو"), QKeySequence(), 1, [this] {
+        students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, 0, m_frame);
+    }, true);
+    m_frame->addCommand(studentsMenu, QStringLiteral("جستجوی هنرجو"), QKeySequence(), 7, [this] {
+        students::ui::QuickSearchDialog search(*m_main, m_frame);
+        if (search.exec() == QDialog::Accepted && users::require(5, m_prompter))
+            students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, search.chosenId(), m_frame);
     });
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));

@@ -1,0 +1,38 @@
+#pragma once
+#include "student_search.h"
+
+#include <QString>
+
+class Database;
+class Dialect;
+
+// The advanced search: a condition on the student table typed by hand or read from a search
+// script. It is parsed against what a condition on students may hold (the table's columns,
+// number and text literals, comparisons, LIKE, BETWEEN, IN lists, AND / OR / NOT, parentheses,
+// arithmetic, MOD) and rebuilt: literals become bound values, text columns compare in either
+// spelling of yeh and kaf. Anything else (";", comments, other tables, sub-queries, functions)
+// is refused with the position of the first thing not allowed, so the condition can only ever
+// read the student table.
+namespace students {
+
+struct ParsedCondition {
+    bool ok = false;
+    int errorPosition = -1; // 0-based character index into the text
+    QString errorToken;      // the refused text ("" at the end of the condition)
+    Condition condition;
+};
+
+// The longest condition accepted, in characters.
+constexpr int kMaxConditionLength = 4000;
+
+ParsedCondition parseCondition(const Dialect &dialect, const QString &text);
+
+// The refusal as shown to the user.
+QString conditionErrorText(const ParsedCondition &parsed);
+
+// Runs a parsed condition on a connection that cannot write for its duration (a read-only
+// transaction with a time limit on the server, query_only on SQLite), in the given order.
+QVector<StudentListRow> runCondition(Database &db, const ParsedCondition &parsed, const QString &order,
+                                     bool *ok = nullptr);
+
+} // namespace students

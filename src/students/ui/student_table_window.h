@@ -1,0 +1,61 @@
+#pragma once
+#include "students/search_condition.h"
+#include "students/student_search.h"
+
+#include <QDialog>
+#include <QTimer>
+
+class Database;
+class DateField;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableView;
+template <class Row>
+class RowTableModel;
+
+namespace students::ui {
+
+// "جدول هنرجویان": every student through the filters of the table (search text, view type,
+// class, registration period) in one of its sorts. Only the list's columns are read, and only
+// when the window is shown.
+class StudentTableWindow : public QDialog
+{
+public:
+    StudentTableWindow(Database &main, Database *archive, Prompter &prompter, QWidget *parent = nullptr);
+    ~StudentTableWindow() override;
+
+    TableFilter filter() const;
+    // Reads the rows again with the filter and sort shown, keeping the current student.
+    void requery();
+    // Makes the student with that code the current row; false when the list lacks it.
+    bool selectCode(int id);
+    const StudentListRow *currentRow() const;
+    int rowCount() const;
+    // Applies a condition of the advanced search on top of the other filters (cleared by the reset).
+    void applyAdvanced(const ParsedCondition &condition);
+
+private:
+    void viewChosen(int index);
+    void resetFilters();
+    void registerStudent();
+    void editStudent();
+    void quickSearch();
+    void advancedSearch();
+
+    Database &m_main;
+    Database *m_archive;
+    Prompter &m_prompter;
+    RowTableModel<StudentListRow> *m_model = nullptr;
+    QTableView *m_view = nullptr;
+    QLineEdit *m_search = nullptr;
+    QComboBox *m_viewType = nullptr, *m_class = nullptr, *m_sort = nullptr, *m_period = nullptr;
+    DateField *m_from = nullptr, *m_to = nullptr;
+    QLabel *m_count = nullptr;
+    QTimer m_typing;
+    bool m_quiet = false;
+    ParsedCondition m_advanced; // the advanced search's condition, while it is applied
+};
+
+} // namespace students::ui

@@ -1,0 +1,195 @@
+// The advanced search: the parser's whitelist, conditions run on both engines, search scripts.
+#include "app/archive_string.h"
+#include "data/dialect.h"
+#include "students/search_condition.h"
+#include "students/search_script.h"
+#include "students/student_search.h"
+#include "students_fixture.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+using namespace students;
+
+namespace {
+
+TEST(ConditionParser, RefusesWhatIsNotAConditionOnStudents)
+{
+    struct Case {
+        const char *text;
+        int position; // 0-based character of the first thing refused
+    };
+    const Case cases[] = {
+        {"ID > 0; DELETE FROM tStudents", 6},
+        {"ID > 0 -- comment", 7},
+        {"ID > 0 /* comment */", 7},
+        {"ID IN (SELECT ID FROM tUsers)", 7},
+        {"ID = (SELECT MAX(ID) FROM tStudents)", 6},
+        {"PW = 'x'", 0},                    // a column of another table
+        {"tUsers.PW = 'x'", 0},             // another table
+        {"lower(Name) = 'a'", 0},           // a function
+        {"Name = 'open", 7},                // a text left open
+        {"ID > 0 UNION SELECT 1", 7},
+        {"zkey > 0", 0},                    // the hidden key is no column of the table
+        {"ID", 2},                          // a value is not a condition
+        {"ID > 0 AND Name", 15},
+        {"(ID > 0", 7},
+        {"ID BETWEEN 1", 12},
+        {"ID IN (Name)", 7},                // IN lists hold literals only
+        {"ID = \"x\"", 5},
+        {"ID > 0 AND", 10},
+        {"NOT", 3},
+        {"ID > 0 OR 1 = 1 ; --", 16},
+        {"[Name] = 'a'", 0},
+        {"1abc = 1", 0},
+        {"", 0},
+    };
+    for (const Case &c : cases) {
+        const ParsedCondition p = parseCondition(Dialect::sqlite(), QString::fromUtf8(c.text));
+        EXPECT_FALSE(p.ok) << c.text;
+        EXPECT_EQ(p.errorPosition, c.position) << c.text;
+        EXPECT_FALSE(conditionErrorText(p).isEmpty());
+    }
+    // No input can recurse without bound.
+    const QString deep = QString(1000, QLatin1Char('(')) + QStringLiteral("ID > 0") + QString(1000, QLatin1Char(')'));
+    EXPECT_FALSE(parseCondition(Dialect::sqlite(), deep).ok);
+    const QString negations = QStringLiteral("NOT ").repeated(900) + QStringLiteral("ID > 0");
+    EXPECT_FALSE(parseCondition(Dialect::sqlite(), negations).ok);
+}
+
+TEST(ConditionParser, LiteralsBecomeBoundValues)
+{
+    const ParsedCondition p =
+        parseCondition(Dialect::sqlite(), QStringLiteral("family like 'O''Ne%' and (ID mod 2 = 1 or RegDate between 14040101 and 14041230)"));
+    ASSERT_TRUE(p.ok) << p.errorPosition;
+    EXPECT_FALSE(p.condition.sql.contains(QLatin1String("O'")));
+    EXPECT_FALSE(p.condition.sql.contains(QLatin1String("1404")));
+    EXPECT_TRUE(p.condition.sql.contains(QLatin1String("ID % ?")));
+    EXPECT_EQ(p.condition.params, (QVariantList{QStringLiteral("O'Ne%"), 2, 1, 14040101, 14041230}));
+}
+
+class AdvancedSearchTest : public StudentsDbTest
+{
+};
+
+// Every allowed form runs on both engines and finds what it says.
+TEST_P(AdvancedSearchTest, AllowedFormsRunAndFindTheirRows)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    struct S {
+        int id;
+        const char *name, *family;
+        int regDate;
+        qint64 debit;
+        bool active, male;
+    };
+    const S rows[] = {
+        {1001, "علی", "رضایی", 14050905, 0, true, true},
+        {1002, "علي", "O'Neil", 14040815, 500, true, false},
+        {1003, "مریم", "کاظمی", 14041201, 300, false, false},
+        {1004, "سارا", "50%", 0, 0, true, false},
+    };
+    for (const S &s : rows)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, RegDate, Debit, Active, Sex) "
+                                           "VALUES (?,?,?,?,?,?,?)"),
+                            {s.id, QString::fromUtf8(s.name), QString::fromUtf8(s.family), s.regDate, s.debit,
+                             s.active ? 1 : 0, s.male ? 1 : 0}));
+    struct Case {
+        const char *text;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"ID > 1001", {1002, 1003, 1004}},
+        {"id <> 1002 AND id != 1003", {1001, 1004}},
+        {"Name = 'علی'", {1001, 1002}},               // either spelling
+        {"Name LIKE 'علي%'", {1001, 1002}},
+        {"Family LIKE 'o''n%'", {1002}},               // a quote in a text, any case
+        {"Family NOT LIKE '%''%' AND ID < 1004", {1001, 1003}},
+        {"ID LIKE '100%' AND Debit > 0", {1002, 1003}}, // a number matched as text
+        {"RegDate BETWEEN 14040101 AND 14041230", {1002, 1003}},
+        {"RegDate NOT BETWEEN 1 AND 14049999", {1001, 1004}},
+        {"ID IN (1001, 1004, -7)", {1001, 1004}},
+        {"Family IN ('کاظمی', 'x')", {1003}},
+        {"ID NOT IN (1001)", {1002, 1003, 1004}},
+        {"NOT (Active = 1) OR Sex = 1", {1001, 1003}},
+        {"ID MOD 2 = 0", {1002, 1004}},
+        {"ID % 2 = 1 AND (Debit * 2 + 10) / 10 >= 61", {1003}},
+        {"-ID < -1003", {1004}},
+        {"((ID = 1001)) OR (ID = 1004)", {1001, 1004}},
+        {"Debit - 100 > 100", {1002, 1003}},
+        {"Family = '50%'", {1004}},
+    };
+    for (const Case &c : cases) {
+        const ParsedCondition p = parseCondition(db.dialect(), QString::fromUtf8(c.text));
+        ASSERT_TRUE(p.ok) << c.text << " at " << p.errorPosition;
+        bool ok = false;
+        QList<int> got;
+        for (const StudentListRow &r : runCondition(db, p, QStringLiteral("ID"), &ok))
+            got << r.id;
+        EXPECT_TRUE(ok) << c.text << ": " << db.lastError().toStdString();
+        EXPECT_EQ(got, c.expected) << c.text;
+    }
+    // The connection writes again afterwards.
+    EXPECT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET Debit = 1 WHERE ID = 1001"))) << db.lastError().toStdString();
+}
+
+ZV_STUDENTS_BACKENDS(AdvancedSearchTest);
+
+TEST(SearchScripts, RoundTripAndDamagedFiles)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.vss"));
+    const SearchScript script{QStringLiteral("بدهکاران ی ک ?"), QString(300, QChar(0x0628)), // two-byte length
+                              QStringLiteral("Debit > 0 AND Name LIKE 'ع%'")};
+    ASSERT_EQ(writeSearchScript(path, script), ScriptStatus::Ok);
+    SearchScript back;
+    ASSERT_EQ(readSearchScript(path, &back), ScriptStatus::Ok);
+    EXPECT_EQ(back.title, script.title); // the typed "?" stays a question mark
+    EXPECT_EQ(back.description, script.description);
+    EXPECT_EQ(back.condition, script.condition);
+
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray image = f.readAll();
+    f.close();
+    EXPECT_EQ(image.mid(0, 8), QByteArray::fromHex("01000000c43b0000"));
+
+    const SearchScript kept{QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("c")};
+    auto readImage = [&](const QByteArray &bytes, ScriptStatus expected, const char *what) {
+        const QString p = dir.filePath(QStringLiteral("x.vss"));
+        QFile out(p);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        SearchScript s = kept;
+        EXPECT_EQ(readSearchScript(p, &s), expected) << what;
+        EXPECT_EQ(s.title, kept.title) << what;
+        EXPECT_EQ(s.condition, kept.condition) << what;
+    };
+    QByteArray otherSignature = image;
+    otherSignature[4] = 0x01;
+    readImage(otherSignature, ScriptStatus::NotAScript, "signature");
+    readImage(image.left(image.size() - 3), ScriptStatus::Damaged, "cut short");
+    readImage(image.left(6), ScriptStatus::Damaged, "cut in the header");
+    QByteArray huge = image.left(8);
+    huge += QByteArray::fromHex("ffffffffffff7f"); // a 2 GB title in a tiny file
+    readImage(huge, ScriptStatus::Damaged, "length beyond the file");
+    QByteArray wide = image.left(8);
+    wide += QByteArray::fromHex("fffeff02") + QByteArray("a\0b\0", 4);
+    readImage(wide, ScriptStatus::Damaged, "UTF-16 marker");
+
+    // A character the code page lacks is named, and the old file stays as it was.
+    int field = -1, index = -1;
+    const SearchScript bad{QStringLiteral("t"), QStringLiteral("d"), QStringLiteral("Name = 'a中b'")};
+    EXPECT_EQ(writeSearchScript(path, bad, &field, &index), ScriptStatus::Unwritable);
+    EXPECT_EQ(field, 2);
+    EXPECT_EQ(index, 9);
+    SearchScript again;
+    ASSERT_EQ(readSearchScript(path, &again), ScriptStatus::Ok);
+    EXPECT_EQ(again.condition, script.condition);
+    SearchScript missing = kept;
+    EXPECT_EQ(readSearchScript(dir.filePath(QStringLiteral("none.vss")), &missing), ScriptStatus::CannotOpen);
+}
+
+} // namespace
