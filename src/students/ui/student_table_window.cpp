@@ -3,10 +3,13 @@
 #include "app/number_text.h"
 #include "app/prompter.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/row_table_model.h"
 #include "data/database.h"
+#include "reports/report_paths.h"
+#include "reports/ui/grid_printing.h"
 #include "advanced_search_dialog.h"
 #include "quick_search_dialog.h"
 #include "student_edit_dialog.h"
@@ -15,6 +18,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -30,6 +34,8 @@ constexpr int kRightRegister = 1;
 constexpr int kRightEdit = 5;
 constexpr int kRightSearch = 7;
 constexpr int kRightAdvancedSearch = 9;
+constexpr int kRightReport = 11;
+constexpr int kRightJump = 12;
 
 QVector<ListColumn<StudentListRow>> columns()
 {
@@ -132,6 +138,8 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     button("registerButton", QStringLiteral("ثبت نام"), [this] { registerStudent(); });
     button("editButton", QStringLiteral("تغییر"), [this] { editStudent(); });
     button("quickSearchButton", QStringLiteral("جستجو"), [this] { quickSearch(); });
+    button("reportButton", QStringLiteral("نمایش گزارش"), [this] { report(); });
+    button("jumpButton", QStringLiteral("پرش"), [this] { jump(); });
     button("advancedSearchButton", QStringLiteral("جستجوی خاص"), [this] { advancedSearch(); });
     button("requeryButton", QStringLiteral("نوسازی جدول"), [this] { requery(); });
     button("resetButton", QStringLiteral("نمایش همه"), [this] { resetFilters(); });
@@ -165,6 +173,10 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     connect(m_view, &QTableView::doubleClicked, this, [this] { editStudent(); });
     auto *refresh = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     connect(refresh, &QShortcut::activated, this, [this] { requery(); });
+    auto *reportKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F2")), this);
+    connect(reportKey, &QShortcut::activated, this, [this] { report(); });
+    auto *jumpKey = new QShortcut(QKeySequence(QStringLiteral("F9")), this);
+    connect(jumpKey, &QShortcut::activated, this, [this] { jump(); });
 
     const int view = int(settings::number(QStringLiteral("StudentTableViewType")));
     m_viewType->setCurrentIndex(view >= 0 && view < int(View::Special) ? view : 0);
@@ -307,6 +319,32 @@ void StudentTableWindow::advancedSearch()
     AdvancedSearchDialog dialog(m_main, m_prompter, this);
     if (dialog.exec() == QDialog::Accepted)
         applyAdvanced(dialog.parsed());
+}
+
+} // namespace students::ui
+
+namespace students::ui {
+
+void StudentTableWindow::report()
+{
+    reports::GridReportRequest request;
+    request.right = kRightReport;
+    request.subject = QStringLiteral("جدول هنرجویان");
+    request.subtitle = m_count->text();
+    request.outputPath = ReportPaths::current().reports.students;
+    reports::printGrid(this, m_prompter, request, *m_model);
+}
+
+void StudentTableWindow::jump()
+{
+    if (!users::require(kRightJump, m_prompter))
+        return;
+    bool ok = false;
+    const int id = QInputDialog::getInt(this, QStringLiteral("پرش به کد"), QStringLiteral("کد هنرجو:"), 0, 1,
+                                        2147483647, 1, &ok);
+    if (ok && !selectCode(id))
+        m_prompter.showText(QStringLiteral("هنرجویی با کد %1 در جدول نمایش یافته نیست.").arg(id),
+                            texts::TitleMessage, Icon::Information);
 }
 
 } // namespace students::ui

@@ -43,6 +43,8 @@ private:
     void editStudent();
     void quickSearch();
     void advancedSearch();
+    void report();
+    void jump();
 
     Database &m_main;
     Database *m_archive;
