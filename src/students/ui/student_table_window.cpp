@@ -71,6 +71,62 @@ QVector<ListColumn<StudentListRow>> columns()
 
 } // namespace
 
+// The student table's rows, read a page at a time as the view paints them.
+class StudentPagesModel : public RowTableModelBase
+{
+public:
+    StudentPagesModel(QVector<ListColumn<StudentListRow>> columns, QObject *parent)
+        : RowTableModelBase(headingsOf(columns), parent), m_columns(std::move(columns))
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_pages.size(); }
+
+    bool load(Database &db, const Condition &condition, const QString &order)
+    {
+        beginResetModel();
+        const bool ok = m_pages.load(db, condition, order);
+        endResetModel();
+        return ok;
+    }
+    void setRows(Database &db, const QVector<StudentListRow> &rows)
+    {
+        beginResetModel();
+        m_pages.setRows(db, rows);
+        endResetModel();
+    }
+    const StudentListRow *rowAt(const QModelIndex &index) const
+    {
+        return holds(index) ? &m_pages.row(index.row()) : nullptr;
+    }
+    int indexOfKey(qint64 key) const { return m_pages.indexOfKey(key); }
+    int indexOfId(int id) const { return m_pages.indexOfId(id); }
+
+protected:
+    QString cellText(int row, int column) const override
+    {
+        const ListColumn<StudentListRow> &c = m_columns.at(column);
+        return c.text ? c.text(m_pages.row(row)) : QString();
+    }
+    QColor cellBackground(int row, int column) const override
+    {
+        const ListColumn<StudentListRow> &c = m_columns.at(column);
+        return c.background ? c.background(m_pages.row(row)) : QColor();
+    }
+
+private:
+    static QVector<Heading> headingsOf(const QVector<ListColumn<StudentListRow>> &columns)
+    {
+        QVector<Heading> out;
+        for (const ListColumn<StudentListRow> &c : columns)
+            out.append({c.header, c.widthTwips, c.alignment});
+        return out;
+    }
+
+    QVector<ListColumn<StudentListRow>> m_columns;
+    mutable StudentPages m_pages; // pages are read on first paint
+};
+
 StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_main(main), m_archive(archive), m_prompter(prompter)
 {
@@ -103,7 +159,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     for (DateField *d : {m_from, m_to})
         d->setMaximumWidth(170);
 
-    m_model = new RowTableModel<StudentListRow>(columns(), this);
+    m_model = new StudentPagesModel(columns(), this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("studentsView"));
     showAsList(m_view, m_model);
@@ -207,28 +263,26 @@ void StudentTableWindow::requery()
     const qint64 key = current ? current->key : 0;
     bool ok = false;
     Condition condition = tableCondition(m_main.dialect(), filter(), SolarDate::TodayValue());
-    QVector<StudentListRow> rows;
     if (m_advanced.ok) {
         ParsedCondition combined = m_advanced;
         combined.condition.sql = condition.sql + QStringLiteral(" AND ") + m_advanced.condition.sql;
         combined.condition.params = condition.params + m_advanced.condition.params;
-        rows = runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok);
+        m_model->setRows(m_main, runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok));
     } else {
-        rows = findStudents(m_main, condition, tableOrder(m_sort->currentIndex()), &ok);
+        ok = m_model->load(m_main, condition, tableOrder(m_sort->currentIndex()));
     }
     if (!ok)
         m_prompter.databaseError();
-    m_model->setRows(std::move(rows));
     m_count->setText(QStringLiteral("تعداد هنرجویان نمایش یافته: %1      نوع نمایش: %2")
                          .arg(m_model->rowCount())
                          .arg(m_viewType->currentText().trimmed()));
     if (key)
-        selectListRow(m_view, m_model->findRow([key](const StudentListRow &r) { return r.key == key; }));
+        selectListRow(m_view, m_model->indexOfKey(key));
 }
 
 bool StudentTableWindow::selectCode(int id)
 {
-    const int row = m_model->findRow([id](const StudentListRow &r) { return r.id == id; });
+    const int row = m_model->indexOfId(id);
     selectListRow(m_view, row);
     return row >= 0;
 }
