@@ -8,9 +8,11 @@
 #include "calendar/ui/date_field.h"
 #include "controls/ui/row_table_model.h"
 #include "data/database.h"
+#include "data/tables.h"
 #include "reports/report_paths.h"
 #include "reports/ui/grid_printing.h"
 #include "advanced_search_dialog.h"
+#include "info_view_dialog.h"
 #include "quick_search_dialog.h"
 #include "student_edit_dialog.h"
 #include "students/student_classes.h"
@@ -33,6 +35,7 @@ namespace {
 constexpr int kRightRegister = 1;
 constexpr int kRightEdit = 5;
 constexpr int kRightSearch = 7;
+constexpr int kRightInfo = 6;
 constexpr int kRightAdvancedSearch = 9;
 constexpr int kRightReport = 11;
 constexpr int kRightJump = 12;
@@ -193,6 +196,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     };
     button("registerButton", QStringLiteral("ثبت نام"), [this] { registerStudent(); });
     button("editButton", QStringLiteral("تغییر"), [this] { editStudent(); });
+    button("infoButton", QStringLiteral("مشخصات"), [this] { showInfo(); });
     button("quickSearchButton", QStringLiteral("جستجو"), [this] { quickSearch(); });
     button("reportButton", QStringLiteral("نمایش گزارش"), [this] { report(); });
     button("jumpButton", QStringLiteral("پرش"), [this] { jump(); });
@@ -399,6 +403,28 @@ void StudentTableWindow::jump()
     if (ok && !selectCode(id))
         m_prompter.showText(QStringLiteral("هنرجویی با کد %1 در جدول نمایش یافته نیست.").arg(id),
                             texts::TitleMessage, Icon::Information);
+}
+
+} // namespace students::ui
+
+namespace students::ui {
+
+void StudentTableWindow::showInfo()
+{
+    const StudentListRow *row = currentRow();
+    if (!row || !users::require(kRightInfo, m_prompter))
+        return;
+    const qint64 key = row->key;
+    CStudentsSet set(m_main);
+    set.SetFilter(QStringLiteral("zkey = ?"), {key});
+    if (!set.Open() || set.GetRecordCount() == 0) {
+        m_prompter.databaseError();
+        return;
+    }
+    set.MoveFirst();
+    InfoViewDialog dialog(m_main, m_prompter, key, set.CurrentRow(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        requery();
 }
 
 } // namespace students::ui

@@ -44,6 +44,7 @@ private:
     void quickSearch();
     void advancedSearch();
     void report();
+    void showInfo();
     void jump();
 
     Database &m_main;
