@@ -1,11 +1,13 @@
 #include "student_record.h"
 
+#include "app/folders.h"
 #include "app/persian_text.h"
 #include "app/prompter.h"
 #include "app/settings.h"
 #include "app/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
+#include "student_photo.h"
 
 #include <QSqlQuery>
 #include <limits>
@@ -164,6 +166,34 @@ Outcome check(Database &main, Database *archive, Prompter &prompter, const Stude
     return Outcome::done();
 }
 
+// Copies a chosen picture next to its place before the row is written; false (and said) when it
+// cannot be stored.
+bool preparePhoto(Prompter &prompter, const StudentFields &f, PendingPhoto &photo)
+{
+    if (f.newPhoto.isEmpty())
+        return true;
+    switch (photo.prepare(Folders::current().photos, f.id, f.newPhoto)) {
+    case PendingPhoto::Status::Ok:
+        return true;
+    case PendingPhoto::Status::NoFolder:
+        prompter.showText(noPhotoFolderText(), texts::TitleError, Icon::Stop);
+        return false;
+    case PendingPhoto::Status::CannotCopy:
+        break;
+    }
+    prompter.showText(photoNotCopiedText(), texts::TitleError, Icon::Stop);
+    return false;
+}
+
+// After the row named the photo: the copy takes its place, or the row gets back the name it had.
+void placePhoto(Database &db, Prompter &prompter, int id, PendingPhoto &photo, const QString &previousUrl)
+{
+    if (!photo.isPrepared() || photo.place())
+        return;
+    db.exec(QStringLiteral("UPDATE tStudents SET URL = ? WHERE ID = ?"), {previousUrl, id});
+    prompter.showText(photoNotCopiedText(), texts::TitleWarning, Icon::Exclamation);
+}
+
 } // namespace
 
 QString badCodeText()
@@ -260,6 +290,10 @@ Outcome registerStudent(Database &main, Database *archive, Prompter &prompter,
         }
     }
 
+    PendingPhoto photo;
+    if (!preparePhoto(prompter, c.f, photo))
+        return Outcome::refused();
+
     CStudentsSet set(main);
     if (!set.OpenEmpty()) {
         prompter.show(14000, texts::TitleMessage, Icon::Information);
@@ -295,7 +329,9 @@ Outcome registerStudent(Database &main, Database *archive, Prompter &prompter,
         r.ID = c.f.id;
         writeOwned(r, c);
         r.Active = true;
+        r.URL = photo.isPrepared() ? photo.fileName() : QString();
         if (set.Update() && tx.commit()) {
+            placePhoto(main, prompter, c.f.id, photo, QString());
             if (idOut)
                 *idOut = c.f.id;
             return Outcome::done();
@@ -382,13 +418,21 @@ Outcome StudentEditor::save(Prompter &prompter, const StudentFields &input)
         return checked;
     const Cleaned c = clean(fields);
     const StudentRow before = m_set->CurrentRow();
-    const Outcome outcome = write(prompter, c, before);
+    PendingPhoto photo;
+    if (!preparePhoto(prompter, c.f, photo))
+        return Outcome::refused();
+    const Outcome outcome = write(prompter, c, before, photo);
+    if (outcome.ok) {
+        placePhoto(m_main, prompter, before.ID, photo, before.URL);
+        if (c.f.removePhoto && c.f.newPhoto.isEmpty())
+            removePhoto(Folders::current().photos, before.ID, before.URL);
+    }
     // Whatever happened, the window goes on from what is stored now.
     open(m_fields.id);
     return outcome;
 }
 
-Outcome StudentEditor::write(Prompter &prompter, const Cleaned &c, const StudentRow &before)
+Outcome StudentEditor::write(Prompter &prompter, const Cleaned &c, const StudentRow &before, PendingPhoto &photo)
 {
     Transaction tx(m_main);
     if (!tx.ok() || !m_set->Edit()) {
@@ -397,6 +441,10 @@ Outcome StudentEditor::write(Prompter &prompter, const Cleaned &c, const Student
     }
     writeOwned(m_set->CurrentRow(), c);
     m_set->Active = c.f.active;
+    if (photo.isPrepared())
+        m_set->URL = photo.fileName();
+    else if (c.f.removePhoto)
+        m_set->URL.clear();
     if (!m_set->Update()) {
         m_conflict = m_set->LastWriteResult() != RecordSet::WriteResult::Failed;
         reportWriteResult(prompter, m_set->LastWriteResult());

@@ -7,6 +7,10 @@
 class Database;
 class Prompter;
 
+namespace students {
+class PendingPhoto;
+}
+
 // Registering a student and editing the record: the code proposal, the checks in their order, the
 // row written with the columns the registration window owns, and the student's name copied into
 // the rows of other tables that carry it. Each rule shows its own messages through the Prompter;
@@ -41,6 +45,8 @@ struct StudentFields {
     qint64 theoryFee = 0;
     int classCode = 0;  // MilitaryStatus, kept as stored when it is no class of the list
     QString photo;      // URL: the photo's file name in the photo folder
+    QString newPhoto;   // a picture chosen in the window, copied into the photo folder on saving
+    bool removePhoto = false; // the photo is to go (editing)
 };
 
 // The text refusing a code that is not a positive number (not numbered).
@@ -92,7 +98,7 @@ public:
     bool lastSaveConflicted() const { return m_conflict; }
 
 private:
-    Outcome write(Prompter &prompter, const Cleaned &cleaned, const StudentRow &before);
+    Outcome write(Prompter &prompter, const Cleaned &cleaned, const StudentRow &before, PendingPhoto &photo);
 
     Database &m_main;
     Database *m_archive;

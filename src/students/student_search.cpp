@@ -6,6 +6,7 @@
 #include "data/dialect.h"
 #include "student_classes.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace students {
@@ -38,10 +39,17 @@ void addPart(const Dialect &dialect, const SearchColumn &c, const QString &typed
         parts << column + QLatin1Char(' ') + dialect.like() + QStringLiteral(" ?");
         params << normalizeDigits(typed) + QLatin1Char('%');
         break;
-    case Kind::Letters:
-        parts << dialect.searchable(column) + QLatin1Char(' ') + dialect.like() + QStringLiteral(" ?");
-        params << normalizeText(typed) + QLatin1Char('%');
+    case Kind::Letters: {
+        // The plain column first, with "_" for the letters that have two spellings: a cheap test
+        // that lets through only the rows worth comparing in either spelling.
+        const QString pattern = normalizeText(typed) + QLatin1Char('%');
+        QString loose = pattern;
+        for (QChar c : {QChar(0x06CC), QChar(0x06A9)})
+            loose.replace(c, QLatin1Char('_'));
+        parts << QStringLiteral("(%1 %2 ? AND %3 %2 ?)").arg(column, dialect.like(), dialect.searchable(column));
+        params << loose << pattern;
         break;
+    }
     }
 }
 
@@ -234,39 +242,135 @@ Condition tableCondition(const Dialect &dialect, const TableFilter &filter, int 
     return out;
 }
 
-QVector<StudentListRow> findStudents(Database &db, const Condition &condition, const QString &order,
-                                     bool *ok)
+namespace {
+
+const QString kListColumns = QStringLiteral("zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
+                                            "Debit, Credit, Active, Sex");
+
+StudentListRow listRow(const QSqlQuery &q)
 {
-    QVector<StudentListRow> rows;
-    QString sql = QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
-                                 "Debit, Credit, Active, Sex FROM tStudents");
+    StudentListRow r;
+    r.key = q.value(0).toLongLong();
+    r.id = q.value(1).toInt();
+    r.name = q.value(2).toString();
+    r.family = q.value(3).toString();
+    r.tel = q.value(4).toString();
+    r.cellPhone = q.value(5).toString();
+    r.regDate = q.value(6).toInt();
+    r.classCode = q.value(7).toInt();
+    r.debit = q.value(8).toLongLong();
+    r.credit = q.value(9).toLongLong();
+    r.active = q.value(10).toLongLong() != 0;
+    r.male = q.value(11).toLongLong() != 0;
+    return r;
+}
+
+QString selectOf(const QString &columns, const Condition &condition, const QString &order)
+{
+    QString sql = QStringLiteral("SELECT ") + columns + QStringLiteral(" FROM tStudents");
     if (!condition.isEmpty())
         sql += QStringLiteral(" WHERE ") + condition.sql;
     if (!order.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + order;
+    return sql;
+}
+
+} // namespace
+
+QVector<StudentListRow> findStudents(Database &db, const Condition &condition, const QString &order,
+                                     bool *ok)
+{
+    QVector<StudentListRow> rows;
     QSqlQuery q(db.handle());
-    const bool done = db.exec(sql, condition.params, &q);
+    const bool done = db.exec(selectOf(kListColumns, condition, order), condition.params, &q);
     if (ok)
         *ok = done;
     if (!done)
         return rows;
-    while (q.next()) {
-        StudentListRow r;
-        r.key = q.value(0).toLongLong();
-        r.id = q.value(1).toInt();
-        r.name = q.value(2).toString();
-        r.family = q.value(3).toString();
-        r.tel = q.value(4).toString();
-        r.cellPhone = q.value(5).toString();
-        r.regDate = q.value(6).toInt();
-        r.classCode = q.value(7).toInt();
-        r.debit = q.value(8).toLongLong();
-        r.credit = q.value(9).toLongLong();
-        r.active = q.value(10).toLongLong() != 0;
-        r.male = q.value(11).toLongLong() != 0;
-        rows.append(std::move(r));
-    }
+    while (q.next())
+        rows.append(listRow(q));
     return rows;
+}
+
+bool StudentPages::load(Database &db, const Condition &condition, const QString &order)
+{
+    m_db = &db;
+    m_keys.clear();
+    m_pages.clear();
+    QSqlQuery q(db.handle());
+    if (!db.exec(selectOf(QStringLiteral("zkey"), condition, order), condition.params, &q))
+        return false;
+    while (q.next())
+        m_keys.append(q.value(0).toLongLong());
+    m_pages.resize((m_keys.size() + kPageSize - 1) / kPageSize);
+    return true;
+}
+
+void StudentPages::setRows(Database &db, const QVector<StudentListRow> &rows)
+{
+    m_db = &db;
+    m_keys.clear();
+    m_pages.clear();
+    for (int i = 0; i < rows.size(); i += kPageSize)
+        m_pages.append(rows.mid(i, kPageSize));
+    for (const StudentListRow &r : rows)
+        m_keys.append(r.key);
+}
+
+const StudentListRow &StudentPages::row(int index)
+{
+    if (index < 0 || index >= m_keys.size() || !m_db)
+        return m_none;
+    const int page = index / kPageSize;
+    QVector<StudentListRow> &rows = m_pages[page];
+    if (rows.isEmpty()) {
+        const int first = page * kPageSize;
+        const int count = qMin(kPageSize, int(m_keys.size()) - first);
+        QStringList marks;
+        QVariantList params;
+        for (int i = 0; i < count; ++i) {
+            marks << QStringLiteral("?");
+            params << m_keys.at(first + i);
+        }
+        QHash<qint64, StudentListRow> read;
+        QSqlQuery q(m_db->handle());
+        if (m_db->exec(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM tStudents WHERE zkey IN (") +
+                           marks.join(QLatin1Char(',')) + QLatin1Char(')'),
+                       params, &q)) {
+            while (q.next()) {
+                StudentListRow r = listRow(q);
+                read.insert(r.key, std::move(r));
+            }
+        }
+        rows.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            const qint64 key = m_keys.at(first + i);
+            StudentListRow r = read.value(key);
+            r.key = key;
+            rows.append(std::move(r));
+        }
+    }
+    return rows.at(index % kPageSize);
+}
+
+int StudentPages::indexOfKey(qint64 key) const
+{
+    return key == 0 ? -1 : int(m_keys.indexOf(key));
+}
+
+int StudentPages::indexOfId(int id)
+{
+    if (!m_db)
+        return -1;
+    QSqlQuery q(m_db->handle());
+    if (!m_db->exec(QStringLiteral("SELECT zkey FROM tStudents WHERE ID = ?"), {id}, &q))
+        return -1;
+    while (q.next()) {
+        const int i = indexOfKey(q.value(0).toLongLong());
+        if (i >= 0)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace students

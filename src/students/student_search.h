@@ -77,4 +77,31 @@ struct StudentListRow {
 QVector<StudentListRow> findStudents(Database &db, const Condition &condition, const QString &order,
                                      bool *ok = nullptr);
 
+// A long list read in pages: the keys of every row that meets the condition, in order, at once;
+// a row's columns when it is first asked for, with the page of rows around it. A screen of the
+// student table so reads its few dozen rows, not sixty thousand.
+class StudentPages
+{
+public:
+    static constexpr int kPageSize = 200;
+
+    // Reads the keys; false on a database error (the list is then empty).
+    bool load(Database &db, const Condition &condition, const QString &order);
+    // Rows already read in full (the advanced search's result).
+    void setRows(Database &db, const QVector<StudentListRow> &rows);
+    int size() const { return int(m_keys.size()); }
+    qint64 keyAt(int index) const { return index >= 0 && index < m_keys.size() ? m_keys.at(index) : 0; }
+    // The row at index (read with its page on first use); a row gone meanwhile reads empty.
+    const StudentListRow &row(int index);
+    int indexOfKey(qint64 key) const;
+    // The position of the student with that code in the list, or -1.
+    int indexOfId(int id);
+
+private:
+    Database *m_db = nullptr;
+    QVector<qint64> m_keys;
+    QVector<QVector<StudentListRow>> m_pages; // empty until read
+    StudentListRow m_none;
+};
+
 } // namespace students

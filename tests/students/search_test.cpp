@@ -100,7 +100,7 @@ TEST(SearchConditions, TableFilterParts)
     EXPECT_EQ(c.params, (QVariantList{33, 14050900, 14050999}));
     f = TableFilter();
     f.text = QStringLiteral("a");
-    EXPECT_EQ(tableCondition(d, f, 14050921).params.size(), 9);
+    EXPECT_EQ(tableCondition(d, f, 14050921).params.size(), 12); // three name columns take two values
 
     struct Case {
         Period period;
@@ -167,6 +167,42 @@ TEST_P(SearchTest, StudentTableFiltersAndSorts)
     };
     for (const Case &c : cases)
         EXPECT_EQ(ids(db, tableCondition(db.dialect(), c.f, 14050921), tableOrder(c.sort)), c.expected) << c.what;
+}
+
+// The paged list shows the same rows in the same order as a full read, across page boundaries,
+// and a row deleted after the keys were read shows empty instead of shifting the others.
+TEST_P(SearchTest, PagedListMatchesAFullRead)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    const int n = StudentPages::kPageSize * 3 + 17; // two of three active: over two pages
+    ASSERT_TRUE(db.begin());
+    for (int i = 0; i < n; ++i)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, RegDate, Active) VALUES (?, ?, ?, ?, ?)"),
+                            {2000 + i, QStringLiteral("n%1").arg(i % 7), QStringLiteral("f%1").arg(i), 14000000 + (i * 37) % 1000,
+                             i % 3 ? 1 : 0}));
+    ASSERT_TRUE(db.commit());
+    TableFilter f;
+    f.view = View::Active;
+    const Condition c = tableCondition(db.dialect(), f, 14050921);
+    const QVector<StudentListRow> all = findStudents(db, c, tableOrder(2));
+    StudentPages pages;
+    ASSERT_TRUE(pages.load(db, c, tableOrder(2)));
+    ASSERT_EQ(pages.size(), all.size());
+    ASSERT_GT(all.size(), StudentPages::kPageSize * 2 + 4);
+    for (int i : {0, StudentPages::kPageSize - 1, StudentPages::kPageSize, StudentPages::kPageSize + 1}) {
+        EXPECT_EQ(pages.row(i).id, all.at(i).id) << i;
+        EXPECT_EQ(pages.row(i).family, all.at(i).family) << i;
+    }
+    const int victim = StudentPages::kPageSize * 2 + 3; // on the third page, not read yet
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE zkey = ?"), {all.at(victim).key}));
+    EXPECT_EQ(pages.row(victim).id, 0);
+    EXPECT_EQ(pages.row(victim).key, all.at(victim).key);
+    EXPECT_EQ(pages.row(victim + 1).id, all.at(victim + 1).id);
+    EXPECT_EQ(pages.row(all.size() - 1).id, all.last().id);
+    EXPECT_EQ(pages.indexOfId(all.at(300).id), 300);
+    EXPECT_EQ(pages.indexOfId(2000), -1); // inactive: not in the list
+    EXPECT_EQ(pages.row(n + 5).id, 0);
 }
 
 ZV_STUDENTS_BACKENDS(SearchTest);

@@ -2,6 +2,7 @@
 #include "app/settings.h"
 #include "calendar/ui/date_field.h"
 #include "students/ui/advanced_search_dialog.h"
+#include "students/ui/info_view_dialog.h"
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/student_edit_dialog.h"
 #include "students/ui/student_table_window.h"
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QTableView>
 
@@ -186,6 +188,27 @@ TEST_P(StudentWindowsTest, TableAndSearchWindowsListTheirRows)
     advanced.accept();
     EXPECT_EQ(advanced.result(), QDialog::Accepted);
     EXPECT_TRUE(advanced.parsed().ok);
+}
+
+TEST_P(StudentWindowsTest, InformationWindowSavesItsCells)
+{
+    ZV_OPEN_SCHOOL(main, archive, GetParam());
+    putStudent(main.db(), 1001, QStringLiteral("علی"), QStringLiteral("رضایی"));
+    CStudentsSet set(main.db());
+    ASSERT_TRUE(set.Open());
+    set.MoveFirst();
+    ScriptedPrompter prompter;
+    InfoViewDialog dialog(main.db(), prompter, set.CurrentKey(), set.CurrentRow());
+    QTableWidget *grid = dialog.grid();
+    ASSERT_EQ(grid->rowCount(), 47);
+    EXPECT_FALSE(grid->item(0, 1)->flags() & Qt::ItemIsEditable); // the code
+    save(&dialog, "info");
+    for (int i = 0; i < grid->rowCount(); ++i)
+        if (grid->item(i, 0)->text() == QStringLiteral("تلفن"))
+            grid->item(i, 1)->setText(QStringLiteral("0214444"));
+    child<QPushButton>(&dialog, "okButton")->click();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(main.db().scalar(QStringLiteral("SELECT Tel FROM tStudents WHERE ID = 1001")).toString(), QStringLiteral("0214444"));
 }
 
 ZV_STUDENTS_BACKENDS(StudentWindowsTest);

@@ -1,5 +1,6 @@
 #include "student_edit_dialog.h"
 
+#include "app/folders.h"
 #include "app/number_text.h"
 #include "app/prompter.h"
 #include "app/settings.h"
@@ -9,6 +10,11 @@
 #include "students/student_classes.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPixmap>
+#include <QPushButton>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -221,10 +227,42 @@ void StudentEditDialog::build()
     grid->setColumnStretch(1, 1);
     grid->setColumnStretch(3, 1);
 
+    m_preview = new QLabel(this);
+    m_preview->setObjectName(QStringLiteral("photoPreview"));
+    m_preview->setFixedSize(120, 150);
+    m_preview->setAlignment(Qt::AlignCenter);
+    m_preview->setFrameShape(QFrame::Box);
+    auto *choose = new QPushButton(QStringLiteral("انتخاب"), this);
+    choose->setObjectName(QStringLiteral("choosePhotoButton"));
+    choose->setToolTip(QStringLiteral("انتخاب عکس هنرجو"));
+    choose->setAutoDefault(false);
+    auto *remove = new QPushButton(QStringLiteral("حذف"), this);
+    remove->setObjectName(QStringLiteral("removePhotoButton"));
+    remove->setToolTip(QStringLiteral("حذف عکس هنرجو"));
+    remove->setAutoDefault(false);
+    connect(choose, &QPushButton::clicked, this, [this] {
+        const QString path = QFileDialog::getOpenFileName(
+            this, QString(), QString(),
+            QStringLiteral("فایلهای قابل پشتیبانی (*.gif *.jpg *.bmp);;GIF File (*.gif);;JPG File (*.jpg);;BMP File (*.bmp)"));
+        if (!path.isEmpty())
+            choosePhoto(path);
+    });
+    connect(remove, &QPushButton::clicked, this, [this] { removePhoto(); });
+    auto *photoButtons = new QHBoxLayout;
+    photoButtons->addWidget(choose);
+    photoButtons->addWidget(remove);
+    auto *photoColumn = new QVBoxLayout;
+    photoColumn->addWidget(m_preview);
+    photoColumn->addLayout(photoButtons);
+    photoColumn->addStretch();
+    auto *body = new QHBoxLayout;
+    body->addLayout(grid, 1);
+    body->addLayout(photoColumn);
+
     auto *layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(body);
     layout->addLayout(okCancelRow(this, QStringLiteral("انصراف")));
-    resize(720, 0);
+    resize(860, 0);
 }
 
 StudentFields StudentEditDialog::fields() const
@@ -260,6 +298,8 @@ StudentFields StudentEditDialog::fields() const
     // Nothing chosen stores 0; a code the list lacks stays as it was (its own entry).
     f.classCode = m_class->currentIndex() < 0 ? 0 : m_class->currentData().toInt();
     f.photo = m_photo;
+    f.newPhoto = m_newPhoto;
+    f.removePhoto = m_removePhoto;
     return f;
 }
 
@@ -294,6 +334,9 @@ void StudentEditDialog::setFields(const StudentFields &f)
     m_hourFee->setText(numbertext::format(f.hourFee));
     m_theoryFee->setText(numbertext::format(f.theoryFee));
     m_photo = f.photo;
+    m_newPhoto.clear();
+    m_removePhoto = false;
+    showPhoto();
 
     int index = classIndexOf(f.classCode);
     if (index < 0 && isEditing()) {
@@ -306,6 +349,34 @@ void StudentEditDialog::setFields(const StudentFields &f)
     }
     m_class->setCurrentIndex(index);
     m_theoryFee->setEnabled(index < 0 || index >= licenceClasses().size() || licenceClasses().at(index).hasTheory);
+}
+
+void StudentEditDialog::choosePhoto(const QString &path)
+{
+    m_newPhoto = path;
+    m_removePhoto = false;
+    showPhoto();
+}
+
+void StudentEditDialog::removePhoto()
+{
+    m_newPhoto.clear();
+    m_removePhoto = !m_photo.isEmpty();
+    showPhoto();
+}
+
+void StudentEditDialog::showPhoto()
+{
+    QString file = m_newPhoto;
+    if (file.isEmpty() && !m_removePhoto && !m_photo.isEmpty() && !Folders::current().photos.isEmpty())
+        file = QDir(Folders::current().photos).filePath(m_photo);
+    QPixmap picture;
+    if (!file.isEmpty() && picture.load(file)) {
+        m_preview->setPixmap(picture.scaled(m_preview->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        return;
+    }
+    m_preview->setPixmap(QPixmap());
+    m_preview->setText(file.isEmpty() ? QStringLiteral("بدون عکس") : QStringLiteral("عکس\nیافت نشد"));
 }
 
 void StudentEditDialog::classChosen(int index)

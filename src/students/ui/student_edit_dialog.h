@@ -9,6 +9,7 @@ class Database;
 class Prompter;
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QRadioButton;
 
@@ -32,6 +33,9 @@ public:
     int storedId() const { return m_storedId; }
 
     StudentFields fields() const;
+    // The photo commands without their file window (for tests).
+    void choosePhoto(const QString &path);
+    void removePhoto();
     void setFields(const StudentFields &f);
 
     void accept() override;
@@ -45,6 +49,7 @@ private:
     void classChosen(int index);
     void codeEdited();
     void focus(Field field);
+    void showPhoto();
 
     Database &m_main;
     Database *m_archive;
@@ -54,7 +59,10 @@ private:
     int m_storedId = 0;
     bool m_autoAgree = false;
     qint64 m_agreeDiff = 0;
-    QString m_photo;
+    QString m_photo;      // the stored photo's name
+    QString m_newPhoto;   // a picture chosen now
+    bool m_removePhoto = false;
+    QLabel *m_preview = nullptr;
 
     QLineEdit *m_code = nullptr, *m_name = nullptr, *m_family = nullptr, *m_father = nullptr;
     QLineEdit *m_tel = nullptr, *m_cell = nullptr, *m_neccTel = nullptr;

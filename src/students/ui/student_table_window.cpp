@@ -3,11 +3,16 @@
 #include "app/number_text.h"
 #include "app/prompter.h"
 #include "app/settings.h"
+#include "app/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/row_table_model.h"
 #include "data/database.h"
+#include "data/tables.h"
+#include "reports/report_paths.h"
+#include "reports/ui/grid_printing.h"
 #include "advanced_search_dialog.h"
+#include "info_view_dialog.h"
 #include "quick_search_dialog.h"
 #include "student_edit_dialog.h"
 #include "students/student_classes.h"
@@ -15,6 +20,7 @@
 
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,7 +35,10 @@ namespace {
 constexpr int kRightRegister = 1;
 constexpr int kRightEdit = 5;
 constexpr int kRightSearch = 7;
+constexpr int kRightInfo = 6;
 constexpr int kRightAdvancedSearch = 9;
+constexpr int kRightReport = 11;
+constexpr int kRightJump = 12;
 
 QVector<ListColumn<StudentListRow>> columns()
 {
@@ -65,6 +74,62 @@ QVector<ListColumn<StudentListRow>> columns()
 
 } // namespace
 
+// The student table's rows, read a page at a time as the view paints them.
+class StudentPagesModel : public RowTableModelBase
+{
+public:
+    StudentPagesModel(QVector<ListColumn<StudentListRow>> columns, QObject *parent)
+        : RowTableModelBase(headingsOf(columns), parent), m_columns(std::move(columns))
+    {
+    }
+
+    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_pages.size(); }
+
+    bool load(Database &db, const Condition &condition, const QString &order)
+    {
+        beginResetModel();
+        const bool ok = m_pages.load(db, condition, order);
+        endResetModel();
+        return ok;
+    }
+    void setRows(Database &db, const QVector<StudentListRow> &rows)
+    {
+        beginResetModel();
+        m_pages.setRows(db, rows);
+        endResetModel();
+    }
+    const StudentListRow *rowAt(const QModelIndex &index) const
+    {
+        return holds(index) ? &m_pages.row(index.row()) : nullptr;
+    }
+    int indexOfKey(qint64 key) const { return m_pages.indexOfKey(key); }
+    int indexOfId(int id) const { return m_pages.indexOfId(id); }
+
+protected:
+    QString cellText(int row, int column) const override
+    {
+        const ListColumn<StudentListRow> &c = m_columns.at(column);
+        return c.text ? c.text(m_pages.row(row)) : QString();
+    }
+    QColor cellBackground(int row, int column) const override
+    {
+        const ListColumn<StudentListRow> &c = m_columns.at(column);
+        return c.background ? c.background(m_pages.row(row)) : QColor();
+    }
+
+private:
+    static QVector<Heading> headingsOf(const QVector<ListColumn<StudentListRow>> &columns)
+    {
+        QVector<Heading> out;
+        for (const ListColumn<StudentListRow> &c : columns)
+            out.append({c.header, c.widthTwips, c.alignment});
+        return out;
+    }
+
+    QVector<ListColumn<StudentListRow>> m_columns;
+    mutable StudentPages m_pages; // pages are read on first paint
+};
+
 StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompter &prompter, QWidget *parent)
     : QDialog(parent), m_main(main), m_archive(archive), m_prompter(prompter)
 {
@@ -97,7 +162,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     for (DateField *d : {m_from, m_to})
         d->setMaximumWidth(170);
 
-    m_model = new RowTableModel<StudentListRow>(columns(), this);
+    m_model = new StudentPagesModel(columns(), this);
     m_view = new QTableView(this);
     m_view->setObjectName(QStringLiteral("studentsView"));
     showAsList(m_view, m_model);
@@ -131,7 +196,10 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     };
     button("registerButton", QStringLiteral("ثبت نام"), [this] { registerStudent(); });
     button("editButton", QStringLiteral("تغییر"), [this] { editStudent(); });
+    button("infoButton", QStringLiteral("مشخصات"), [this] { showInfo(); });
     button("quickSearchButton", QStringLiteral("جستجو"), [this] { quickSearch(); });
+    button("reportButton", QStringLiteral("نمایش گزارش"), [this] { report(); });
+    button("jumpButton", QStringLiteral("پرش"), [this] { jump(); });
     button("advancedSearchButton", QStringLiteral("جستجوی خاص"), [this] { advancedSearch(); });
     button("requeryButton", QStringLiteral("نوسازی جدول"), [this] { requery(); });
     button("resetButton", QStringLiteral("نمایش همه"), [this] { resetFilters(); });
@@ -165,6 +233,10 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     connect(m_view, &QTableView::doubleClicked, this, [this] { editStudent(); });
     auto *refresh = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     connect(refresh, &QShortcut::activated, this, [this] { requery(); });
+    auto *reportKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F2")), this);
+    connect(reportKey, &QShortcut::activated, this, [this] { report(); });
+    auto *jumpKey = new QShortcut(QKeySequence(QStringLiteral("F9")), this);
+    connect(jumpKey, &QShortcut::activated, this, [this] { jump(); });
 
     const int view = int(settings::number(QStringLiteral("StudentTableViewType")));
     m_viewType->setCurrentIndex(view >= 0 && view < int(View::Special) ? view : 0);
@@ -195,28 +267,26 @@ void StudentTableWindow::requery()
     const qint64 key = current ? current->key : 0;
     bool ok = false;
     Condition condition = tableCondition(m_main.dialect(), filter(), SolarDate::TodayValue());
-    QVector<StudentListRow> rows;
     if (m_advanced.ok) {
         ParsedCondition combined = m_advanced;
         combined.condition.sql = condition.sql + QStringLiteral(" AND ") + m_advanced.condition.sql;
         combined.condition.params = condition.params + m_advanced.condition.params;
-        rows = runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok);
+        m_model->setRows(m_main, runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok));
     } else {
-        rows = findStudents(m_main, condition, tableOrder(m_sort->currentIndex()), &ok);
+        ok = m_model->load(m_main, condition, tableOrder(m_sort->currentIndex()));
     }
     if (!ok)
         m_prompter.databaseError();
-    m_model->setRows(std::move(rows));
     m_count->setText(QStringLiteral("تعداد هنرجویان نمایش یافته: %1      نوع نمایش: %2")
                          .arg(m_model->rowCount())
                          .arg(m_viewType->currentText().trimmed()));
     if (key)
-        selectListRow(m_view, m_model->findRow([key](const StudentListRow &r) { return r.key == key; }));
+        selectListRow(m_view, m_model->indexOfKey(key));
 }
 
 bool StudentTableWindow::selectCode(int id)
 {
-    const int row = m_model->findRow([id](const StudentListRow &r) { return r.id == id; });
+    const int row = m_model->indexOfId(id);
     selectListRow(m_view, row);
     return row >= 0;
 }
@@ -307,6 +377,54 @@ void StudentTableWindow::advancedSearch()
     AdvancedSearchDialog dialog(m_main, m_prompter, this);
     if (dialog.exec() == QDialog::Accepted)
         applyAdvanced(dialog.parsed());
+}
+
+} // namespace students::ui
+
+namespace students::ui {
+
+void StudentTableWindow::report()
+{
+    reports::GridReportRequest request;
+    request.right = kRightReport;
+    request.subject = QStringLiteral("جدول هنرجویان");
+    request.subtitle = m_count->text();
+    request.outputPath = ReportPaths::current().reports.students;
+    reports::printGrid(this, m_prompter, request, *m_model);
+}
+
+void StudentTableWindow::jump()
+{
+    if (!users::require(kRightJump, m_prompter))
+        return;
+    bool ok = false;
+    const int id = QInputDialog::getInt(this, QStringLiteral("پرش به کد"), QStringLiteral("کد هنرجو:"), 0, 1,
+                                        2147483647, 1, &ok);
+    if (ok && !selectCode(id))
+        m_prompter.showText(QStringLiteral("هنرجویی با کد %1 در جدول نمایش یافته نیست.").arg(id),
+                            texts::TitleMessage, Icon::Information);
+}
+
+} // namespace students::ui
+
+namespace students::ui {
+
+void StudentTableWindow::showInfo()
+{
+    const StudentListRow *row = currentRow();
+    if (!row || !users::require(kRightInfo, m_prompter))
+        return;
+    const qint64 key = row->key;
+    CStudentsSet set(m_main);
+    set.SetFilter(QStringLiteral("zkey = ?"), {key});
+    if (!set.Open() || set.GetRecordCount() == 0) {
+        m_prompter.databaseError();
+        return;
+    }
+    set.MoveFirst();
+    InfoViewDialog dialog(m_main, m_prompter, key, set.CurrentRow(), this);
+    if (dialog.exec() == QDialog::Accepted)
+        requery();
 }
 
 } // namespace students::ui

@@ -12,10 +12,10 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableView;
-template <class Row>
-class RowTableModel;
 
 namespace students::ui {
+
+class StudentPagesModel;
 
 // "جدول هنرجویان": every student through the filters of the table (search text, view type,
 // class, registration period) in one of its sorts. Only the list's columns are read, and only
@@ -43,11 +43,14 @@ private:
     void editStudent();
     void quickSearch();
     void advancedSearch();
+    void report();
+    void showInfo();
+    void jump();
 
     Database &m_main;
     Database *m_archive;
     Prompter &m_prompter;
-    RowTableModel<StudentListRow> *m_model = nullptr;
+    StudentPagesModel *m_model = nullptr;
     QTableView *m_view = nullptr;
     QLineEdit *m_search = nullptr;
     QComboBox *m_viewType = nullptr, *m_class = nullptr, *m_sort = nullptr, *m_period = nullptr;
