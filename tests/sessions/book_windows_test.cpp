@@ -1,4 +1,7 @@
 #include "sessions_fixture.h"
+#include "reports/template_engine.h"
+#include "reports/ui/report_viewer.h"
+#include "sessions/daily_programme.h"
 #include "sessions/ui/change_session_dialog.h"
 #include "sessions/ui/daily_book_window.h"
 #include "sessions/ui/session_list_windows.h"
@@ -7,6 +10,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -195,3 +201,39 @@ TEST_P(BookWindowsTest, SessionListsDeleteAndChangeTheRowShown)
 }
 
 ZV_SESSION_BACKENDS(BookWindowsTest);
+
+TEST_P(BookWindowsTest, PrintedProgrammeAndWorkReportOfTheDayOpenInTheViewer)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, named(session(1, 11, 1, tomorrow, Booked, 800, 1000)));
+    addSession(db, named(session(2, 10, 2, tomorrow, StudentAbsent, 700, 900)));
+    DayBook book;
+    ASSERT_TRUE(loadDayBook(db, tomorrow, {}, book));
+
+    auto source = [](const char *name) {
+        QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/templates/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
+    const ProgrammeHeader header{QStringLiteral("آموزشگاه رانندگی نمونه"), QStringLiteral("10:00"), true};
+    const QString programme = buildDailyProgramme(book, source("1057-EduWorkProgram.html"), header);
+    const QString work = buildWorkReport(book, source("report.html"), source("dailyworkrow.html"), header,
+                                         {}, QString());
+    ASSERT_TRUE(programme.contains(QStringLiteral("(11) رضا کریمی")));
+    ASSERT_TRUE(work.contains(QStringLiteral("11 رضا کریمی")));
+
+    QTemporaryDir dir;
+    const QString programmeFile = dir.filePath(QStringLiteral("eduworkprogram.nrfx"));
+    const QString workFile = dir.filePath(QStringLiteral("dailywork.nrfx"));
+    ASSERT_TRUE(reports::WriteReportFile(programme, programmeFile));
+    ASSERT_TRUE(reports::WriteReportFile(work, workFile));
+    ScriptedPrompter p;
+    reports::ReportViewer programmeViewer(programmeFile, p);
+    EXPECT_TRUE(programmeViewer.browser()->toPlainText().contains(QStringLiteral("رضا کریمی")));
+    keepPicture(programmeViewer, QStringLiteral("daily-programme"));
+    reports::ReportViewer workViewer(workFile, p);
+    EXPECT_TRUE(workViewer.browser()->toPlainText().contains(QStringLiteral("کارکرد روزانه مربیان")));
+    keepPicture(workViewer, QStringLiteral("daily-work"));
+}

@@ -356,6 +356,10 @@ void CZorvandApp::buildCommands()
                         [this] { sessions::commands::openEducatorSessions(*m_main, m_prompter, m_frame); });
     m_frame->addCommand(sessionsMenu, QStringLiteral("جلسات هنرجو"), QKeySequence(), 4,
                         [this] { sessions::commands::openStudentSessions(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(sessionsMenu, QStringLiteral("برنامه روزانه مربیان"), QKeySequence(), 26,
+                        [this] { sessions::commands::pickDayForProgramme(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(sessionsMenu, QStringLiteral("کارکرد روزانه مربیان"), QKeySequence(), 26,
+                        [this] { sessions::commands::pickDayForWorkReport(*m_main, m_prompter, m_frame); });
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {

@@ -137,6 +137,10 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_menu->addAction(QStringLiteral("نمایش وضعیت هنرجو"), this, &DailyBookWindow::showStatusPage);
     m_menu->addAction(QStringLiteral("جابجایی هنرجو"), this, &DailyBookWindow::replaceCurrentStudent);
     m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("کارکرد روزانه مربیان"), this, [this] {
+        if (m_openWorkReport)
+            m_openWorkReport(this, date());
+    });
     m_menu->addAction(QStringLiteral("مشخصات جلسه"), this, &DailyBookWindow::openSessionDialog);
     m_menu->addAction(QStringLiteral("تعیین شیفت کاری مربی"), this, &DailyBookWindow::openShiftDialog);
     connect(m_grid, &QWidget::customContextMenuRequested, this,

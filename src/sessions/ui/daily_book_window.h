@@ -44,6 +44,7 @@ public:
     void setShiftDialogOpener(ShiftDialogOpener f) { m_openShift = std::move(f); }
     void setSessionDialogOpener(SessionDialogOpener f) { m_openSession = std::move(f); }
     void setProgrammeOpener(ProgrammeOpener f) { m_openProgramme = std::move(f); }
+    void setWorkReportOpener(ProgrammeOpener f) { m_openWorkReport = std::move(f); }
 
     const sessions::DayBook &book() const { return m_book; }
     int date() const { return m_book.date; }
@@ -104,4 +105,5 @@ private:
     ShiftDialogOpener m_openShift;
     SessionDialogOpener m_openSession;
     ProgrammeOpener m_openProgramme;
+    ProgrammeOpener m_openWorkReport;
 };
