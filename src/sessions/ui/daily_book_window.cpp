@@ -141,6 +141,7 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
         if (m_openWorkReport)
             m_openWorkReport(this, date());
     });
+    m_menu->addAction(QStringLiteral("برنامه کار مربی"), this, &DailyBookWindow::openBoard);
     m_menu->addAction(QStringLiteral("مشخصات جلسه"), this, &DailyBookWindow::openSessionDialog);
     m_menu->addAction(QStringLiteral("تعیین شیفت کاری مربی"), this, &DailyBookWindow::openShiftDialog);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -362,6 +363,15 @@ void DailyBookWindow::openShiftDialog()
     SolarDate::SplitValue(m_book.date, y, m, d);
     if (m_openShift(this, m_book.rows.at(r).educator.id, y, m))
         reload();
+}
+
+void DailyBookWindow::openBoard()
+{
+    const int r = currentRow();
+    if (r < 0 || !m_openBoard)
+        return;
+    m_openBoard(this, m_book.rows.at(r).educator.id, m_book.date, m_student);
+    reload();
 }
 
 void DailyBookWindow::changeActiveStudent()
