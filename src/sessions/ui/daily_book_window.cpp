@@ -96,6 +96,9 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setMinimumSize(900, 420);
+    // The current cell keeps its code's colour and is framed instead.
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget::item:selected { border: 2px solid #1e5aa8; "
+                                         "color: black; background: transparent; }"));
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { addOrRemoveCurrent(); });
     connect(m_grid, &QTableWidget::cellEntered, this, &DailyBookWindow::showStatusLine);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { showCurrentStatus(); });
