@@ -2,6 +2,7 @@
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/daily_programme.h"
+#include "sessions/rights.h"
 #include "sessions/ui/change_session_dialog.h"
 #include "sessions/ui/daily_book_window.h"
 #include "sessions/ui/session_list_windows.h"
@@ -236,4 +237,40 @@ TEST_P(BookWindowsTest, PrintedProgrammeAndWorkReportOfTheDayOpenInTheViewer)
     reports::ReportViewer workViewer(workFile, p);
     EXPECT_TRUE(workViewer.browser()->toPlainText().contains(QStringLiteral("کارکرد روزانه مربیان")));
     keepPicture(workViewer, QStringLiteral("daily-work"));
+}
+
+TEST_P(BookWindowsTest, DailyBookSetsAMissingShiftAndRestoresARefusedCode)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, named(session(1, 11, 1, tomorrow, Booked, 800, 1000)));
+
+    // Educator 3 has no shift: the book asks, the shift dialog sets one, the book is rebuilt and
+    // the add continues with its checks (a female educator never teaches a male student).
+    ScriptedPrompter p({Answer::Yes});
+    DailyBookWindow w(db, p, active(), tomorrow);
+    int opened = 0;
+    w.setShiftDialogOpener([&](QWidget *, int educatorId, int y, int m) {
+        ++opened;
+        ScriptedPrompter quiet;
+        return setShift(db, {educatorId, y, m, 700, 0, false}, quiet) == ShiftResult::Done;
+    });
+    w.grid()->setCurrentCell(2, 0);
+    w.addOrRemoveCurrent();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(p.ids(), (QList<int>{14044, 14136}));
+    EXPECT_EQ(w.grid()->item(2, 0)->text(), QStringLiteral("7-9"));
+    EXPECT_EQ(allSessions(db).size(), 1);
+
+    // Without right 35 the code is not changed and the list shows the session's code again.
+    setMissingRights(db, {RightChangeSession});
+    ScriptedPrompter refused;
+    DailyBookWindow v(db, refused, active(), tomorrow);
+    v.grid()->setCurrentCell(0, 1);
+    v.statusList()->setCurrentRow(statusIndexOf(CancelledByStudent));
+    v.changeCurrentCode(statusIndexOf(CancelledByStudent));
+    EXPECT_EQ(refused.ids(), (QList<int>{14062}));
+    EXPECT_EQ(v.statusList()->currentRow(), statusIndexOf(Booked));
+    EXPECT_EQ(allSessions(db).first().TransactID, int(Booked));
 }

@@ -165,7 +165,7 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
         dialog.exec();
         return dialog.needsRefresh();
     };
-    m_pickStudent = [](QWidget *parent, ActiveStudent &student) {
+    m_pickStudent = [this](QWidget *parent, ActiveStudent &student) {
         bool ok = false;
         const int id = QInputDialog::getInt(parent, QStringLiteral("تغییر هنرجوی فعال"),
                                             QStringLiteral("شماره هنرجو:"), student.id, 0,
@@ -173,7 +173,7 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
         if (!ok)
             return false;
         ActiveStudent picked;
-        if (id != 0 && !readActiveStudent(*Database::main(), id, picked))
+        if (id != 0 && !readActiveStudent(m_db, id, picked))
             return false;
         student = picked;
         return true;
