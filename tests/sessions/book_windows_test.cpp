@@ -199,6 +199,8 @@ TEST_P(BookWindowsTest, SessionListsDeleteAndChangeTheRowShown)
     ASSERT_EQ(educators.rows().size(), 1);
     EXPECT_EQ(educators.rows().first().code, int(EducatorAbsent));
     EXPECT_EQ(q.shown().size(), 1); // the replacement reminder
+    educators.excludedList()->setCurrentIndex(educators.excludedList()->findData(int(EducatorAbsent)));
+    EXPECT_TRUE(educators.rows().isEmpty());
 }
 
 ZV_SESSION_BACKENDS(BookWindowsTest);
