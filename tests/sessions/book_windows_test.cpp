@@ -27,13 +27,13 @@ using namespace sessions;
 namespace {
 
 // With ZV_SCREENSHOT_DIR set, the windows are saved there as pictures to be looked at.
-void keepPicture(QWidget &w, const QString &name)
+void keepPicture(QWidget &w, const QString &name, QSize least = QSize(1000, 520))
 {
     const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    w.resize(w.sizeHint().expandedTo(QSize(1000, 520)));
+    w.resize(w.sizeHint().expandedTo(least));
     w.show();
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
@@ -91,7 +91,7 @@ TEST(ChangeSessionDialogTest, OffersTheEightCodesInOrderAndConfirmsAChoice)
     dialog.confirmButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.selectedCode(), std::optional<int>(StudentAbsent));
-    keepPicture(dialog, QStringLiteral("change-session-dialog"));
+    keepPicture(dialog, QStringLiteral("change-session-dialog"), QSize());
 }
 
 TEST_P(BookWindowsTest, DailyBookShowsTheDayAndBooksTheCurrentCell)
