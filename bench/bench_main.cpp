@@ -17,6 +17,8 @@
 //   ZV_BENCH_EXPLAIN  when set, prints each engine's plan for the filters measured here
 // Google Benchmark's own flags (--benchmark_filter, --benchmark_min_time, ...) apply.
 #include "school_generator.h"
+#include "sessions/daily_book.h"
+#include "sessions/session_lists.h"
 
 #include "calendar/solar_date.h"
 #include "data/database.h"
@@ -454,6 +456,73 @@ void StudentLiveSessions(benchmark::State &state, Target *t)
     });
 }
 
+// The daily book of one day: the active educators, the month's shifts and the day's live
+// sessions with each student's debit, laid out by shift position (floor: the day's rows alone).
+void DailyBookDay(benchmark::State &state, Target *t)
+{
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    auto dateOf = [t](qint64 n) {
+        const auto m = t->month(n);
+        return SolarDate::MakeValue(m.first, m.second, 1 + int(n % 28));
+    };
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            sessions::DayBook book;
+            if (!sessions::loadDayBook(*t->db, dateOf(n), {}, book))
+                return -1;
+            qint64 cells = 0;
+            for (const auto &r : book.rows)
+                for (const auto &c : r.cells)
+                    cells += c.hasSession() ? 1 : 0;
+            return cells;
+        },
+        [&](qint64 n) { return floor.run(QStringLiteral("ACTIVE <> 0 AND Date = ?"), {dateOf(n)}, QString()); },
+        [&] { return t->db->lastError().toStdString() + floor.error(); });
+}
+
+// A student's session list with the educators' names.
+void StudentSessionList(benchmark::State &state, Target *t)
+{
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            QVector<sessions::SessionListRow> rows;
+            return sessions::readStudentSessions(*t->db, t->student(n), sessions::StudentSessionOrder::ByDate, rows)
+                       ? rows.size()
+                       : -1;
+        },
+        [&](qint64 n) {
+            return floor.run(QStringLiteral("StudentID = ?"), {t->student(n)}, QStringLiteral("Date,StartTime"));
+        },
+        [&] { return t->db->lastError().toStdString() + floor.error(); });
+}
+
+// One educator's sessions of a whole year in the educators' session list.
+void EducatorYearList(benchmark::State &state, Target *t)
+{
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const auto &m = t->educatorMonth(n);
+            sessions::SessionListFilter f;
+            f.year = m.year;
+            f.educatorId = m.educator;
+            QVector<sessions::SessionListRow> rows;
+            return sessions::readSessionList(*t->db, f, sessions::SessionListOrder::DateStart, rows) ? rows.size() : -1;
+        },
+        [&](qint64 n) {
+            const auto &m = t->educatorMonth(n);
+            const DateRange r = DateRange::year(m.year);
+            return floor.run(QStringLiteral("EducatorID = ? AND ") + r.condition()
+                                 + QStringLiteral(" AND TransactID NOT IN (2048, 2050, 2052)"),
+                             QVariantList{m.educator} + r.params(), QStringLiteral("Date,StartTime"));
+        },
+        [&] { return t->db->lastError().toStdString() + floor.error(); });
+}
+
 // ---- counts, IDs, counters ----------------------------------------------------------------
 
 void ScanCountAndMaxID(benchmark::State &state, Target *t, bool filtered)
@@ -830,6 +899,9 @@ void registerTarget(Target *t)
     reg("TimeSheet/EducatorSlot", EducatorSlot);
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);
+    reg("Sessions/DailyBookDay", DailyBookDay);
+    reg("Sessions/StudentSessionList", StudentSessionList);
+    reg("Sessions/EducatorYearList", EducatorYearList);
     reg("TimeSheet/ScanCountAndMaxID", [](benchmark::State &st, Target *x) { ScanCountAndMaxID(st, x, false); });
     reg("TimeSheet/ScanCountAndMaxIDFiltered", [](benchmark::State &st, Target *x) { ScanCountAndMaxID(st, x, true); });
     reg("TimeSheet/NextID", NextID<CTimeSheetSet>);

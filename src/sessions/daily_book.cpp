@@ -141,7 +141,10 @@ QString cellText(const DayBookCell &cell, int date, bool showId)
         text += QLatin1Char('\n')
                 + (showId ? QStringLiteral("(%1) %2").arg(cell.studentId).arg(cell.studentName)
                           : cell.studentName);
-    const QString name = codeName(cell.code, date);
+    // A cancellation by the educator without a student is the educator's leave.
+    const QString name = cell.code == CancelledByEducator && cell.studentId == 0
+                             ? QStringLiteral("مرخصی")
+                             : codeName(cell.code, date);
     if (!name.isEmpty())
         text += QLatin1Char('\n') + name;
     return text;

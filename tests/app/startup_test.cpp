@@ -442,3 +442,26 @@ TEST(FirstSupervisor, DialogCreatesTheSupervisorOrSaysWhyNot)
         splash.grab().save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/splash.png"));
     EXPECT_FALSE(splash.grab().isNull());
 }
+
+TEST_F(StartupTest, SessionCommandsAreOnTheMenuBehindTheirRights)
+{
+    QString rights = kAllRights;
+    for (int n : {4, 26, 52})
+        rights[n] = QLatin1Char('0');
+    settings::setNumber(QStringLiteral("Startup"), 3);
+    CZorvandApp app(prompter);
+    scriptLogin(app, rights);
+    ASSERT_TRUE(app.InitInstance(options));
+    QStringList titles;
+    for (QAction *a : app.mainFrame()->findChildren<QAction *>())
+        if (a->text() == QStringLiteral("دفتر روزانه جلسات شهر") || a->text() == QStringLiteral("نمایش جلسات")
+            || a->text() == QStringLiteral("جلسات هنرجو")) {
+            titles << a->text();
+            prompter.clear();
+            a->trigger();
+            EXPECT_EQ(prompter.ids(), QList<int>{14062}) << a->text().toStdString();
+        }
+    titles.removeDuplicates();
+    EXPECT_EQ(titles.size(), 3);
+    app.mainFrame()->close();
+}

@@ -1,4 +1,8 @@
 #include "sessions_fixture.h"
+#include "reports/template_engine.h"
+#include "reports/ui/report_viewer.h"
+#include "sessions/daily_programme.h"
+#include "sessions/rights.h"
 #include "sessions/ui/change_session_dialog.h"
 #include "sessions/ui/daily_book_window.h"
 #include "sessions/ui/session_list_windows.h"
@@ -7,6 +11,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
@@ -20,13 +27,13 @@ using namespace sessions;
 namespace {
 
 // With ZV_SCREENSHOT_DIR set, the windows are saved there as pictures to be looked at.
-void keepPicture(QWidget &w, const QString &name)
+void keepPicture(QWidget &w, const QString &name, QSize least = QSize(1000, 520))
 {
     const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
     if (dir.isEmpty())
         return;
     QDir().mkpath(dir);
-    w.resize(w.sizeHint().expandedTo(QSize(1000, 520)));
+    w.resize(w.sizeHint().expandedTo(least));
     w.show();
     w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
@@ -84,7 +91,7 @@ TEST(ChangeSessionDialogTest, OffersTheEightCodesInOrderAndConfirmsAChoice)
     dialog.confirmButton()->click();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.selectedCode(), std::optional<int>(StudentAbsent));
-    keepPicture(dialog, QStringLiteral("change-session-dialog"));
+    keepPicture(dialog, QStringLiteral("change-session-dialog"), QSize());
 }
 
 TEST_P(BookWindowsTest, DailyBookShowsTheDayAndBooksTheCurrentCell)
@@ -192,6 +199,80 @@ TEST_P(BookWindowsTest, SessionListsDeleteAndChangeTheRowShown)
     ASSERT_EQ(educators.rows().size(), 1);
     EXPECT_EQ(educators.rows().first().code, int(EducatorAbsent));
     EXPECT_EQ(q.shown().size(), 1); // the replacement reminder
+    educators.excludedList()->setCurrentIndex(educators.excludedList()->findData(int(EducatorAbsent)));
+    EXPECT_TRUE(educators.rows().isEmpty());
 }
 
 ZV_SESSION_BACKENDS(BookWindowsTest);
+
+TEST_P(BookWindowsTest, PrintedProgrammeAndWorkReportOfTheDayOpenInTheViewer)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, named(session(1, 11, 1, tomorrow, Booked, 800, 1000)));
+    addSession(db, named(session(2, 10, 2, tomorrow, StudentAbsent, 700, 900)));
+    DayBook book;
+    ASSERT_TRUE(loadDayBook(db, tomorrow, {}, book));
+
+    auto source = [](const char *name) {
+        QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/templates/") + QLatin1String(name));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return QString::fromUtf8(f.readAll());
+    };
+    const ProgrammeHeader header{QStringLiteral("آموزشگاه رانندگی نمونه"), QStringLiteral("10:00"), true};
+    const QString programme = buildDailyProgramme(book, source("1057-EduWorkProgram.html"), header);
+    const QString work = buildWorkReport(book, source("report.html"), source("dailyworkrow.html"), header,
+                                         {}, QString());
+    ASSERT_TRUE(programme.contains(QStringLiteral("(11) رضا کریمی")));
+    ASSERT_TRUE(work.contains(QStringLiteral("11 رضا کریمی")));
+
+    QTemporaryDir dir;
+    const QString programmeFile = dir.filePath(QStringLiteral("eduworkprogram.nrfx"));
+    const QString workFile = dir.filePath(QStringLiteral("dailywork.nrfx"));
+    ASSERT_TRUE(reports::WriteReportFile(programme, programmeFile));
+    ASSERT_TRUE(reports::WriteReportFile(work, workFile));
+    ScriptedPrompter p;
+    reports::ReportViewer programmeViewer(programmeFile, p);
+    EXPECT_TRUE(programmeViewer.browser()->toPlainText().contains(QStringLiteral("رضا کریمی")));
+    keepPicture(programmeViewer, QStringLiteral("daily-programme"));
+    reports::ReportViewer workViewer(workFile, p);
+    EXPECT_TRUE(workViewer.browser()->toPlainText().contains(QStringLiteral("کارکرد روزانه مربیان")));
+    keepPicture(workViewer, QStringLiteral("daily-work"));
+}
+
+TEST_P(BookWindowsTest, DailyBookSetsAMissingShiftAndRestoresARefusedCode)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, named(session(1, 11, 1, tomorrow, Booked, 800, 1000)));
+
+    // Educator 3 has no shift: the book asks, the shift dialog sets one, the book is rebuilt and
+    // the add continues with its checks (a female educator never teaches a male student).
+    ScriptedPrompter p({Answer::Yes});
+    DailyBookWindow w(db, p, active(), tomorrow);
+    int opened = 0;
+    w.setShiftDialogOpener([&](QWidget *, int educatorId, int y, int m) {
+        ++opened;
+        ScriptedPrompter quiet;
+        return setShift(db, {educatorId, y, m, 700, 0, false}, quiet) == ShiftResult::Done;
+    });
+    w.grid()->setCurrentCell(2, 0);
+    w.addOrRemoveCurrent();
+    EXPECT_EQ(opened, 1);
+    EXPECT_EQ(p.ids(), (QList<int>{14044, 14136}));
+    EXPECT_EQ(w.grid()->item(2, 0)->text(), QStringLiteral("7-9"));
+    EXPECT_EQ(allSessions(db).size(), 1);
+
+    // Without right 35 the code is not changed and the list shows the session's code again.
+    setMissingRights(db, {RightChangeSession});
+    ScriptedPrompter refused;
+    DailyBookWindow v(db, refused, active(), tomorrow);
+    v.grid()->setCurrentCell(0, 1);
+    v.statusList()->setCurrentRow(statusIndexOf(CancelledByStudent));
+    v.changeCurrentCode(statusIndexOf(CancelledByStudent));
+    EXPECT_EQ(refused.ids(), (QList<int>{14062}));
+    EXPECT_EQ(v.statusList()->currentRow(), statusIndexOf(Booked));
+    EXPECT_EQ(allSessions(db).first().TransactID, int(Booked));
+}

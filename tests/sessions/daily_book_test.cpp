@@ -156,6 +156,12 @@ TEST_P(DailyBookTest, DayModelLaysOutShiftsRestsAndTheLiveRowOfEachSlot)
     EXPECT_EQ(cellText(first.cells[1], today, false),
               QStringLiteral("8-10\nسارا کریمی\n") + codeName(Booked, today));
     EXPECT_EQ(cellText(first.cells[2], today, true), QStringLiteral("10-12"));
+    DayBookCell leave = first.cells[2];
+    leave.key = 1;
+    leave.code = CancelledByEducator;
+    EXPECT_EQ(cellText(leave, today, true), QStringLiteral("10-12\nمرخصی"));
+    leave.code = Repairs;
+    EXPECT_EQ(cellText(leave, today, true), QStringLiteral("10-12\n") + codeName(Repairs, today));
     EXPECT_EQ(statusLineText(first.cells[1], today),
               QStringLiteral("8:00 - 10:00 | (11) سارا کریمی | ") + codeName(Booked, today));
     EXPECT_EQ(statusLineText(noShift.cells[0], today), QStringLiteral(" | "));

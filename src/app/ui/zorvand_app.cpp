@@ -362,6 +362,10 @@ void CZorvandApp::buildCommands()
                         [this] { sessions::commands::openEducatorSessions(*m_main, m_prompter, m_frame); });
     m_frame->addCommand(sessionsMenu, QStringLiteral("جلسات هنرجو"), QKeySequence(), 4,
                         [this] { sessions::commands::openStudentSessions(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(sessionsMenu, QStringLiteral("برنامه روزانه مربیان"), QKeySequence(), 26,
+                        [this] { sessions::commands::pickDayForProgramme(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(sessionsMenu, QStringLiteral("کارکرد روزانه مربیان"), QKeySequence(), 26,
+                        [this] { sessions::commands::pickDayForWorkReport(*m_main, m_prompter, m_frame); });
 
     // Accounting: the balance update and a student's receipt (the student's code is asked until
     // the student screens open it for their student).

@@ -3,7 +3,19 @@
 #include "daily_book_window.h"
 #include "session_list_windows.h"
 
+#include "app/installation_profile.h"
+#include "app/prompter.h"
+#include "app/settings.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "calendar/ui/month_calendar_dialog.h"
+#include "reports/report_paths.h"
+#include "reports/template_engine.h"
+#include "reports/ui/report_viewer.h"
 #include "sessions/booking.h"
+#include "sessions/daily_programme.h"
+
+#include <QUrl>
 
 #include <QInputDialog>
 #include <limits>
@@ -13,7 +25,68 @@ namespace sessions::commands {
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
 {
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
+    window.setProgrammeOpener([&db, &prompter](QWidget *p, int date) {
+        showDailyProgramme(db, prompter, p, date);
+    });
+    window.setWorkReportOpener([&db, &prompter](QWidget *p, int date) {
+        showDailyWorkReport(db, prompter, p, date);
+    });
     window.exec();
+}
+
+namespace {
+
+bool readDay(Database &db, Prompter &prompter, int date, DayBook &book)
+{
+    if (loadDayBook(db, date, BookFilter(), book))
+        return true;
+    prompter.databaseError();
+    return false;
+}
+
+ProgrammeHeader header()
+{
+    ProgrammeHeader h;
+    h.instituteName = InstallationProfile::current().instituteName;
+    h.printedAt = reports::currentTimeDateText();
+    h.underlineDebtors = settings::flag(QStringLiteral("HighlightDebits"));
+    return h;
+}
+
+bool writeAndShow(const QString &page, const QString &file, Prompter &prompter, QWidget *parent)
+{
+    if (file.isEmpty() || !reports::WriteReportFile(page, file)) {
+        prompter.show(14054, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    reports::ReportViewer::showReport(file, prompter, parent);
+    return true;
+}
+
+} // namespace
+
+bool showDailyProgramme(Database &db, Prompter &prompter, QWidget *parent, int date)
+{
+    DayBook book;
+    if (!readDay(db, prompter, date, book))
+        return false;
+    const ReportPaths &paths = ReportPaths::current();
+    const QString page = buildDailyProgramme(book, reports::LoadTemplate(paths.templates.eduWorkProgram),
+                                             header());
+    return writeAndShow(page, paths.reports.eduWorkProgram, prompter, parent);
+}
+
+bool showDailyWorkReport(Database &db, Prompter &prompter, QWidget *parent, int date)
+{
+    DayBook book;
+    if (!readDay(db, prompter, date, book))
+        return false;
+    const ReportPaths &paths = ReportPaths::current();
+    const QString page = buildWorkReport(book, reports::LoadTemplate(paths.templates.report),
+                                         reports::LoadTemplate(paths.templates.dailyWorkRow), header(),
+                                         WorkReportLayout(),
+                                         QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded));
+    return writeAndShow(page, paths.reports.dailyWork, prompter, parent);
 }
 
 void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent)
@@ -35,6 +108,29 @@ void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent)
     StudentSessionsWindow window(db, prompter, id,
                                  student.id != 0 ? student.fullName() : QString::number(id), parent);
     window.exec();
+}
+
+namespace {
+
+int pickDay(QWidget *parent)
+{
+    const SolarDate::Parsed day =
+        SolarDate::ParseText(MonthCalendarDialog::pick(parent, SolarDate::ToText(SolarDate::TodayValue())));
+    return day.ok() && !day.isEmpty() ? day.value() : 0;
+}
+
+} // namespace
+
+void pickDayForProgramme(Database &db, Prompter &prompter, QWidget *parent)
+{
+    if (const int date = pickDay(parent))
+        showDailyProgramme(db, prompter, parent, date);
+}
+
+void pickDayForWorkReport(Database &db, Prompter &prompter, QWidget *parent)
+{
+    if (const int date = pickDay(parent))
+        showDailyWorkReport(db, prompter, parent, date);
 }
 
 } // namespace sessions::commands

@@ -14,4 +14,13 @@ void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent);
 // Asks for a student number and shows that student's sessions.
 void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent);
 
+// The educators' daily programme and the daily work report of a date (the active educators),
+// written to their report files and shown in the viewer. False (with the message shown) when
+// the day cannot be read or the file cannot be written.
+bool showDailyProgramme(Database &db, Prompter &prompter, QWidget *parent, int date);
+bool showDailyWorkReport(Database &db, Prompter &prompter, QWidget *parent, int date);
+// The same after choosing the day from the month table ("انتخاب روز از جدول ماهنامه").
+void pickDayForProgramme(Database &db, Prompter &prompter, QWidget *parent);
+void pickDayForWorkReport(Database &db, Prompter &prompter, QWidget *parent);
+
 } // namespace sessions::commands

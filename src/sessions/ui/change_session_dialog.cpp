@@ -32,7 +32,8 @@ ChangeSessionDialog::ChangeSessionDialog(QWidget *parent) : QDialog(parent)
         auto *item = new QListWidgetItem(codeName(code, today), m_list);
         item->setData(Qt::UserRole, code);
     }
-    m_list->setMinimumHeight(m_list->sizeHintForRow(0) * int(codes().size()) + 8);
+    m_list->setFixedHeight(m_list->sizeHintForRow(0) * int(codes().size()) + 2 * m_list->frameWidth() + 4);
+    m_list->setMinimumWidth(200);
 
     m_confirm = new QPushButton(QStringLiteral("تایید"), this);
     m_confirm->setObjectName(QStringLiteral("okButton"));

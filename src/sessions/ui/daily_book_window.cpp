@@ -96,6 +96,9 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_grid->setHorizontalHeaderLabels(headers);
     m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
     m_grid->setMinimumSize(900, 420);
+    // The current cell keeps its code's colour and is framed instead.
+    m_grid->setStyleSheet(QStringLiteral("QTableWidget::item:selected { border: 2px solid #1e5aa8; "
+                                         "color: black; background: transparent; }"));
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, [this] { addOrRemoveCurrent(); });
     connect(m_grid, &QTableWidget::cellEntered, this, &DailyBookWindow::showStatusLine);
     connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { showCurrentStatus(); });
@@ -137,6 +140,11 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_menu->addAction(QStringLiteral("نمایش وضعیت هنرجو"), this, &DailyBookWindow::showStatusPage);
     m_menu->addAction(QStringLiteral("جابجایی هنرجو"), this, &DailyBookWindow::replaceCurrentStudent);
     m_menu->addSeparator();
+    m_menu->addAction(QStringLiteral("کارکرد روزانه مربیان"), this, [this] {
+        if (m_openWorkReport)
+            m_openWorkReport(this, date());
+    });
+    m_menu->addAction(QStringLiteral("برنامه کار مربی"), this, &DailyBookWindow::openBoard);
     m_menu->addAction(QStringLiteral("مشخصات جلسه"), this, &DailyBookWindow::openSessionDialog);
     m_menu->addAction(QStringLiteral("تعیین شیفت کاری مربی"), this, &DailyBookWindow::openShiftDialog);
     connect(m_grid, &QWidget::customContextMenuRequested, this,
@@ -157,7 +165,7 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
         dialog.exec();
         return dialog.needsRefresh();
     };
-    m_pickStudent = [](QWidget *parent, ActiveStudent &student) {
+    m_pickStudent = [this](QWidget *parent, ActiveStudent &student) {
         bool ok = false;
         const int id = QInputDialog::getInt(parent, QStringLiteral("تغییر هنرجوی فعال"),
                                             QStringLiteral("شماره هنرجو:"), student.id, 0,
@@ -165,7 +173,7 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
         if (!ok)
             return false;
         ActiveStudent picked;
-        if (id != 0 && !readActiveStudent(*Database::main(), id, picked))
+        if (id != 0 && !readActiveStudent(m_db, id, picked))
             return false;
         student = picked;
         return true;
@@ -358,6 +366,15 @@ void DailyBookWindow::openShiftDialog()
     SolarDate::SplitValue(m_book.date, y, m, d);
     if (m_openShift(this, m_book.rows.at(r).educator.id, y, m))
         reload();
+}
+
+void DailyBookWindow::openBoard()
+{
+    const int r = currentRow();
+    if (r < 0 || !m_openBoard)
+        return;
+    m_openBoard(this, m_book.rows.at(r).educator.id, m_book.date, m_student);
+    reload();
 }
 
 void DailyBookWindow::changeActiveStudent()

@@ -32,6 +32,9 @@ public:
     // Opens the session dialog of a cell; true when the book should be reloaded.
     using SessionDialogOpener = std::function<bool(QWidget *parent, const sessions::BookCell &cell,
                                                    const sessions::ActiveStudent &student)>;
+    // Opens the educator board of an educator for the month of a date and the active student.
+    using BoardOpener = std::function<void(QWidget *parent, int educatorId, int date,
+                                           const sessions::ActiveStudent &student)>;
     // Shows the printed daily programme of a date.
     using ProgrammeOpener = std::function<void(QWidget *parent, int date)>;
 
@@ -44,6 +47,8 @@ public:
     void setShiftDialogOpener(ShiftDialogOpener f) { m_openShift = std::move(f); }
     void setSessionDialogOpener(SessionDialogOpener f) { m_openSession = std::move(f); }
     void setProgrammeOpener(ProgrammeOpener f) { m_openProgramme = std::move(f); }
+    void setWorkReportOpener(ProgrammeOpener f) { m_openWorkReport = std::move(f); }
+    void setBoardOpener(BoardOpener f) { m_openBoard = std::move(f); }
 
     const sessions::DayBook &book() const { return m_book; }
     int date() const { return m_book.date; }
@@ -71,6 +76,7 @@ public:
     void showStatusPage();
     void showStudentRecord();
     void showStatistics();
+    void openBoard();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -104,4 +110,6 @@ private:
     ShiftDialogOpener m_openShift;
     SessionDialogOpener m_openSession;
     ProgrammeOpener m_openProgramme;
+    ProgrammeOpener m_openWorkReport;
+    BoardOpener m_openBoard;
 };

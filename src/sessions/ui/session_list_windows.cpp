@@ -223,6 +223,13 @@ EducatorSessionsWindow::EducatorSessionsWindow(Database &db, Prompter &prompter,
     m_cancelled->setObjectName(QStringLiteral("cancelledComboBox"));
     m_cancelled->addItem(QStringLiteral("بدون جلسات لغو شده"), 0);
     m_cancelled->addItem(QStringLiteral("با جلسات لغو شده"), 1);
+    m_excluded = new QComboBox(this);
+    m_excluded->setObjectName(QStringLiteral("excludedComboBox"));
+    m_excluded->addItem(QStringLiteral("همه وضعیت ها"), 0);
+    for (int code : {Temporary, Booked, Free, HalfPrice, Supplementary, Held, TimeRestriction,
+                     CancelledBySchool, CancelledByStudent, CancelledByEducator, StudentAbsent,
+                     EducatorAbsent, Repairs, OfficialHoliday, SchoolHoliday})
+        m_excluded->addItem(QStringLiteral("بجز ") + codeName(code, SolarDate::TodayValue()), code);
     m_educator = new QComboBox(this);
     m_educator->setObjectName(QStringLiteral("educatorComboBox"));
     m_order = new QComboBox(this);
@@ -240,6 +247,7 @@ EducatorSessionsWindow::EducatorSessionsWindow(Database &db, Prompter &prompter,
         filters->addWidget(f.second, f.second == m_educator ? 1 : 0);
     }
     filters->addWidget(m_cancelled);
+    filters->addWidget(m_excluded);
 
     QToolButton *reloadEdu = commandButton(QStringLiteral("فراخوانی مربیان"), QStringLiteral("reloadEducatorsButton"), this);
     QToolButton *printButton = commandButton(QStringLiteral("نمایش و چاپ جلسات\nCtrl+P"), QStringLiteral("printButton"), this);
@@ -268,7 +276,7 @@ EducatorSessionsWindow::EducatorSessionsWindow(Database &db, Prompter &prompter,
     addShortcut(this, QKeySequence(QStringLiteral("Ctrl+Q")), [this] { reload(); });
 
     m_pickCode = [](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); };
-    for (QComboBox *list : {m_year, m_month, m_day, m_start, m_cancelled, m_educator, m_order})
+    for (QComboBox *list : {m_year, m_month, m_day, m_start, m_cancelled, m_excluded, m_educator, m_order})
         connect(list, &QComboBox::currentIndexChanged, this, &EducatorSessionsWindow::reload);
     reload();
 }
@@ -286,6 +294,7 @@ SessionListFilter EducatorSessionsWindow::filter() const
     f.day = m_day->currentData().toInt();
     f.startTime = m_start->currentData().toInt();
     f.showCancelled = m_cancelled->currentData().toInt() != 0;
+    f.excludedCode = m_excluded->currentData().toInt();
     f.educatorId = m_educator->currentData().toInt();
     return f;
 }

@@ -66,6 +66,7 @@ public:
     QComboBox *dayList() const { return m_day; }
     QComboBox *startList() const { return m_start; }
     QComboBox *cancelledList() const { return m_cancelled; }
+    QComboBox *excludedList() const { return m_excluded; }
     QComboBox *educatorList() const { return m_educator; }
     QComboBox *orderList() const { return m_order; }
     const QVector<sessions::SessionListRow> &rows() const;
@@ -91,6 +92,7 @@ private:
     QComboBox *m_day = nullptr;
     QComboBox *m_start = nullptr;
     QComboBox *m_cancelled = nullptr;
+    QComboBox *m_excluded = nullptr;
     QComboBox *m_educator = nullptr;
     QComboBox *m_order = nullptr;
     QLabel *m_count = nullptr;
