@@ -186,7 +186,12 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
 {
     // For one student every part is narrowed to that student, so the indexes serve it.
     const bool one = filter.kind == StudentFilter::One;
-    const QString sessionsWhere = one ? QStringLiteral("StudentID = ?") : QStringLiteral("StudentID > 0");
+    // The active ones (about a fifth of a school) are aggregated alone.
+    QString sessionsWhere = QStringLiteral("StudentID > 0");
+    if (one)
+        sessionsWhere = QStringLiteral("StudentID = ?");
+    else if (filter.kind == StudentFilter::ActiveOnly)
+        sessionsWhere = QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
     QVariantList params = {today, today};
     if (one)
         params << filter.studentId << filter.studentId << filter.studentId;
