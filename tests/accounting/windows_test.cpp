@@ -1,5 +1,6 @@
 #include "accounting/codes.h"
 #include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "accounting_fixture.h"
 #include "calendar/ui/date_field.h"
@@ -15,6 +16,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QSqlQuery>
+#include <QTableView>
 
 using namespace accounting;
 
@@ -149,6 +151,56 @@ TEST_P(AccountingWindowsTest, StudentReceiptWindowSavesAndPrints)
     reports::ReportViewer viewer(dialog.printedFile(), prompter);
     viewer.resize(800, 500);
     shot(viewer, "student-receipt-page");
+}
+
+// The list switches between debtors and creditors (the latter under its own right), sums the
+// amounts shown and prints the grid it shows.
+TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 1000000, true, 0, 0, QStringLiteral("رضا"), QStringLiteral("نوری"));
+    addSessions(db, 1, 14050901, 1002, 2);
+    addStudent(db, 2, 1000000, true, 0, 0, QStringLiteral("مینا"), QStringLiteral("صادقی"), false);
+    addMoney(db, 2, 3000000000LL, SupplementarySessions, Received);
+    addStudent(db, 3, 1500000000LL, true, 0, 0, QStringLiteral("نادر"), QStringLiteral("امینی"));
+    addSessions(db, 3, 14050902, 1002, 1);
+    logIn(db, {75});
+    ReportFolders folders;
+    folders.writeTemplate(QStringLiteral("report.etf"), readSource(QStringLiteral("resources/templates/report.html")));
+
+    ScriptedPrompter prompter;
+    DebtorListDialog dialog(db, prompter);
+    QString shown;
+    dialog.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shown = file; });
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بدهکار"));
+    ASSERT_EQ(dialog.table()->model()->rowCount(), 2);
+    EXPECT_EQ(dialog.table()->model()->index(1, 6).data().toString(), QStringLiteral("3,000,000,000"));
+    EXPECT_EQ(dialog.totalLabel()->text(), QStringLiteral("جمع کل: 3,004,000,000"));
+    dialog.show();
+    shot(dialog, "debtor-list");
+
+    // Without right 75 the creditors stay hidden.
+    dialog.modeList()->setCurrentIndex(1);
+    dialog.modeList()->activated(1);
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_EQ(dialog.modeList()->currentIndex(), 0);
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بدهکار"));
+
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ?"), {QString(170, QLatin1Char('1'))}));
+    dialog.modeList()->setCurrentIndex(1);
+    dialog.modeList()->activated(1);
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بستانکار"));
+    ASSERT_EQ(dialog.table()->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.table()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("مانده"));
+    EXPECT_EQ(dialog.totalLabel()->text(), QStringLiteral("جمع کل: 3,000,000,000"));
+
+    QTest::mouseClick(dialog.reportButton(), Qt::LeftButton);
+    ASSERT_FALSE(shown.isEmpty());
+    const QString page = QString::fromUtf8(readAll(shown));
+    EXPECT_TRUE(page.contains(QStringLiteral("جدول هنرجویان بستانکاران")));
+    EXPECT_TRUE(page.contains(QStringLiteral("صادقی")));
+    EXPECT_TRUE(page.contains(QStringLiteral("3,000,000,000")));
 }
 
 ZV_ACCOUNTING_BACKENDS(AccountingWindowsTest);

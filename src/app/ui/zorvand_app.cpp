@@ -1,6 +1,7 @@
 #include "zorvand_app.h"
 
 #include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
 #include "app/folders.h"
@@ -370,6 +371,10 @@ void CZorvandApp::buildCommands()
             return;
         }
         StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {
+        DebtorListDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
 
