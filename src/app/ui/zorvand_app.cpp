@@ -2,6 +2,7 @@
 
 #include "accounting/ui/balance_update_dialog.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
 #include "app/folders.h"
@@ -375,6 +376,10 @@ void CZorvandApp::buildCommands()
     });
     m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {
         DebtorListDialog dialog(*m_main, m_prompter, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("پایان دوره مالی..."), QKeySequence(), 86, [this] {
+        PeriodEndDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
 
