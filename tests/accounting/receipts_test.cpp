@@ -102,6 +102,8 @@ TEST_P(ReceiptTest, ChecksRunInTheirOrder)
     const Case cases[] = {
         {"not a date", notADate, 14003},
         {"zero day", [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/09/00"); noAmount(in); }, 14003},
+        {"not a time", [=](StudentReceiptInput &in) { in.time = 256100; past(in); }, 14058},
+        {"no time", [=](StudentReceiptInput &in) { in.time = -1; past(in); }, 14058},
         {"past without right 90", past, 14192},
         {"closed period", [=](StudentReceiptInput &in) { closed(in); }, 14192}, // 1405/09/15 is past too
         {"amount 0", noAmount, 14047},
