@@ -1,5 +1,7 @@
 #include "accounting/codes.h"
 #include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/cash_box_dialog.h"
+#include "app/settings.h"
 #include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "accounting_fixture.h"
@@ -204,3 +206,47 @@ TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
 }
 
 ZV_ACCOUNTING_BACKENDS(AccountingWindowsTest);
+
+// The cash-box receipt fills its page (blanks to write on where nothing was typed) and remembers
+// the two people for the next time.
+TEST(CashBoxWindow, PrintsAndRemembersThePeople)
+{
+    FixedClock clock{QDate(2026, 12, 12), QTime(9, 15, 30)};
+    ClockOverride guard(clock);
+    ReportFolders folders;
+    ReportFolders::setInstituteName(QStringLiteral("آموزشگاه <نمونه>"));
+    folders.writeTemplate(QStringLiteral("cashbxrcp.etf"), readSource(QStringLiteral("resources/templates/cashbxrcp.html")));
+    for (const char *name : {"PayTitle", "PayName", "PayFamily", "RecTitle", "RecName", "RecFamily"})
+        settings::setText(QLatin1String(name), QString());
+
+    ScriptedPrompter prompter;
+    {
+        CashBoxDialog dialog(prompter);
+        dialog.setShowReport(false);
+        dialog.payerTitleList()->setCurrentText(QStringLiteral("مسئول صندوق"));
+        dialog.payerNameEdit()->setText(QStringLiteral("حسین"));
+        dialog.payerFamilyEdit()->setText(QStringLiteral("کاظمی"));
+        shot(dialog, "cash-box");
+        dialog.print();
+        ASSERT_FALSE(dialog.printedFile().isEmpty());
+        const QString page = QString::fromUtf8(readAll(dialog.printedFile()));
+        EXPECT_TRUE(page.contains(QStringLiteral("مسئول صندوق حسین کاظمی"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString(10, QLatin1Char('_')) + QStringLiteral("</b>"))); // no amount
+        EXPECT_TRUE(page.contains(QString(20, QLatin1Char('_')))); // nobody received it
+        EXPECT_TRUE(page.contains(QStringLiteral("آموزشگاه &lt;نمونه&gt;")));
+        EXPECT_TRUE(page.contains(QStringLiteral("1405/09/21 - 09:15:30")));
+        for (const char *token : {"[instituename]", "[timedate]", "[transdate]", "[amount]", "[payertitle]",
+                                  "[payername]", "[rectitle]", "[recname]"})
+            EXPECT_FALSE(page.contains(QLatin1String(token))) << token;
+        EXPECT_TRUE(prompter.ids().isEmpty());
+
+        dialog.amountEdit()->setText(QStringLiteral("2500000000"));
+        dialog.print();
+        EXPECT_TRUE(QString::fromUtf8(readAll(dialog.printedFile())).contains(QStringLiteral("2,500,000,000")));
+        dialog.reject();
+    }
+    CashBoxDialog again(prompter);
+    EXPECT_EQ(again.payerNameEdit()->text(), QStringLiteral("حسین"));
+    EXPECT_EQ(again.payerTitleList()->currentText(), QStringLiteral("مسئول صندوق"));
+    EXPECT_TRUE(again.receiverNameEdit()->text().isEmpty());
+}

@@ -1,6 +1,7 @@
 #include "zorvand_app.h"
 
 #include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/cash_box_dialog.h"
 #include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
@@ -382,6 +383,10 @@ void CZorvandApp::buildCommands()
         PeriodEndDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
+    m_frame->addCommand(money, QStringLiteral("رسید تحویل صندوق ..."), QKeySequence(QStringLiteral("Ctrl+W")), -1, [this] {
+        CashBoxDialog dialog(m_prompter, m_frame);
+        dialog.exec();
+    }, true);
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {
