@@ -20,6 +20,9 @@
 #include "sessions/daily_book.h"
 #include "sessions/session_lists.h"
 
+#include "accounting/balance.h"
+#include "accounting/balance_update.h"
+#include "accounting/debtors.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"
@@ -31,6 +34,7 @@
 #include <QFile>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -884,6 +888,100 @@ void SolarParseText(benchmark::State &state)
 constexpr int kEducatorMonths = 200;
 constexpr int kSchoolMonths = 24;
 
+// ---- accounting ---------------------------------------------------------------------------
+
+// The school's "today": the 15th of its last month.
+int schoolToday(const Target *t)
+{
+    const benchschool::Size &z = t->school->size;
+    const int last = z.startYear * 12 + z.startMonth - 1 + z.months - 1;
+    return ((last / 12) * 100 + last % 12 + 1) * 100 + 15;
+}
+
+// Reads every column of every row of a statement; the rows read, or -1.
+qint64 readStatement(Database &db, const QString &sql, const QVariantList &params)
+{
+    QSqlQuery q(db.handle());
+    if (!db.exec(sql, params, &q))
+        return -1;
+    qint64 rows = 0, sum = 0;
+    const int n = q.record().count();
+    while (q.next()) {
+        for (int i = 0; i < n; ++i)
+            sum += q.value(i).toLongLong();
+        ++rows;
+    }
+    benchmark::DoNotOptimize(sum);
+    return rows;
+}
+
+// The floor of the whole-school balance: one grouped pass over the sessions and one over the
+// student money, as plain statements with the same sums, every value read and nothing kept.
+qint64 groupedBalanceFloor(Database &db, int today, const QString &studentCondition, const QVariantList &student)
+{
+    QString money = QStringLiteral("CAST(SUM(CASE WHEN InteractType = 0 THEN Amount ELSE 0 END) AS BIGINT)");
+    for (int r : {1, 136, 146, 138, 140, 160, 162, 164, 166, 168, 170, 32})
+        money += QStringLiteral(", CAST(SUM(CASE WHEN InteractType = 0 AND InteractResult = %1 THEN Amount ELSE 0 END) AS BIGINT)").arg(r);
+    money += QStringLiteral(", CAST(SUM(CASE WHEN InteractType <> 0 AND InteractResult = 32 THEN Amount ELSE 0 END) AS BIGINT)"
+                            ", CAST(SUM(CASE WHEN InteractType = 0 AND InteractResult = 96 THEN Amount ELSE 0 END) AS BIGINT)"
+                            ", CAST(SUM(CASE WHEN InteractType <> 0 AND InteractResult = 96 THEN Amount ELSE 0 END) AS BIGINT)"
+                            ", CAST(SUM(CASE WHEN InteractType <> 0 AND InteractResult NOT IN (1,136,146,138,140,160,162,164,166,168,170,32,96) THEN Amount ELSE 0 END) AS BIGINT)");
+    const QString sessions = QStringLiteral(
+        "SUM(CASE WHEN TransactID IN (1002,1012) AND Date < ? THEN 1 ELSE 0 END), "
+        "SUM(CASE WHEN TransactID = 3001 THEN 1 ELSE 0 END), "
+        "SUM(CASE WHEN TransactID IN (1002,1024,3001,1012) THEN 1 ELSE 0 END), "
+        "SUM(CASE WHEN TransactID IN (1002,1012) AND Date >= ? THEN 1 ELSE 0 END)");
+    const qint64 a = readStatement(db, QStringLiteral("SELECT StudentID, %1 FROM tTimeSheet WHERE %2 AND TransactID IN (1002,1024,3001,1012) GROUP BY StudentID")
+                                           .arg(sessions, studentCondition),
+                                   QVariantList{today, today} + student);
+    const qint64 b = readStatement(db, QStringLiteral("SELECT StudentID, %1 FROM tAccounting WHERE %2 GROUP BY StudentID").arg(money, studentCondition),
+                                   student);
+    return a < 0 || b < 0 ? -1 : a + b;
+}
+
+// The balance update of every student (one transaction; after the first iteration nothing
+// changes, so later iterations write nothing) beside the grouped pass.
+void BalanceUpdateAll(benchmark::State &state, Target *t)
+{
+    const int today = schoolToday(t);
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            const accounting::UpdateResult r = accounting::updateBalances(*t->db, {}, today);
+            return r.status == accounting::UpdateResult::Done ? r.students : -1;
+        },
+        [&](qint64) { return groupedBalanceFloor(*t->db, today, QStringLiteral("StudentID > 0"), {}); },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// One student's balance as the status page and the withdrawal check read it.
+void StudentBalanceOne(benchmark::State &state, Target *t)
+{
+    const int today = schoolToday(t);
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            accounting::StudentBalance b;
+            return accounting::balanceOfStudent(*t->db, t->student(n), today, &b) ? 1 : -1;
+        },
+        [&](qint64 n) { return groupedBalanceFloor(*t->db, today, QStringLiteral("StudentID = ?"), {t->student(n)}); },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// The debtor list of the active students.
+void DebtorList(benchmark::State &state, Target *t)
+{
+    const int today = schoolToday(t);
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            accounting::DebtorList list;
+            return accounting::debtorList(*t->db, accounting::DebtorMode::Debtors, today, &list) ? list.rows.size() : -1;
+        },
+        [&](qint64) { return groupedBalanceFloor(*t->db, today, QStringLiteral("StudentID > 0"), {}); },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -914,6 +1012,9 @@ void registerTarget(Target *t)
         reg("Students/FindByIDLast", FindStudentByID);
     reg("Students/NextID", NextID<CStudentsSet>);
     reg("Setting/NextCounter", NextCounter);
+    reg("Accounting/BalanceUpdateAll", BalanceUpdateAll)->Unit(benchmark::kMillisecond)->Iterations(3);
+    reg("Accounting/StudentBalance", StudentBalanceOne);
+    reg("Accounting/DebtorList", DebtorList)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 void registerCalendar()

@@ -186,7 +186,12 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
 {
     // For one student every part is narrowed to that student, so the indexes serve it.
     const bool one = filter.kind == StudentFilter::One;
-    const QString sessionsWhere = one ? QStringLiteral("StudentID = ?") : QStringLiteral("StudentID > 0");
+    // The active ones (about a fifth of a school) are aggregated alone.
+    QString sessionsWhere = QStringLiteral("StudentID > 0");
+    if (one)
+        sessionsWhere = QStringLiteral("StudentID = ?");
+    else if (filter.kind == StudentFilter::ActiveOnly)
+        sessionsWhere = QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
     QVariantList params = {today, today};
     if (one)
         params << filter.studentId << filter.studentId << filter.studentId;
@@ -202,7 +207,7 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
     for (int i = 0; i < moneyColumns().size(); ++i)
         moneyNames << QStringLiteral("m.c%1").arg(i);
     const QString sql =
-        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2 "
+        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, s.Name, s.Family, s.Tel, s.Sex, s.RegDate, %1, %2 "
                        "FROM tStudents s "
                        "LEFT JOIN (SELECT StudentID, %3 FROM tTimeSheet WHERE %4 AND %5 "
                        "GROUP BY StudentID) t ON t.StudentID = s.ID "
@@ -225,8 +230,13 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         b.active = q.value(3).toLongLong() != 0;
         b.storedDebit = q.value(4).toLongLong();
         b.storedCredit = q.value(5).toLongLong();
-        readCounts(q, 6, &b.sessions);
-        readMoney(q, 10, &b.money);
+        b.name = q.value(6).toString();
+        b.family = q.value(7).toString();
+        b.tel = q.value(8).toString();
+        b.male = q.value(9).toLongLong() != 0;
+        b.regDate = q.value(10).toInt();
+        readCounts(q, 11, &b.sessions);
+        readMoney(q, 15, &b.money);
         rows.push_back(b);
     }
     if (q.lastError().isValid()) {

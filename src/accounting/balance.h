@@ -76,6 +76,12 @@ struct StudentBalance {
     bool active = false;
     qint64 storedDebit = 0;
     qint64 storedCredit = 0;
+    // For lists: read by the grouped read only.
+    QString name;
+    QString family;
+    QString tel;
+    bool male = false;
+    int regDate = 0;
     SessionCounts sessions;
     StudentMoney money;
     BalanceSummary summary;

@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariant>
 #include <vector>
 
@@ -66,21 +67,37 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
             progress(result.students, total, result.active, result.inactive);
     }
 
-    if (!changes.empty()) {
-        QSqlQuery q(db.handle());
-        if (!q.prepare(QStringLiteral("UPDATE tStudents SET Active = ?, Debit = ?, Credit = ? WHERE zkey = ?"))) {
-            db.setError(q.lastError().text());
-            return result;
-        }
-        for (const Change &c : changes) {
-            q.bindValue(0, c.active ? 1 : 0);
-            q.bindValue(1, c.debit);
-            q.bindValue(2, c.credit);
-            q.bindValue(3, c.key);
-            if (!q.exec()) {
+    // The changed rows go in batches of one statement each (few round trips to a server); a
+    // statement is prepared once per batch size.
+    constexpr int kBatch = 500;
+    QSqlQuery q(db.handle());
+    int prepared = 0;
+    for (std::size_t first = 0; first < changes.size(); first += kBatch) {
+        const int n = int(qMin<std::size_t>(kBatch, changes.size() - first));
+        if (n != prepared) {
+            QStringList rows;
+            for (int i = 0; i < n; ++i)
+                rows << QStringLiteral("(CAST(? AS BIGINT), CAST(? AS INTEGER), CAST(? AS BIGINT), CAST(? AS BIGINT))");
+            const QString sql = QStringLiteral("UPDATE tStudents SET Active = v.column2, Debit = v.column3, "
+                                               "Credit = v.column4 FROM (VALUES %1) AS v "
+                                               "WHERE tStudents.zkey = v.column1")
+                                    .arg(rows.join(QLatin1Char(',')));
+            if (!q.prepare(sql)) {
                 db.setError(q.lastError().text());
-                return result; // the transaction rolls back
+                return result;
             }
+            prepared = n;
+        }
+        for (int i = 0; i < n; ++i) {
+            const Change &c = changes[first + std::size_t(i)];
+            q.bindValue(4 * i, c.key);
+            q.bindValue(4 * i + 1, c.active ? 1 : 0);
+            q.bindValue(4 * i + 2, c.debit);
+            q.bindValue(4 * i + 3, c.credit);
+        }
+        if (!q.exec()) {
+            db.setError(q.lastError().text());
+            return result; // the transaction rolls back
         }
     }
     result.written = int(changes.size());

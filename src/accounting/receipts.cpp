@@ -48,6 +48,9 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     const SolarDate::Parsed date = SolarDate::ParseText(input.dateText);
     if (!date.ok() || date.year == 0 || date.month == 0 || date.day == 0)
         return refused(prompter, 14003);
+    // The time field is masked but not checked by its mask: 25:61:00 is refused here.
+    if (input.time < 0 || input.time / 10000 > 23 || input.time / 100 % 100 > 59 || input.time % 100 > 59)
+        return refused(prompter, 14058);
     const int day = date.value();
     if (day < SolarDate::TodayValue() && !users::hasPermission(kRightBackDated))
         return refused(prompter, 14192, texts::TitleAlert, Icon::Exclamation);

@@ -14,7 +14,7 @@ namespace accounting {
 struct StudentReceiptInput {
     int studentId = 0;
     QString dateText;     // "1405/09/21"
-    int time = 0;         // hhmmss
+    int time = 0;         // hhmmss; -1 when the field does not hold a time of day
     QString amountText;   // rial, as typed
     int methodIndex = -1; // "نحوه:" list, -1 when nothing is chosen
     bool paid = false;    // "نوع:" "پرداخت"
@@ -35,7 +35,7 @@ bool isInClosedPeriod(int date, int periodEnd);
 bool readPeriodEnd(Database &db, int *periodEnd);
 
 // The checks, in order, each shown through the prompter and ending the save: no database
-// (14009), a date that is not one (14003), a past date without right 90 (14192), a date in the
+// (14009), a date that is not one (14003), a time that is not one (14058), a past date without right 90 (14192), a date in the
 // closed period (14160), an amount that is not a positive 64-bit number (14047), no method
 // (14049), no reason (14051), a withdrawal without right 14 (14062) or beyond the student's
 // credit or from a debtor (question 14092; No cancels). The period end is read again inside the

@@ -1,5 +1,6 @@
 #include "accounting/balance.h"
 #include "accounting/codes.h"
+#include "accounting/debtors.h"
 #include "accounting_fixture.h"
 #include "sessions/session_codes.h"
 
@@ -195,6 +196,32 @@ TEST_P(BalanceDbTest, EveryCallReadsCurrentRows)
     ASSERT_TRUE(balanceOfStudent(tdb.db(), 4, kToday, &b));
     EXPECT_EQ(b.summary[B::Credit], 300000);
     EXPECT_FALSE(balanceOfStudent(tdb.db(), 99, kToday, &b));
+}
+
+// The debtor and creditor lists: active students only, the amount and the total from the same read.
+TEST_P(BalanceDbTest, DebtorAndCreditorLists)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    build(tdb.db());
+    ASSERT_TRUE(tdb.db().exec(QStringLiteral("UPDATE tStudents SET Active = 0, Tel = '021' WHERE ID = 5")));
+    ASSERT_TRUE(tdb.db().exec(QStringLiteral("UPDATE tStudents SET Tel = '0912', RegDate = 14040101 WHERE ID = 2")));
+
+    DebtorList debtors;
+    ASSERT_TRUE(debtorList(tdb.db(), DebtorMode::Debtors, kToday, &debtors)) << tdb.db().lastError().toStdString();
+    ASSERT_EQ(debtors.rows.size(), 2);
+    EXPECT_EQ(debtors.rows[0].id, 2);
+    EXPECT_EQ(debtors.rows[0].amount, 7000000000LL);
+    EXPECT_EQ(debtors.rows[0].tel, QStringLiteral("0912"));
+    EXPECT_EQ(debtors.rows[0].regDate, 14040101);
+    EXPECT_EQ(debtors.rows[0].name, QStringLiteral("علی"));
+    EXPECT_EQ(debtors.rows[1].id, 6);
+    EXPECT_EQ(debtors.total, 7001000000LL);
+
+    DebtorList creditors;
+    ASSERT_TRUE(debtorList(tdb.db(), DebtorMode::Creditors, kToday, &creditors));
+    ASSERT_EQ(creditors.rows.size(), 1); // 5 is inactive
+    EXPECT_EQ(creditors.rows[0].id, 1);
+    EXPECT_EQ(creditors.total, 1100000);
 }
 
 ZV_ACCOUNTING_BACKENDS(BalanceDbTest);

@@ -5,6 +5,7 @@
 #include "sessions/session_codes.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 
 using namespace accounting;
 
@@ -203,6 +204,39 @@ TEST_P(BalanceUpdateTest, EducatorsWithoutAShiftThisMonthAreDeactivatedInOneStat
     EXPECT_EQ(active(1), 1);
     EXPECT_EQ(active(2), 0);
     EXPECT_EQ(active(3), 0);
+}
+
+// More students than one write batch holds: every changed row is written, whatever batch it falls in.
+TEST_P(BalanceUpdateTest, ManyStudentsAreWrittenInBatches)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    constexpr int kStudents = 1203;
+    Transaction tx(db);
+    for (int first = 1; first <= kStudents; first += 200) {
+        QStringList students, money;
+        QVariantList sp, mp;
+        for (int id = first; id < qMin(first + 200, kStudents + 1); ++id) {
+            students << QStringLiteral("(?, 'n', 'f', 0, 1000)");
+            sp << id;
+            money << QStringLiteral("(14050101, 100000, ?, ?, 0, 0, 1, 64, 0, 4, '', '', '', 0)");
+            mp << qint64(id) * 1000 << id;
+        }
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Active, AmountFee) VALUES ")
+                                + students.join(QLatin1Char(',')), sp)) << db.lastError().toStdString();
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, "
+                                           "UserID, InteractResult, InteractType, OrderType, ReceiptNum, Description, "
+                                           "Name, CarID) VALUES ") + money.join(QLatin1Char(',')), mp))
+            << db.lastError().toStdString();
+    }
+    ASSERT_TRUE(tx.commit());
+    const UpdateResult r = updateBalances(db, {}, kToday);
+    ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+    EXPECT_EQ(r.written, kStudents);
+    EXPECT_EQ(r.active, kStudents);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE Active <> 0 AND Credit = ID * 1000")).toInt(),
+              kStudents);
+    EXPECT_EQ(stored(db, 501), (Stored{true, 0, 501000, QStringLiteral("n")}));
 }
 
 ZV_ACCOUNTING_BACKENDS(BalanceUpdateTest);

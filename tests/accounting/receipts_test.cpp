@@ -1,4 +1,5 @@
 #include "accounting/codes.h"
+#include "accounting/period_close.h"
 #include "accounting/receipts.h"
 #include "accounting_fixture.h"
 #include "app/texts.h"
@@ -101,6 +102,8 @@ TEST_P(ReceiptTest, ChecksRunInTheirOrder)
     const Case cases[] = {
         {"not a date", notADate, 14003},
         {"zero day", [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/09/00"); noAmount(in); }, 14003},
+        {"not a time", [=](StudentReceiptInput &in) { in.time = 256100; past(in); }, 14058},
+        {"no time", [=](StudentReceiptInput &in) { in.time = -1; past(in); }, 14058},
         {"past without right 90", past, 14192},
         {"closed period", [=](StudentReceiptInput &in) { closed(in); }, 14192}, // 1405/09/15 is past too
         {"amount 0", noAmount, 14047},
@@ -185,6 +188,44 @@ TEST_P(ReceiptTest, PeriodCloseIsReadAtSaveTime)
     EXPECT_EQ(saveStudentReceipt(db, prompter, in).status, ReceiptResult::Refused);
     EXPECT_EQ(prompter.ids(), QList<int>{14160});
     EXPECT_EQ(rowCount(db), 1);
+}
+
+// Closing the period: right 86, a real date, the question that fits the direction, and the
+// receipts of the closed days refused afterwards.
+TEST_P(ReceiptTest, ClosingThePeriod)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db, {86});
+    ScriptedPrompter denied;
+    EXPECT_EQ(closePeriod(db, denied, QStringLiteral("1405/09/30")), PeriodCloseResult::Refused);
+    EXPECT_EQ(denied.ids(), QList<int>{14062});
+
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ?"), {QString(170, QLatin1Char('1'))}));
+    ScriptedPrompter bad;
+    EXPECT_EQ(closePeriod(db, bad, QStringLiteral("1405/00/30")), PeriodCloseResult::Refused);
+    EXPECT_EQ(bad.ids(), QList<int>{14050});
+
+    ScriptedPrompter forward({Answer::Yes});
+    EXPECT_EQ(closePeriod(db, forward, QStringLiteral("1405/09/30")), PeriodCloseResult::Saved);
+    EXPECT_EQ(forward.ids(), QList<int>{14159});
+    int end = 0;
+    ASSERT_TRUE(readPeriodEnd(db, &end));
+    EXPECT_EQ(end, 14050930);
+    EXPECT_EQ(periodEndText(end), QStringLiteral("1405/09/30"));
+    EXPECT_EQ(periodEndText(0), QStringLiteral("-"));
+
+    ScriptedPrompter back({Answer::No});
+    EXPECT_EQ(closePeriod(db, back, QStringLiteral("1405/09/01")), PeriodCloseResult::Cancelled);
+    EXPECT_EQ(back.ids(), QList<int>{14158});
+    ASSERT_TRUE(readPeriodEnd(db, &end));
+    EXPECT_EQ(end, 14050930);
+
+    StudentReceiptInput in = validInput();
+    in.dateText = QStringLiteral("1405/09/30");
+    ScriptedPrompter receipt;
+    EXPECT_EQ(saveStudentReceipt(db, receipt, in).status, ReceiptResult::Refused);
+    EXPECT_EQ(receipt.ids(), QList<int>{14160});
 }
 
 ZV_ACCOUNTING_BACKENDS(ReceiptTest);

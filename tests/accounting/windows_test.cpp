@@ -1,5 +1,8 @@
 #include "accounting/codes.h"
 #include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/cash_box_dialog.h"
+#include "app/settings.h"
+#include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "accounting_fixture.h"
 #include "calendar/ui/date_field.h"
@@ -15,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QSqlQuery>
+#include <QTableView>
 
 using namespace accounting;
 
@@ -151,4 +155,98 @@ TEST_P(AccountingWindowsTest, StudentReceiptWindowSavesAndPrints)
     shot(viewer, "student-receipt-page");
 }
 
+// The list switches between debtors and creditors (the latter under its own right), sums the
+// amounts shown and prints the grid it shows.
+TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 1000000, true, 0, 0, QStringLiteral("رضا"), QStringLiteral("نوری"));
+    addSessions(db, 1, 14050901, 1002, 2);
+    addStudent(db, 2, 1000000, true, 0, 0, QStringLiteral("مینا"), QStringLiteral("صادقی"), false);
+    addMoney(db, 2, 3000000000LL, SupplementarySessions, Received);
+    addStudent(db, 3, 1500000000LL, true, 0, 0, QStringLiteral("نادر"), QStringLiteral("امینی"));
+    addSessions(db, 3, 14050902, 1002, 1);
+    logIn(db, {75});
+    ReportFolders folders;
+    folders.writeTemplate(QStringLiteral("report.etf"), readSource(QStringLiteral("resources/templates/report.html")));
+
+    ScriptedPrompter prompter;
+    DebtorListDialog dialog(db, prompter);
+    QString shown;
+    dialog.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shown = file; });
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بدهکار"));
+    ASSERT_EQ(dialog.table()->model()->rowCount(), 2);
+    EXPECT_EQ(dialog.table()->model()->index(1, 6).data().toString(), QStringLiteral("3,000,000,000"));
+    EXPECT_EQ(dialog.totalLabel()->text(), QStringLiteral("جمع کل: 3,004,000,000"));
+    dialog.show();
+    shot(dialog, "debtor-list");
+
+    // Without right 75 the creditors stay hidden.
+    dialog.modeList()->setCurrentIndex(1);
+    dialog.modeList()->activated(1);
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_EQ(dialog.modeList()->currentIndex(), 0);
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بدهکار"));
+
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ?"), {QString(170, QLatin1Char('1'))}));
+    dialog.modeList()->setCurrentIndex(1);
+    dialog.modeList()->activated(1);
+    EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بستانکار"));
+    ASSERT_EQ(dialog.table()->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.table()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("مانده"));
+    EXPECT_EQ(dialog.totalLabel()->text(), QStringLiteral("جمع کل: 3,000,000,000"));
+
+    QTest::mouseClick(dialog.reportButton(), Qt::LeftButton);
+    ASSERT_FALSE(shown.isEmpty());
+    const QString page = QString::fromUtf8(readAll(shown));
+    EXPECT_TRUE(page.contains(QStringLiteral("جدول هنرجویان بستانکاران")));
+    EXPECT_TRUE(page.contains(QStringLiteral("صادقی")));
+    EXPECT_TRUE(page.contains(QStringLiteral("3,000,000,000")));
+}
+
 ZV_ACCOUNTING_BACKENDS(AccountingWindowsTest);
+
+// The cash-box receipt fills its page (blanks to write on where nothing was typed) and remembers
+// the two people for the next time.
+TEST(CashBoxWindow, PrintsAndRemembersThePeople)
+{
+    FixedClock clock{QDate(2026, 12, 12), QTime(9, 15, 30)};
+    ClockOverride guard(clock);
+    ReportFolders folders;
+    ReportFolders::setInstituteName(QStringLiteral("آموزشگاه <نمونه>"));
+    folders.writeTemplate(QStringLiteral("cashbxrcp.etf"), readSource(QStringLiteral("resources/templates/cashbxrcp.html")));
+    for (const char *name : {"PayTitle", "PayName", "PayFamily", "RecTitle", "RecName", "RecFamily"})
+        settings::setText(QLatin1String(name), QString());
+
+    ScriptedPrompter prompter;
+    {
+        CashBoxDialog dialog(prompter);
+        dialog.setShowReport(false);
+        dialog.payerTitleList()->setCurrentText(QStringLiteral("مسئول صندوق"));
+        dialog.payerNameEdit()->setText(QStringLiteral("حسین"));
+        dialog.payerFamilyEdit()->setText(QStringLiteral("کاظمی"));
+        shot(dialog, "cash-box");
+        dialog.print();
+        ASSERT_FALSE(dialog.printedFile().isEmpty());
+        const QString page = QString::fromUtf8(readAll(dialog.printedFile()));
+        EXPECT_TRUE(page.contains(QStringLiteral("مسئول صندوق حسین کاظمی"))) << page.toStdString();
+        EXPECT_TRUE(page.contains(QString(10, QLatin1Char('_')) + QStringLiteral("</b>"))); // no amount
+        EXPECT_TRUE(page.contains(QString(20, QLatin1Char('_')))); // nobody received it
+        EXPECT_TRUE(page.contains(QStringLiteral("آموزشگاه &lt;نمونه&gt;")));
+        EXPECT_TRUE(page.contains(QStringLiteral("1405/09/21 - 09:15:30")));
+        for (const char *token : {"[instituename]", "[timedate]", "[transdate]", "[amount]", "[payertitle]",
+                                  "[payername]", "[rectitle]", "[recname]"})
+            EXPECT_FALSE(page.contains(QLatin1String(token))) << token;
+        EXPECT_TRUE(prompter.ids().isEmpty());
+
+        dialog.amountEdit()->setText(QStringLiteral("2500000000"));
+        dialog.print();
+        EXPECT_TRUE(QString::fromUtf8(readAll(dialog.printedFile())).contains(QStringLiteral("2,500,000,000")));
+        dialog.reject();
+    }
+    CashBoxDialog again(prompter);
+    EXPECT_EQ(again.payerNameEdit()->text(), QStringLiteral("حسین"));
+    EXPECT_EQ(again.payerTitleList()->currentText(), QStringLiteral("مسئول صندوق"));
+    EXPECT_TRUE(again.receiverNameEdit()->text().isEmpty());
+}

@@ -116,7 +116,7 @@ bool StudentReceiptDialog::save()
     input.studentId = m_studentId;
     input.dateText = m_date->text();
     int time = 0;
-    input.time = m_time->value(&time) ? time : 0;
+    input.time = m_time->value(&time) ? time : -1;
     input.amountText = m_amount->text();
     input.methodIndex = m_methods->currentIndex();
     input.paid = m_directions->currentIndex() == 1;

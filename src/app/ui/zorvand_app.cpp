@@ -1,6 +1,9 @@
 #include "zorvand_app.h"
 
 #include "accounting/ui/balance_update_dialog.h"
+#include "accounting/ui/cash_box_dialog.h"
+#include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
 #include "app/folders.h"
@@ -389,6 +392,18 @@ void CZorvandApp::buildCommands()
         StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
         dialog.exec();
     });
+    m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {
+        DebtorListDialog dialog(*m_main, m_prompter, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("پایان دوره مالی..."), QKeySequence(), 86, [this] {
+        PeriodEndDialog dialog(*m_main, m_prompter, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("رسید تحویل صندوق ..."), QKeySequence(QStringLiteral("Ctrl+W")), -1, [this] {
+        CashBoxDialog dialog(m_prompter, m_frame);
+        dialog.exec();
+    }, true);
 
     // Students: the table (right 0), registration (1), the quick search (7; a chosen student
     // opens for editing with right 5).

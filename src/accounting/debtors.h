@@ -1,0 +1,34 @@
+#pragma once
+#include <QString>
+#include <QVector>
+#include <QtGlobal>
+
+class Database;
+
+// "دفتر حسابداری آموزشگاه": the active students who owe (or who have paid ahead), with the sum,
+// from one grouped read, so the list and its total are one state of the books.
+namespace accounting {
+
+enum class DebtorMode { Debtors, Creditors };
+
+struct DebtorRow {
+    int id = 0;
+    int regDate = 0;
+    QString name;
+    QString family;
+    QString tel;
+    bool male = false;
+    qint64 amount = 0; // the debit (debtors) or the credit (creditors)
+};
+
+struct DebtorList {
+    QVector<DebtorRow> rows; // in the order ID, Name, Family
+    qint64 total = 0;
+};
+
+bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out);
+
+// The list's title: "جدول هنرجویان بدهکار" / "جدول هنرجویان بستانکار".
+QString debtorListTitle(DebtorMode mode);
+
+} // namespace accounting

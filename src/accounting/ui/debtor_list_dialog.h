@@ -1,0 +1,50 @@
+#pragma once
+#include "accounting/debtors.h"
+#include "controls/ui/row_table_model.h"
+
+#include <QDialog>
+
+class Database;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QTableView;
+
+// "دفتر حسابداری آموزشگاه": the active students who owe, or who have paid ahead, with the total.
+class DebtorListDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr);
+
+    QComboBox *modeList() const { return m_mode; }
+    QTableView *table() const { return m_table; }
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *totalLabel() const { return m_total; }
+    QPushButton *reportButton() const { return m_report; }
+    const accounting::DebtorList &list() const { return m_list; }
+    // Tests keep the viewer closed.
+    void setViewerOpener(std::function<void(const QString &, Prompter &, QWidget *)> opener) { m_opener = std::move(opener); }
+
+public slots:
+    void reload();
+    void showReport();
+
+private:
+    accounting::DebtorMode mode() const;
+
+    Database &m_db;
+    Prompter &m_prompter;
+    QComboBox *m_mode = nullptr;
+    QLabel *m_title = nullptr;
+    QTableView *m_table = nullptr;
+    QLabel *m_total = nullptr;
+    QPushButton *m_report = nullptr;
+    RowTableModel<accounting::DebtorRow> *makeModel(const QString &amountHeader);
+    RowTableModel<accounting::DebtorRow> *m_debtModel = nullptr;
+    RowTableModel<accounting::DebtorRow> *m_creditModel = nullptr;
+    accounting::DebtorList m_list;
+    int m_shownMode = 0;
+    std::function<void(const QString &, Prompter &, QWidget *)> m_opener;
+};
