@@ -15,6 +15,7 @@
 #include "users/ui/login_dialog.h"
 #include "users/ui/users_table_dialog.h"
 #include "users/ui/work_group_dialog.h"
+#include "sessions/ui/board_window.h"
 #include "splash_dialog.h"
 #include "users/permissions.h"
 #include "users/user_admin.h"
@@ -354,6 +355,16 @@ void CZorvandApp::buildCommands()
     m_frame->addCommand(tools, QStringLiteral("تعطیلات"), QKeySequence(), 150, [this] {
         HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
         dialog.exec();
+    });
+
+    // The educator board for the first active educator and the current month; the educator,
+    // month and active student are chosen on the board.
+    QMenu *sessionsMenu = m_frame->menu(QStringLiteral("جلسات"));
+    m_frame->addCommand(sessionsMenu, QStringLiteral("برنامه کار مربی (انتخاب ساعت)"), QKeySequence(), 26, [this] {
+        const SolarDate today = SolarDate::Today();
+        BoardWindow board(*m_main, m_prompter, sessions::ActiveStudent(), 0, today.Year(), today.Month(),
+                          BoardWindow::Mode::Normal, m_frame);
+        board.exec();
     });
 }
 

@@ -1,0 +1,153 @@
+#include "sessions_fixture.h"
+#include "app/texts.h"
+#include "sessions/ui/board_window.h"
+#include "support/scripted_prompter.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace sessions;
+
+namespace {
+
+void keepPicture(QWidget &w, const QString &name)
+{
+    const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    w.show();
+    if (auto *grid = w.findChild<QTableWidget *>())
+        grid->scrollToItem(grid->item(qMin(grid->rowCount() - 1, 27), 0));
+    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+class BoardWindowTest : public SessionsDbTest
+{
+protected:
+    void prepare(Database &db)
+    {
+        ASSERT_NO_FATAL_FAILURE(logIn(db));
+        ASSERT_NO_FATAL_FAILURE(addStudent(db, 10, true));
+        ASSERT_NO_FATAL_FAILURE(addStudent(db, 11, true, 25000, QStringLiteral("رضا"), QStringLiteral("کریمی")));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 1, true, true));
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, true, true, QStringLiteral("مهدی"), QStringLiteral("نوری")));
+        ScriptedPrompter quiet;
+        ShiftRequest r;
+        r.educatorId = 1;
+        r.year = 1405;
+        r.month = 2;
+        r.startTime = 700;
+        r.restKind = 1;
+        ASSERT_EQ(setShift(db, r, quiet), ShiftResult::Done);
+        TimeSheetRow a = session(1, 11, 1, today, Booked, 700, 900);
+        a.StudentName = QStringLiteral("رضا کریمی");
+        ASSERT_NO_FATAL_FAILURE(addSession(db, a));
+        TimeSheetRow b = session(2, 10, 1, tomorrow, Temporary, 900, 1100);
+        b.StudentName = QStringLiteral("علی رضایی");
+        ASSERT_NO_FATAL_FAILURE(addSession(db, b));
+        ASSERT_NO_FATAL_FAILURE(addSession(db, session(3, 0, 1, tomorrow, TimeRestriction, 1400, 1600)));
+        ASSERT_NO_FATAL_FAILURE(addSession(db, session(4, 0, 1, 14050225, CancelledByEducator, 700, 900)));
+        TimeSheetRow c = session(5, 11, 1, yesterday, StudentAbsent, 700, 900);
+        c.StudentName = QStringLiteral("رضا کریمی");
+        ASSERT_NO_FATAL_FAILURE(addSession(db, c));
+    }
+};
+
+} // namespace
+
+TEST_P(BoardWindowTest, ShowsTheMonthAndBooksAndBlocksThroughTheModel)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    settings::setNumber(QStringLiteral("ShowBeforeDays"), 0);
+    ScriptedPrompter p;
+    BoardWindow w(db, p, active(), 1, 1405, 2);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("انتخاب ساعت"));
+    EXPECT_TRUE(p.ids().isEmpty());
+    ASSERT_EQ(w.grid()->rowCount(), 31);
+    EXPECT_EQ(w.grid()->columnCount(), kPositions);
+    EXPECT_EQ(w.educatorList()->count(), 2);
+    EXPECT_TRUE(w.heading()->text().contains(QStringLiteral("علی رضایی")));
+    EXPECT_EQ(w.grid()->horizontalHeaderItem(3)->text(), texts::get(3053));
+    EXPECT_EQ(w.grid()->item(19, 0)->text(), QStringLiteral("رضا~کریمی~(11)\n7:00-9:00"));
+    EXPECT_EQ(w.grid()->item(19, 0)->foreground().color(), QColor(Qt::red)); // today, a debtor
+    EXPECT_EQ(w.grid()->item(20, 1)->background().color(), QColor(0xFF, 0xFF, 0xD7));
+    EXPECT_EQ(w.grid()->item(24, 0)->text(), QStringLiteral("مرخصی"));
+    EXPECT_EQ(w.grid()->item(18, 0)->background().color(), QColor(0xFF, 0xA4, 0xA6));
+    EXPECT_EQ(w.grid()->item(18, 5)->background().color(), QColor(0xEE, 0xEE, 0xEE));
+    keepPicture(w, QStringLiteral("board_window"));
+
+    // A click on an empty cell books it for the active student and refills.
+    w.clickCell(21, 4, Qt::NoModifier);
+    EXPECT_TRUE(p.ids().isEmpty());
+    EXPECT_TRUE(w.grid()->item(21, 4)->text().startsWith(QStringLiteral("~*")));
+    EXPECT_EQ(w.month().cell(22, 5).code, Temporary);
+
+    // Ctrl+click blocks an empty cell; Ctrl+click again frees it.
+    w.clickCell(22, 0, Qt::ControlModifier);
+    EXPECT_EQ(w.grid()->item(22, 0)->text(), QStringLiteral("-"));
+    w.clickCell(22, 0, Qt::ControlModifier);
+    EXPECT_TRUE(w.grid()->item(22, 0)->text().isEmpty());
+
+    // Alt+click asks the injected picker.
+    int asked = 0;
+    w.setCodePicker([&](QWidget *) -> std::optional<int> {
+        ++asked;
+        return Repairs;
+    });
+    w.clickCell(23, 0, Qt::AltModifier);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(w.grid()->item(23, 0)->text(), QStringLiteral("تعمیرات"));
+    EXPECT_TRUE(p.ids().isEmpty());
+
+    // Navigation keeps to the lists.
+    w.showMonth(1405, 3);
+    EXPECT_EQ(p.ids(), QList<int>{14044}); // no shift in month 3: asked, answered No
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+}
+
+TEST_P(BoardWindowTest, ViewOnlyShowsDashesAndActsOnNothing)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ScriptedPrompter p;
+    BoardWindow w(db, p, ActiveStudent(), 1, 1405, 2, BoardWindow::Mode::ViewOnly);
+    ASSERT_EQ(w.grid()->rowCount(), 31);
+    EXPECT_EQ(w.grid()->item(19, 0)->text(), QStringLiteral("-\n7:00-9:00"));
+    EXPECT_EQ(w.grid()->item(20, 4)->text(), QStringLiteral("-"));
+    const int before = allSessions(db).size();
+    w.clickCell(20, 4, Qt::ControlModifier);
+    w.clickCell(21, 0, Qt::NoModifier);
+    w.clickCell(21, 0, Qt::ControlModifier);
+    w.clickDayLabel(25, Qt::ControlModifier);
+    w.clickPositionLabel(0, Qt::ControlModifier);
+    EXPECT_EQ(allSessions(db).size(), before);
+    EXPECT_TRUE(p.ids().isEmpty());
+    for (const char *key : {"key_Ins", "key_F2", "key_F3", "key_F8"})
+        EXPECT_FALSE(w.findChild<QToolButton *>(QString::fromLatin1(key))->isEnabled()) << key;
+    EXPECT_TRUE(w.findChild<QToolButton *>(QStringLiteral("key_End"))->isEnabled());
+    keepPicture(w, QStringLiteral("board_window_view_only"));
+}
+
+TEST_P(BoardWindowTest, DebtorBoardStaysEmptyWhenDebtForbidsBooking)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    setDebtFlags(true, true);
+    ActiveStudent debtor;
+    ASSERT_TRUE(readActiveStudent(db, 11, debtor));
+    ScriptedPrompter p;
+    BoardWindow w(db, p, debtor, 1, 1405, 2);
+    EXPECT_EQ(p.ids(), (QList<int>{14203, 14205}));
+    EXPECT_EQ(w.grid()->rowCount(), 0);
+}
+
+ZV_SESSION_BACKENDS(BoardWindowTest);
