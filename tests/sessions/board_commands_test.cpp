@@ -4,6 +4,7 @@
 #include "sessions/time_sheet.h"
 #include "support/scripted_prompter.h"
 
+#include <QThread>
 #include <functional>
 
 using namespace sessions;
@@ -462,6 +463,62 @@ TEST_P(BoardCommandsTest, AltClickAddsLeaveOrRepairsAndChangesSessionsCodes)
     choice = StudentAbsent;
     EXPECT_EQ(altClickCell(db, context(), m.cell(25, 2), picker, change), BlockResult::Done);
     EXPECT_EQ(countRows(db, QStringLiteral("ID = 1 AND TransactID = ?"), {int(StudentAbsent)}), 1);
+}
+
+TEST_P(BoardCommandsTest, TwoWorkstationsBlockingAndBookingTheSameSlotsWriteEachOnce)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    const BoardMonth m = month(db);
+    // Days 21..31, the seven open positions: 77 targets, booked from one connection and blocked
+    // from the other at the same time.
+    QVector<const BoardSlot *> targets;
+    for (int day = 21; day <= 31; ++day)
+        for (int position = 1; position <= 7; ++position)
+            targets.append(&m.cell(day, position));
+    int added = 0, taken = 0;
+    QString error;
+    std::unique_ptr<QThread> booker(QThread::create([&] {
+        auto other = tdb.connectAgain();
+        if (!other->isOpen()) {
+            error = other->lastError();
+            return;
+        }
+        ScriptedPrompter quiet;
+        for (const BoardSlot *cell : targets) {
+            const AddResult r = storeNewSession(
+                *other, newSessionRow(active(), kEdu, cell->date, cell->startTime, cell->endTime),
+                SlotRule::AnyRow, quiet);
+            if (r.outcome == AddOutcome::Added)
+                ++added;
+            else if (r.outcome == AddOutcome::SlotTaken)
+                ++taken;
+        }
+    }));
+    booker->start();
+    int blocked = 0, skipped = 0;
+    ScriptedPrompter p;
+    for (const BoardSlot *cell : targets) {
+        const BlockResult r = blockOrUnblockCell(db, context(), *cell, p);
+        if (r == BlockResult::Done)
+            ++blocked;
+        else if (r == BlockResult::Gone)
+            ++skipped;
+    }
+    booker->wait();
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    EXPECT_TRUE(p.ids().isEmpty());
+    EXPECT_EQ(added + taken, targets.size());
+    EXPECT_EQ(blocked + skipped, targets.size());
+    EXPECT_EQ(added + blocked, targets.size());
+    QSqlQuery q;
+    ASSERT_TRUE(db.exec(QStringLiteral("SELECT COUNT(*) FROM (SELECT Date, StartTime FROM tTimeSheet "
+                                       "GROUP BY Date, StartTime HAVING COUNT(*) > 1) t"),
+                        {}, &q));
+    ASSERT_TRUE(q.next());
+    EXPECT_EQ(q.value(0).toInt(), 0);
+    EXPECT_EQ(countRows(db, QStringLiteral("1 = 1")), targets.size());
 }
 
 TEST(BoardNavigation, MonthsAndYearsStayInsideTheList)

@@ -75,10 +75,10 @@ TEST_P(BoardWindowTest, ShowsTheMonthAndBooksAndBlocksThroughTheModel)
     EXPECT_EQ(w.educatorList()->count(), 2);
     EXPECT_TRUE(w.heading()->text().contains(QStringLiteral("علی رضایی")));
     EXPECT_EQ(w.grid()->horizontalHeaderItem(3)->text(), texts::get(3053));
-    EXPECT_EQ(w.grid()->item(19, 0)->text(), QStringLiteral("رضا~کریمی~(11)\n7:00-9:00"));
+    EXPECT_EQ(w.grid()->item(19, 0)->data(Qt::UserRole).toString(), QStringLiteral("رضا~کریمی~(11)\n7:00-9:00"));
     EXPECT_EQ(w.grid()->item(19, 0)->foreground().color(), QColor(Qt::red)); // today, a debtor
     EXPECT_EQ(w.grid()->item(20, 1)->background().color(), QColor(0xFF, 0xFF, 0xD7));
-    EXPECT_EQ(w.grid()->item(24, 0)->text(), QStringLiteral("مرخصی"));
+    EXPECT_EQ(w.grid()->item(24, 0)->data(Qt::UserRole).toString(), QStringLiteral("مرخصی"));
     EXPECT_EQ(w.grid()->item(18, 0)->background().color(), QColor(0xFF, 0xA4, 0xA6));
     EXPECT_EQ(w.grid()->item(18, 5)->background().color(), QColor(0xEE, 0xEE, 0xEE));
     keepPicture(w, QStringLiteral("board_window"));
@@ -86,14 +86,14 @@ TEST_P(BoardWindowTest, ShowsTheMonthAndBooksAndBlocksThroughTheModel)
     // A click on an empty cell books it for the active student and refills.
     w.clickCell(21, 4, Qt::NoModifier);
     EXPECT_TRUE(p.ids().isEmpty());
-    EXPECT_TRUE(w.grid()->item(21, 4)->text().startsWith(QStringLiteral("~*")));
+    EXPECT_TRUE(w.grid()->item(21, 4)->data(Qt::UserRole).toString().startsWith(QStringLiteral("~*")));
     EXPECT_EQ(w.month().cell(22, 5).code, Temporary);
 
     // Ctrl+click blocks an empty cell; Ctrl+click again frees it.
     w.clickCell(22, 0, Qt::ControlModifier);
-    EXPECT_EQ(w.grid()->item(22, 0)->text(), QStringLiteral("-"));
+    EXPECT_EQ(w.grid()->item(22, 0)->data(Qt::UserRole).toString(), QStringLiteral("-"));
     w.clickCell(22, 0, Qt::ControlModifier);
-    EXPECT_TRUE(w.grid()->item(22, 0)->text().isEmpty());
+    EXPECT_TRUE(w.grid()->item(22, 0)->data(Qt::UserRole).toString().isEmpty());
 
     // Alt+click asks the injected picker.
     int asked = 0;
@@ -103,7 +103,7 @@ TEST_P(BoardWindowTest, ShowsTheMonthAndBooksAndBlocksThroughTheModel)
     });
     w.clickCell(23, 0, Qt::AltModifier);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(w.grid()->item(23, 0)->text(), QStringLiteral("تعمیرات"));
+    EXPECT_EQ(w.grid()->item(23, 0)->data(Qt::UserRole).toString(), QStringLiteral("تعمیرات"));
     EXPECT_TRUE(p.ids().isEmpty());
 
     // Navigation keeps to the lists.
@@ -120,8 +120,8 @@ TEST_P(BoardWindowTest, ViewOnlyShowsDashesAndActsOnNothing)
     ScriptedPrompter p;
     BoardWindow w(db, p, ActiveStudent(), 1, 1405, 2, BoardWindow::Mode::ViewOnly);
     ASSERT_EQ(w.grid()->rowCount(), 31);
-    EXPECT_EQ(w.grid()->item(19, 0)->text(), QStringLiteral("-\n7:00-9:00"));
-    EXPECT_EQ(w.grid()->item(20, 4)->text(), QStringLiteral("-"));
+    EXPECT_EQ(w.grid()->item(19, 0)->data(Qt::UserRole).toString(), QStringLiteral("-\n7:00-9:00"));
+    EXPECT_EQ(w.grid()->item(20, 4)->data(Qt::UserRole).toString(), QStringLiteral("-"));
     const int before = allSessions(db).size();
     w.clickCell(20, 4, Qt::ControlModifier);
     w.clickCell(21, 0, Qt::NoModifier);

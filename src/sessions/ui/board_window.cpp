@@ -362,7 +362,14 @@ void BoardWindow::paint()
         m_grid->setVerticalHeaderItem(day - 1, label);
         for (int p = 1; p <= kPositions; ++p) {
             const BoardSlot &cell = m_month.cell(day, p);
-            auto *item = new QTableWidgetItem(cell.text);
+            // Each line is shown left to right inside the right-to-left grid, so that
+            // "8:00-10:00" keeps its order.
+            QStringList lines = cell.text.split(QLatin1Char('\n'));
+            for (QString &line : lines)
+                if (!line.isEmpty())
+                    line = QChar(0x2068) + line + QChar(0x2069);
+            auto *item = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
+            item->setData(Qt::UserRole, cell.text);
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(cell.fixedBackground ? fixed : rgb(cell.background));
             item->setForeground(cell.redText ? QColor(Qt::red) : QColor(Qt::black));
