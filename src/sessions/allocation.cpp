@@ -69,6 +69,28 @@ QString proposalQuestion(const QString &educatorName, int date, int start, int e
 
 } // namespace
 
+bool isCalendarDate(int date)
+{
+    int y = 0, m = 0, d = 0;
+    SolarDate::SplitValue(date, y, m, d);
+    return date > 0 && m >= 1 && m <= 12 && d >= 1 && d <= SolarDate::DaysInMonth(y, m);
+}
+
+int allocationInputError(int fromDate, int toDate, bool periodHasEnd, int fromTime, int toTime)
+{
+    if (!isCalendarDate(fromDate))
+        return 14153;
+    if (periodHasEnd) {
+        if (!isCalendarDate(toDate))
+            return 14154;
+        if (toDate < fromDate)
+            return 14151;
+    }
+    if (toTime < fromTime)
+        return 14152;
+    return 0;
+}
+
 int yearAfter(int date)
 {
     return existingDate(date + 10000);

@@ -55,6 +55,27 @@ TEST(AllocationPeriod, YearAfterIsADateThatExists)
     EXPECT_EQ(yearAfter(14500101), 0); // beyond the calendar
 }
 
+TEST(AllocationPeriod, FieldsAreCheckedInTheirOrder)
+{
+    const struct {
+        int from, to;
+        bool hasEnd;
+        int fromTime, toTime;
+        int message;
+    } cases[] = {
+        {0, 14050301, true, 0, 2400, 14153},
+        {14041230, 14050301, true, 0, 2400, 14153}, // 1404 is not leap
+        {14050301, 14050132, true, 0, 2400, 14154},
+        {14050301, 14050231, true, 0, 2400, 14151},
+        {14050301, 0, false, 0, 2400, 0},            // no end date used
+        {14050301, 14050301, true, 1000, 800, 14152},
+        {14031230, 14050301, true, 800, 1000, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(allocationInputError(c.from, c.to, c.hasEnd, c.fromTime, c.toTime), c.message)
+            << c.from << " " << c.to;
+}
+
 TEST_P(AllocationTest, BooksOneFreePositionPerUsableDayAcrossALeapEsfand)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

@@ -1,5 +1,7 @@
 #include "sessions_fixture.h"
 #include "app/texts.h"
+#include "calendar/ui/date_field.h"
+#include "sessions/ui/allocation_window.h"
 #include "sessions/ui/board_window.h"
 #include "support/scripted_prompter.h"
 
@@ -7,6 +9,8 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -148,6 +152,54 @@ TEST_P(BoardWindowTest, DebtorBoardStaysEmptyWhenDebtForbidsBooking)
     BoardWindow w(db, p, debtor, 1, 1405, 2);
     EXPECT_EQ(p.ids(), (QList<int>{14203, 14205}));
     EXPECT_EQ(w.grid()->rowCount(), 0);
+}
+
+TEST_P(BoardWindowTest, F4OpensTheAllocationBesideTheBoardAndItsRunRefillsIt)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    settings::setNumber(QStringLiteral("SmartSelConfirm"), 0);
+    settings::setNumber(QStringLiteral("SmartSelDate"), 1);
+    settings::setNumber(QStringLiteral("SmartSelTime"), 1);
+    settings::setNumber(QStringLiteral("SmartSelSelection"), 0);
+    settings::setNumber(QStringLiteral("SmartSelFridays"), 1);
+    ScriptedPrompter p;
+    BoardWindow w(db, p, active(), 1, 1405, 2);
+    setMissingRights(db, {30});
+    w.toggleAllocation();
+    EXPECT_EQ(p.ids(), QList<int>{14062});
+    EXPECT_EQ(w.allocationWindow(), nullptr);
+    setMissingRights(db, {});
+    w.toggleAllocation();
+    AllocationWindow *a = w.allocationWindow();
+    ASSERT_NE(a, nullptr);
+    EXPECT_TRUE(a->isVisible());
+    EXPECT_EQ(a->windowTitle(), QStringLiteral("انتخاب مربی"));
+    ASSERT_EQ(a->educatorGrid()->rowCount(), 2);
+    EXPECT_EQ(a->educatorGrid()->item(0, 3)->text(), QStringLiteral("1")); // the temporary row from tomorrow
+    EXPECT_EQ(a->educatorGrid()->item(1, 3)->text(), QStringLiteral("<*>"));
+    EXPECT_EQ(a->educatorGrid()->currentRow(), 0);
+
+    a->toDateField()->setValue(14050231);
+    a->fromDateField()->setValue(tomorrow);
+    a->wantedField()->setValue(3);
+    ASSERT_TRUE(a->run());
+    EXPECT_EQ(p.ids(), QList<int>{14062});
+    EXPECT_TRUE(a->resultText()->toPlainText().startsWith(QStringLiteral("تعداد جلسات: 3")));
+    EXPECT_EQ(a->wantedField()->value(), 0);
+    int temporaries = 0;
+    for (const BoardSlot &cell : w.month().cells)
+        temporaries += cell.code == Temporary && cell.studentId == 10;
+    EXPECT_EQ(temporaries, 4); // the one before and three booked
+    keepPicture(*a, QStringLiteral("allocation_window"));
+
+    // A wrong field is named before anything runs.
+    a->toDateField()->setValue(14050201);
+    EXPECT_FALSE(a->run());
+    EXPECT_EQ(p.ids().last(), 14151);
+    w.toggleAllocation();
+    EXPECT_FALSE(a->isVisible());
 }
 
 ZV_SESSION_BACKENDS(BoardWindowTest);

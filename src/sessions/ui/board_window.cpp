@@ -1,5 +1,6 @@
 #include "board_window.h"
 
+#include "allocation_window.h"
 #include "session_dialog.h"
 #include "shift_dialog.h"
 
@@ -125,6 +126,9 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     command(QStringLiteral("فعال کردن جلسات موقت"), QStringLiteral("F2"), [this] { activate(); }, true);
     command(QStringLiteral("حذف کلیه جلسات هنرجوی فعال"), QStringLiteral("F3"),
             [this] { deleteTemporaries(); }, true);
+    command(QStringLiteral("انتخاب ساعت هوشمند"), QStringLiteral("F4"), [this] { toggleAllocation(); }, true);
+    command(QStringLiteral("ادامه انتخاب ساعت هوشمند"), QStringLiteral("F9"), [this] { continueAllocation(); },
+            true);
     command(QStringLiteral("نمایش جلسات هنرجوی فعال"), QStringLiteral("F5"), [this] {
         if (m_openStudentSessions && m_student.id > 0)
             m_openStudentSessions(this, m_student.id);
@@ -298,6 +302,8 @@ void BoardWindow::fill()
     if (m_filling)
         return;
     m_filling = true;
+    if (m_allocation)
+        m_allocation->setStudent(m_student);
     refreshEducator();
     updateHeading();
     m_options = BoardOptions::fromSettings(m_mode == Mode::ViewOnly, m_student.id);
@@ -557,8 +563,37 @@ void BoardWindow::togglePastDays()
     fill();
 }
 
+void BoardWindow::toggleAllocation()
+{
+    if (m_mode == Mode::ViewOnly || !users::require(int(BoardRight::Allocate), m_prompter))
+        return;
+    if (m_allocation && m_allocation->isVisible()) {
+        m_allocation->hide();
+        return;
+    }
+    if (!m_allocation) {
+        m_allocation = new AllocationWindow(m_db, m_prompter, this);
+        connect(m_allocation, &AllocationWindow::booked, this, &BoardWindow::fill);
+    }
+    m_allocation->setStudent(m_student);
+    m_allocation->listEducators();
+    m_allocation->selectEducator(educatorId());
+    m_allocation->move(geometry().left() - m_allocation->width() - 8, geometry().top());
+    m_allocation->show();
+}
+
+void BoardWindow::continueAllocation()
+{
+    if (m_allocation && m_allocation->isVisible()) {
+        m_allocation->setStudent(m_student);
+        m_allocation->run();
+    }
+}
+
 void BoardWindow::done(int result)
 {
+    if (m_allocation)
+        m_allocation->close();
     settings::setNumber(QStringLiteral("ShowBeforeDays"), m_hidePastDays ? 1 : 0);
     QDialog::done(result);
 }

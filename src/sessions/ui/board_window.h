@@ -12,6 +12,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
+class AllocationWindow;
 
 // "انتخاب ساعت": one educator's month as a grid of days and shift positions, over the board's
 // month model. A thin window: every command is decided by sessions/board_commands.h on the
@@ -66,6 +67,9 @@ public:
     void showMonth(int year, int month);
     void stepEducator(int delta);
     void togglePastDays();   // 1
+    void toggleAllocation(); // F4
+    void continueAllocation(); // F9
+    AllocationWindow *allocationWindow() const { return m_allocation; }
 
 protected:
     void done(int result) override;
@@ -101,6 +105,7 @@ private:
     QComboBox *m_months = nullptr;
     QLineEdit *m_studentField = nullptr;
     QTableWidget *m_grid = nullptr;
+    AllocationWindow *m_allocation = nullptr;
 
     ShiftDialogOpener m_openShift;
     CodePicker m_pickCode;
