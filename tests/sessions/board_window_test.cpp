@@ -1,4 +1,5 @@
 #include "sessions_fixture.h"
+#include "reports/report_fixture.h"
 #include "app/texts.h"
 #include "calendar/ui/date_field.h"
 #include "sessions/ui/allocation_window.h"
@@ -7,6 +8,9 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -152,6 +156,39 @@ TEST_P(BoardWindowTest, DebtorBoardStaysEmptyWhenDebtForbidsBooking)
     BoardWindow w(db, p, debtor, 1, 1405, 2);
     EXPECT_EQ(p.ids(), (QList<int>{14203, 14205}));
     EXPECT_EQ(w.grid()->rowCount(), 0);
+}
+
+TEST_P(BoardWindowTest, CtrlF2PrintsTheMonthAsShown)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ReportFolders school;
+    school.writeTemplate(QStringLiteral("report.etf"),
+                         QStringLiteral("<html><body><h1>[subject]</h1>[maintable]</body></html>"));
+    settings::setNumber(QStringLiteral("ShowBeforeDays"), 1); // days before today hidden
+    ScriptedPrompter p;
+    BoardWindow w(db, p, active(), 1, 1405, 2);
+    QString shown;
+    w.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shown = file; });
+    w.printMonth();
+    settings::setNumber(QStringLiteral("ShowBeforeDays"), 0);
+    ASSERT_FALSE(shown.isEmpty());
+    QFile f(shown);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(f.readAll());
+    EXPECT_TRUE(html.contains(QStringLiteral("برنامه کار ماهانه - (1) حسن مربی")));
+    EXPECT_TRUE(html.contains(QStringLiteral("مرخصی")));
+    EXPECT_TRUE(html.contains(QStringLiteral("20 ")));
+    EXPECT_FALSE(html.contains(QStringLiteral(">19 "))); // a hidden past day
+    EXPECT_TRUE(p.ids().isEmpty());
+    if (!qEnvironmentVariable("ZV_SCREENSHOT_DIR").isEmpty()) {
+        QTextBrowser page;
+        page.setLayoutDirection(Qt::RightToLeft);
+        page.setHtml(html);
+        page.resize(900, 700);
+        keepPicture(page, QStringLiteral("board_printed_month"));
+    }
 }
 
 TEST_P(BoardWindowTest, F4OpensTheAllocationBesideTheBoardAndItsRunRefillsIt)

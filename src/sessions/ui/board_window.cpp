@@ -39,6 +39,17 @@ QColor rgb(quint32 value)
     return QColor(int((value >> 16) & 0xFF), int((value >> 8) & 0xFF), int(value & 0xFF));
 }
 
+// Each line of a cell is isolated in its own direction, so that "8:00-10:00" keeps its order
+// inside the right-to-left grid and page.
+QString shownText(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString &line : lines)
+        if (!line.isEmpty())
+            line = QChar(0x2068) + line + QChar(0x2069);
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &student,
@@ -368,13 +379,7 @@ void BoardWindow::paint()
         m_grid->setVerticalHeaderItem(day - 1, label);
         for (int p = 1; p <= kPositions; ++p) {
             const BoardSlot &cell = m_month.cell(day, p);
-            // Each line is shown left to right inside the right-to-left grid, so that
-            // "8:00-10:00" keeps its order.
-            QStringList lines = cell.text.split(QLatin1Char('\n'));
-            for (QString &line : lines)
-                if (!line.isEmpty())
-                    line = QChar(0x2068) + line + QChar(0x2069);
-            auto *item = new QTableWidgetItem(lines.join(QLatin1Char('\n')));
+            auto *item = new QTableWidgetItem(shownText(cell.text));
             item->setData(Qt::UserRole, cell.text);
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(cell.fixedBackground ? fixed : rgb(cell.background));
@@ -531,14 +536,14 @@ void BoardWindow::printMonth()
             continue;
         QStringList row{m_month.dayLabel(day)};
         for (int p = 1; p <= kPositions; ++p)
-            row << m_month.cell(day, p).text;
+            row << shownText(m_month.cell(day, p).text);
         grid << row;
     }
     reports::GridReportRequest request;
     request.subject = QStringLiteral("برنامه کار ماهانه - ") + m_educatorName;
     request.subtitle = SolarDate::MonthName(m_month.month) + QLatin1Char(' ') + QString::number(m_month.year);
     request.outputPath = ReportPaths::current().reports.eduWorkProgram;
-    reports::printGrid(this, m_prompter, request, grid);
+    reports::printGrid(this, m_prompter, request, grid, &users::hasPermission, m_openViewer);
 }
 
 void BoardWindow::showMonth(int y, int m)

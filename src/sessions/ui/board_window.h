@@ -1,6 +1,7 @@
 #pragma once
 #include "sessions/board_commands.h"
 #include "sessions/board_month.h"
+#include "reports/ui/grid_printing.h"
 
 #include <QDialog>
 #include <functional>
@@ -39,6 +40,8 @@ public:
     void setStudentStatusOpener(StudentOpener o) { m_openStudentStatus = std::move(o); }     // F6
     void setEducatorOpener(EducatorOpener o) { m_openEducator = std::move(o); }             // F12
     void setNoteOpener(EducatorOpener o) { m_openNote = std::move(o); }                     // D
+    // The viewer of the printed month (Ctrl+F2); the default shows the report viewer.
+    void setViewerOpener(reports::ViewerOpener o) { m_openViewer = std::move(o); }
 
     QTableWidget *grid() const { return m_grid; }
     QComboBox *educatorList() const { return m_educators; }
@@ -113,4 +116,5 @@ private:
     StudentOpener m_openStudentStatus;
     EducatorOpener m_openEducator;
     EducatorOpener m_openNote;
+    reports::ViewerOpener m_openViewer;
 };
