@@ -27,6 +27,8 @@
 #include "data/database.h"
 #include "data/date_range.h"
 #include "data/tables.h"
+#include "sessions/allocation.h"
+#include "sessions/board_month.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -406,6 +408,66 @@ void EducatorMonthFragment(benchmark::State &state, Target *t)
         const auto &m = t->educatorMonth(n);
         return Filter{t->db->dialect().yearMonth(m.year, m.month) + QStringLiteral(" AND EducatorID = ?"), {m.educator}};
     });
+}
+
+// The educator board's month: the shifts of the month, the educator's rows joined with their
+// students, and the model of every cell; the floor is the plain read of the same rows.
+void BoardMonthFill(benchmark::State &state, Target *t)
+{
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    QString failure;
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const auto &m = t->educatorMonth(n);
+            bool ok = false;
+            const sessions::MonthShift shift = sessions::monthShifts(*t->db, m.year, m.month, &ok).value(m.educator);
+            QVector<sessions::BoardRow> rows;
+            if (!ok || !sessions::readBoardRows(*t->db, m.educator, m.year, m.month, rows)) {
+                failure = t->db->lastError();
+                return -1;
+            }
+            const sessions::BoardMonth month = sessions::buildBoardMonth(m.educator, m.year, m.month, shift, rows,
+                                                                         sessions::BoardOptions(), 14030101);
+            benchmark::DoNotOptimize(month.cells.data());
+            return rows.size();
+        },
+        [&](qint64 n) {
+            const auto &m = t->educatorMonth(n);
+            const DateRange r = DateRange::month(m.year, m.month);
+            return floor.run(QStringLiteral("EducatorID = ? AND ") + r.condition(), QVariantList{m.educator} + r.params(),
+                             QString());
+        },
+        [&] { return failure.toStdString() + floor.error(); });
+}
+
+// The allocation window's educator list for a year: the educators and their loads in one grouped
+// query; the floor is the grouped count alone.
+void AllocationEducatorsYear(benchmark::State &state, Target *t)
+{
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const int year = t->month(n).first;
+            QVector<sessions::AllocationEducator> list;
+            if (!sessions::listAllocationEducators(*t->db, QString(), 0, year * 10000 + 101, year * 10000 + 1229, 0,
+                                                   2400, list))
+                return -1;
+            return list.size();
+        },
+        [&](qint64 n) -> qint64 {
+            const int year = t->month(n).first;
+            QSqlQuery q;
+            if (!t->db->exec(QStringLiteral("SELECT EducatorID, COUNT(*) FROM tTimeSheet WHERE Date BETWEEN ? AND ? "
+                                            "GROUP BY EducatorID"),
+                             {year * 10000 + 101, year * 10000 + 1229}, &q))
+                return -1;
+            qint64 rows = 0;
+            while (q.next())
+                ++rows;
+            return rows;
+        },
+        [&] { return t->db->lastError().toStdString(); });
 }
 
 // Every session of one month (the session list of all educators, the month's reports).
@@ -994,6 +1056,8 @@ void registerTarget(Target *t)
     reg("TimeSheet/SchoolMonth/Range", SchoolMonthRange)->Unit(benchmark::kMillisecond)->Iterations(kSchoolMonths);
     reg("TimeSheet/SchoolMonth/Fragment", SchoolMonthFragment)->Unit(benchmark::kMillisecond)->Iterations(kSchoolMonths);
     reg("TimeSheet/SchoolDay", SchoolDay);
+    reg("Board/EducatorMonthFill", BoardMonthFill)->Iterations(kEducatorMonths);
+    reg("Allocation/EducatorsYear", AllocationEducatorsYear)->Unit(benchmark::kMillisecond)->Iterations(20);
     reg("TimeSheet/EducatorSlot", EducatorSlot);
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);

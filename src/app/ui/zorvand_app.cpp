@@ -18,9 +18,11 @@
 #include "first_supervisor_dialog.h"
 #include "main_frame.h"
 #include "sessions/ui/book_commands.h"
+#include "sessions/ui/change_session_dialog.h"
 #include "users/ui/login_dialog.h"
 #include "users/ui/users_table_dialog.h"
 #include "users/ui/work_group_dialog.h"
+#include "sessions/ui/board_window.h"
 #include "splash_dialog.h"
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/student_edit_dialog.h"
@@ -428,6 +430,17 @@ void CZorvandApp::buildCommands()
     m_frame->addCommand(tools, QStringLiteral("تعطیلات"), QKeySequence(), 150, [this] {
         HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
         dialog.exec();
+    });
+
+    // The educator board for the first active educator and the current month; the educator,
+    // month and active student are chosen on the board.
+    m_frame->addCommand(m_frame->menu(QStringLiteral("جلسات شهر")), QStringLiteral("برنامه کار مربی (انتخاب ساعت)"),
+                        QKeySequence(), 26, [this] {
+        const SolarDate today = SolarDate::Today();
+        BoardWindow board(*m_main, m_prompter, sessions::ActiveStudent(), 0, today.Year(), today.Month(),
+                          BoardWindow::Mode::Normal, m_frame);
+        board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
+        board.exec();
     });
 }
 
