@@ -41,29 +41,81 @@ bool readPeriodEnd(Database &db, int *periodEnd)
 
 QString savedText() { return QStringLiteral("سند با موفقیت در سیستم ثبت شد."); }
 
-ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const StudentReceiptInput &input)
+namespace {
+
+bool refuse(Prompter &prompter, int message, int title = texts::TitleMessage, Icon icon = Icon::Information)
+{
+    prompter.show(message, title, icon);
+    return false;
+}
+
+// Checks 1 to 5, common to every receipt window: the database, the date, the time, a past date
+// without right 90, the closed period, the amount. Fills day and amount; false when refused
+// (the message is shown).
+bool commonChecks(Database &db, Prompter &prompter, const QString &dateText, int time, const QString &amountText,
+                  int *day, qint64 *amount)
 {
     if (!db.isOpen())
-        return refused(prompter, 14009);
-    const SolarDate::Parsed date = SolarDate::ParseText(input.dateText);
+        return refuse(prompter, 14009);
+    const SolarDate::Parsed date = SolarDate::ParseText(dateText);
     if (!date.ok() || date.year == 0 || date.month == 0 || date.day == 0)
-        return refused(prompter, 14003);
+        return refuse(prompter, 14003);
     // The time field is masked but not checked by its mask: 25:61:00 is refused here.
-    if (input.time < 0 || input.time / 10000 > 23 || input.time / 100 % 100 > 59 || input.time % 100 > 59)
-        return refused(prompter, 14058);
-    const int day = date.value();
-    if (day < SolarDate::TodayValue() && !users::hasPermission(kRightBackDated))
-        return refused(prompter, 14192, texts::TitleAlert, Icon::Exclamation);
+    if (time < 0 || time / 10000 > 23 || time / 100 % 100 > 59 || time % 100 > 59)
+        return refuse(prompter, 14058);
+    *day = date.value();
+    if (*day < SolarDate::TodayValue() && !users::hasPermission(kRightBackDated))
+        return refuse(prompter, 14192, texts::TitleAlert, Icon::Exclamation);
     int periodEnd = 0;
     if (!readPeriodEnd(db, &periodEnd)) {
         prompter.databaseError();
+        return false;
+    }
+    if (isInClosedPeriod(*day, periodEnd))
+        return refuse(prompter, 14160);
+    const std::optional<qint64> typed = numbertext::parse(amountText);
+    if (!typed || *typed <= 0)
+        return refuse(prompter, 14047, texts::TitleError, Icon::Stop);
+    *amount = *typed;
+    return true;
+}
+
+// Writes the row; the period end is read again under the writers' lock, since it may have been
+// closed since the checks (on another workstation too).
+ReceiptResult insertRow(Database &db, Prompter &prompter, const AccountingRow &row)
+{
+    Transaction tx(db);
+    int periodEnd = 0;
+    if (!tx.ok() || !db.lock(Database::Lock::Accounting) || !readPeriodEnd(db, &periodEnd)) {
+        prompter.databaseError();
         return {};
     }
-    if (isInClosedPeriod(day, periodEnd))
+    if (isInClosedPeriod(row.Date, periodEnd))
         return refused(prompter, 14160);
-    const std::optional<qint64> amount = numbertext::parse(input.amountText);
-    if (!amount || *amount <= 0)
-        return refused(prompter, 14047, texts::TitleError, Icon::Stop);
+    CAccountingSet set(db);
+    if (!set.OpenEmpty()) {
+        prompter.show(14000, texts::TitleMessage, Icon::Information);
+        return {};
+    }
+    set.AddNew();
+    static_cast<AccountingRow &>(set) = row;
+    if (!set.Update() || !tx.commit()) {
+        prompter.databaseError();
+        return {};
+    }
+    prompter.showText(savedText(), texts::TitleMessage, Icon::Information);
+    return {ReceiptResult::Saved, set.Rows().isEmpty() ? row : set.Rows().last()};
+}
+
+} // namespace
+
+ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const StudentReceiptInput &input)
+{
+    int day = 0;
+    qint64 typed = 0;
+    if (!commonChecks(db, prompter, input.dateText, input.time, input.amountText, &day, &typed))
+        return {ReceiptResult::Refused, {}};
+    const qint64 amount = typed;
     if (input.methodIndex < 0 || input.methodIndex >= int(studentMethods().size()))
         return refused(prompter, 14049);
     if (input.reasonIndex < 0 || input.reasonIndex >= int(studentReasons().size()))
@@ -78,7 +130,7 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     if (reason == Withdrawal) {
         if (!users::require(kRightWithdrawal, prompter))
             return {ReceiptResult::Refused, {}};
-        if (*amount > student.summary[BalanceSummary::Credit] || student.summary.debtor()) {
+        if (amount > student.summary[BalanceSummary::Credit] || student.summary.debtor()) {
             if (prompter.show(14092, texts::TitleError, Icon::Stop, Buttons::YesNo) != Answer::Yes)
                 return {ReceiptResult::Cancelled, {}};
         }
@@ -94,7 +146,7 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     AccountingRow row;
     row.Date = day;
     row.Time = input.time;
-    row.Amount = *amount;
+    row.Amount = amount;
     row.StudentID = input.studentId;
     row.UserID = LoginState::current().userId;
     row.InteractResult = reason;
@@ -104,27 +156,65 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     row.Description = input.description.trimmed();
     row.Name = students.Name + QLatin1Char(' ') + students.Family;
 
-    Transaction tx(db);
-    // The period may have been closed since the check above: read it again under the writers' lock.
-    if (!tx.ok() || !db.lock(Database::Lock::Accounting) || !readPeriodEnd(db, &periodEnd)) {
-        prompter.databaseError();
-        return {};
+    return insertRow(db, prompter, row);
+}
+
+const std::array<ListEntry, 9> &instituteReasons()
+{
+    static const std::array<ListEntry, 9> list = {{{u"هزینه‌های جاری", RunningCosts},
+                                                   {u"جلسات تئوری (دسته قبض)", TheorySessions},
+                                                   {u"آزمون تئوری (دسته قبض)", TheoryExam},
+                                                   {u"آزمون عملی (دسته قبض)", CityExam},
+                                                   {u"کتاب", Book},
+                                                   {u"هزینه خودرو", CarExpense},
+                                                   {u"درآمدهای متفرقه", OtherIncome},
+                                                   {u"مالیات", Tax},
+                                                   {u"رسید پستی (دسته قبض)", PostalReceipt}}};
+    return list;
+}
+
+InstituteReasonEffect instituteReasonChange(int reason, int direction)
+{
+    switch (reason) {
+    case CarExpense:
+        return {true, 1, false};
+    case OtherIncome:
+        return {false, 0, true};
+    case CityExam:
+        return {false, direction, true};
+    default:
+        return {false, 1, true};
     }
-    if (isInClosedPeriod(day, periodEnd))
-        return refused(prompter, 14160);
-    CAccountingSet set(db);
-    if (!set.OpenEmpty()) {
-        prompter.show(14000, texts::TitleMessage, Icon::Information);
-        return {};
-    }
-    set.AddNew();
-    static_cast<AccountingRow &>(set) = row;
-    if (!set.Update() || !tx.commit()) {
-        prompter.databaseError();
-        return {};
-    }
-    prompter.showText(savedText(), texts::TitleMessage, Icon::Information);
-    return {ReceiptResult::Saved, set.Rows().isEmpty() ? row : set.Rows().last()};
+}
+
+ReceiptResult saveInstituteReceipt(Database &db, Prompter &prompter, const InstituteReceiptInput &input)
+{
+    int day = 0;
+    qint64 amount = 0;
+    if (!commonChecks(db, prompter, input.dateText, input.time, input.amountText, &day, &amount))
+        return {ReceiptResult::Refused, {}};
+    if (input.directionIndex != 0 && input.directionIndex != 1)
+        return refused(prompter, 14048);
+    if (input.methodIndex < 0 || input.methodIndex >= int(studentMethods().size()))
+        return refused(prompter, 14049);
+    const auto &reasons = instituteReasons();
+    const int reason = input.reasonIndex >= 0 && input.reasonIndex < int(reasons.size())
+                           ? reasons[std::size_t(input.reasonIndex)].code
+                           : int(RunningCosts);
+    AccountingRow row;
+    row.Date = day;
+    row.Time = input.time;
+    row.Amount = amount;
+    row.UserID = LoginState::current().userId;
+    row.InteractResult = reason;
+    // A car expense is always money paid, whatever the list showed.
+    row.InteractType = reason == CarExpense || input.directionIndex == 1;
+    row.OrderType = methodCodeAt(input.methodIndex);
+    row.ReceiptNum = input.number.trimmed();
+    row.Description = input.description.trimmed();
+    row.Name = reason == CarExpense ? input.carText : input.title.trimmed();
+    row.CarID = reason == CarExpense ? input.carId : 0;
+    return insertRow(db, prompter, row);
 }
 
 QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page)

@@ -1,4 +1,5 @@
 #pragma once
+#include "codes.h"
 #include "data/tables.h"
 
 #include <QString>
@@ -42,6 +43,35 @@ bool readPeriodEnd(Database &db, int *periodEnd);
 // insert's transaction, so a period closed meanwhile on another workstation refuses the row.
 // Saved shows "سند با موفقیت در سیستم ثبت شد."; a database error 14001.
 ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const StudentReceiptInput &input);
+
+// "دریافتی/پرداختی آموزشگاه": the school's own receipts and payments.
+struct InstituteReceiptInput {
+    QString dateText;
+    int time = 0;            // hhmmss; -1 when the field does not hold a time of day
+    QString amountText;
+    int directionIndex = -1; // "نوع:" 0 "دریافت", 1 "پرداخت", -1 none
+    int methodIndex = -1;    // the student window's method list
+    int reasonIndex = -1;    // "بابت:" list (running costs outside it)
+    QString title;           // "عنوان:", the third party
+    int carId = 0;           // "خودرو:" for a car expense
+    QString carText;         // the car as listed
+    QString number;
+    QString description;
+};
+const std::array<ListEntry, 9> &instituteReasons();
+
+// What choosing a reason does to the window: the car list on or off, the direction it shows
+// (0 received, 1 paid) and whether it may be changed.
+struct InstituteReasonEffect {
+    bool carEnabled;
+    int direction;
+    bool directionEnabled;
+};
+InstituteReasonEffect instituteReasonChange(int reason, int direction);
+
+// The checks of every window (as for the student: 14009, 14003, 14058, 14192, 14160, 14047), then
+// no direction (14048) and no method (14049). A car expense is written as paid with its car.
+ReceiptResult saveInstituteReceipt(Database &db, Prompter &prompter, const InstituteReceiptInput &input);
 
 // The success text of every receipt window.
 QString savedText();

@@ -228,6 +228,84 @@ TEST_P(ReceiptTest, ClosingThePeriod)
     EXPECT_EQ(receipt.ids(), QList<int>{14160});
 }
 
+// The institute's window: direction and method checked after the common ones; a car expense is
+// paid with its car whatever the direction list said; other reasons keep the typed title.
+TEST_P(ReceiptTest, InstituteReceipts)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db);
+    InstituteReceiptInput in;
+    in.dateText = QStringLiteral("1405/09/21");
+    in.time = 120000;
+    in.amountText = QStringLiteral("3500000000");
+    in.methodIndex = 2;
+    in.reasonIndex = 5; // car expense
+    in.title = QStringLiteral("تعمیرگاه");
+    in.carId = 9;
+    in.carText = QStringLiteral("(9) پراید");
+
+    const struct {
+        const char *what;
+        std::function<void(InstituteReceiptInput &)> change;
+        int message;
+    } refusals[] = {
+        {"amount 0", [](InstituteReceiptInput &i) { i.amountText = QStringLiteral("0"); i.directionIndex = -1; }, 14047},
+        {"no direction", [](InstituteReceiptInput &i) { i.directionIndex = -1; i.methodIndex = -1; }, 14048},
+        {"no method", [](InstituteReceiptInput &i) { i.directionIndex = 0; i.methodIndex = -1; }, 14049},
+    };
+    for (const auto &c : refusals) {
+        InstituteReceiptInput bad = in;
+        c.change(bad);
+        ScriptedPrompter prompter;
+        EXPECT_EQ(saveInstituteReceipt(db, prompter, bad).status, ReceiptResult::Refused) << c.what;
+        EXPECT_EQ(prompter.ids(), QList<int>{c.message}) << c.what;
+    }
+    EXPECT_EQ(rowCount(db), 0);
+
+    in.directionIndex = 0; // received, as the list was left
+    ScriptedPrompter prompter;
+    ReceiptResult r = saveInstituteReceipt(db, prompter, in);
+    ASSERT_EQ(r.status, ReceiptResult::Saved) << db.lastError().toStdString();
+    EXPECT_TRUE(r.row.InteractType);
+    EXPECT_EQ(r.row.CarID, 9);
+    EXPECT_EQ(r.row.Name, QStringLiteral("(9) پراید"));
+    EXPECT_EQ(r.row.Amount, 3500000000LL);
+    EXPECT_EQ(r.row.StudentID + r.row.EducatorID + r.row.EmployeeID, 0);
+    EXPECT_EQ(counterpartOf(r.row).label, QStringLiteral("آموزشگاه"));
+
+    in.reasonIndex = 6; // other income
+    in.directionIndex = 0;
+    r = saveInstituteReceipt(db, prompter, in);
+    ASSERT_EQ(r.status, ReceiptResult::Saved);
+    EXPECT_FALSE(r.row.InteractType);
+    EXPECT_EQ(r.row.CarID, 0);
+    EXPECT_EQ(r.row.Name, QStringLiteral("تعمیرگاه"));
+    EXPECT_EQ(r.row.InteractResult, int(OtherIncome));
+}
+
+TEST(InstituteReasonRule, WhatEachReasonDoesToTheWindow)
+{
+    struct Case {
+        int reason, direction;
+        bool car;
+        int shown;
+        bool editable;
+    } cases[] = {
+        {CarExpense, 0, true, 1, false},
+        {OtherIncome, 1, false, 0, true},
+        {CityExam, 0, false, 0, true},
+        {CityExam, 1, false, 1, true},
+        {Tax, 0, false, 1, true},
+    };
+    for (const Case &c : cases) {
+        const InstituteReasonEffect e = instituteReasonChange(c.reason, c.direction);
+        EXPECT_EQ(e.carEnabled, c.car) << c.reason;
+        EXPECT_EQ(e.direction, c.shown) << c.reason;
+        EXPECT_EQ(e.directionEnabled, c.editable) << c.reason;
+    }
+}
+
 ZV_ACCOUNTING_BACKENDS(ReceiptTest);
 
 TEST(StudentReceiptPage, EveryPlaceholderFilledAndEscaped)

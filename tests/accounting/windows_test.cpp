@@ -3,6 +3,8 @@
 #include "accounting/ui/cash_box_dialog.h"
 #include "app/settings.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/sentence_dialog.h"
+#include "accounting/sentences.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "accounting_fixture.h"
 #include "calendar/ui/date_field.h"
@@ -19,6 +21,8 @@
 #include <QTest>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QTableWidget>
+#include <QHeaderView>
 
 using namespace accounting;
 
@@ -203,6 +207,37 @@ TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
     EXPECT_TRUE(page.contains(QStringLiteral("جدول هنرجویان بستانکاران")));
     EXPECT_TRUE(page.contains(QStringLiteral("صادقی")));
     EXPECT_TRUE(page.contains(QStringLiteral("3,000,000,000")));
+}
+
+// The sentences: numbered rows, an in-place edit and the typed sentence both stored at once,
+// and the selected one returned.
+TEST_P(AccountingWindowsTest, PredefinedSentences)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(writeSentence(db, 2, QStringLiteral("قسط سوم")));
+    EXPECT_FALSE(writeSentence(db, 20, QStringLiteral("x")));
+
+    ScriptedPrompter prompter;
+    SentenceDialog dialog(db, prompter);
+    EXPECT_EQ(dialog.table()->verticalHeaderItem(19)->text(), QStringLiteral("  20"));
+    EXPECT_EQ(dialog.table()->item(2, 0)->text(), QStringLiteral("قسط سوم"));
+    dialog.table()->setCurrentCell(5, 0);
+    dialog.sentenceEdit()->setText(QStringLiteral("  پیش پرداخت  "));
+    dialog.putTypedSentence();
+    dialog.table()->item(0, 0)->setText(QStringLiteral("بیعانه"));
+    EXPECT_EQ(dialog.sentence(), QStringLiteral("پیش پرداخت"));
+    dialog.show();
+    shot(dialog, "sentences");
+    EXPECT_TRUE(prompter.ids().isEmpty());
+
+    QStringList stored;
+    ASSERT_TRUE(readSentences(db, &stored));
+    ASSERT_EQ(stored.size(), 20);
+    EXPECT_EQ(stored[0], QStringLiteral("بیعانه"));
+    EXPECT_EQ(stored[2], QStringLiteral("قسط سوم"));
+    EXPECT_EQ(stored[5], QStringLiteral("پیش پرداخت"));
+    EXPECT_TRUE(stored[19].isEmpty());
 }
 
 ZV_ACCOUNTING_BACKENDS(AccountingWindowsTest);

@@ -1,4 +1,5 @@
 #include "student_receipt_dialog.h"
+#include "sentence_dialog.h"
 
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
@@ -94,7 +95,18 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     form->addRow(QStringLiteral("نوع:"), m_directions);
     form->addRow(QStringLiteral("علت:"), m_reasons);
     form->addRow(QStringLiteral("شماره:"), m_number);
-    form->addRow(QStringLiteral("شرح:"), m_description);
+    auto *sentences = new QPushButton(QStringLiteral("..."), this);
+    sentences->setObjectName(QStringLiteral("sentencesButton"));
+    sentences->setToolTip(QStringLiteral("نمایش شرح های از پیش تعیین شده"));
+    connect(sentences, &QPushButton::clicked, this, [this] {
+        const QString chosen = SentenceDialog::choose(m_db, m_prompter, this);
+        if (!chosen.isEmpty())
+            m_description->setText(chosen);
+    });
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->addWidget(m_description, 1);
+    descriptionRow->addWidget(sentences);
+    form->addRow(QStringLiteral("شرح:"), descriptionRow);
 
     auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
     if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
