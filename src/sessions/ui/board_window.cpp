@@ -213,6 +213,7 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { clickPositionLabel(column, QApplication::keyboardModifiers()); });
     auto *enter = new QShortcut(QKeySequence(Qt::Key_Return), m_grid);
+    enter->setContext(Qt::WidgetShortcut); // the student field keeps its own Enter
     connect(enter, &QShortcut::activated, this, [this] {
         if (!m_grid->selectedItems().isEmpty())
             clickCell(m_grid->currentRow(), m_grid->currentColumn(), Qt::NoModifier);
