@@ -13,6 +13,8 @@
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/booking.h"
+#include "sessions/ui/board_window.h"
+#include "sessions/ui/change_session_dialog.h"
 #include "sessions/daily_programme.h"
 
 #include <QUrl>
@@ -30,6 +32,12 @@ void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
     });
     window.setWorkReportOpener([&db, &prompter](QWidget *p, int date) {
         showDailyWorkReport(db, prompter, p, date);
+    });
+    window.setBoardOpener([&db, &prompter](QWidget *p, int educatorId, int date, const ActiveStudent &student) {
+        BoardWindow board(db, prompter, student, educatorId, date / 10000, date / 100 % 100,
+                          BoardWindow::Mode::Normal, p);
+        board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
+        board.exec();
     });
     window.exec();
 }
