@@ -439,7 +439,7 @@ void CZorvandApp::buildCommands()
         const SolarDate today = SolarDate::Today();
         BoardWindow board(*m_main, m_prompter, sessions::ActiveStudent(), 0, today.Year(), today.Month(),
                           BoardWindow::Mode::Normal, m_frame);
-        board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
+        sessions::commands::prepareBoard(board, *m_main, m_prompter);
         board.exec();
     });
 }

@@ -24,6 +24,18 @@
 
 namespace sessions::commands {
 
+void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
+{
+    board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
+    board.setStudentSessionsOpener([&db, &prompter](QWidget *parent, int studentId) {
+        ActiveStudent student;
+        readActiveStudent(db, studentId, student);
+        StudentSessionsWindow window(db, prompter, studentId,
+                                     student.id != 0 ? student.fullName() : QString::number(studentId), parent);
+        window.exec();
+    });
+}
+
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
 {
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
@@ -36,7 +48,7 @@ void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
     window.setBoardOpener([&db, &prompter](QWidget *p, int educatorId, int date, const ActiveStudent &student) {
         BoardWindow board(db, prompter, student, educatorId, date / 10000, date / 100 % 100,
                           BoardWindow::Mode::Normal, p);
-        board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
+        prepareBoard(board, db, prompter);
         board.exec();
     });
     window.exec();

@@ -1,5 +1,6 @@
 #pragma once
 
+class BoardWindow;
 class Database;
 class Prompter;
 class QWidget;
@@ -7,6 +8,8 @@ class QWidget;
 // The session windows of the daily book and the session lists as the main window opens them.
 namespace sessions::commands {
 
+// Gives a board the windows it opens (the session-code dialog, the student's session list).
+void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter);
 // The daily book of today, with no active student.
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent);
 // The sessions of the school in the current month.
