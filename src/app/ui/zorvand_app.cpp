@@ -3,6 +3,7 @@
 #include "accounting/ui/balance_update_dialog.h"
 #include "accounting/ui/cash_box_dialog.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/institute_receipt_dialog.h"
 #include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
@@ -373,6 +374,10 @@ void CZorvandApp::buildCommands()
             return;
         }
         StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("دریافتی/پرداختی آموزشگاه..."), QKeySequence(), 72, [this] {
+        InstituteReceiptDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
     m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {
