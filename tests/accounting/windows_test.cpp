@@ -3,6 +3,7 @@
 #include "accounting/ui/cash_box_dialog.h"
 #include "app/settings.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/educator_payment_dialog.h"
 #include "accounting/ui/institute_receipt_dialog.h"
 #include "accounting/ui/sentence_dialog.h"
 #include "accounting/sentences.h"
@@ -237,6 +238,26 @@ TEST_P(AccountingWindowsTest, InstituteReceiptWindow)
     EXPECT_EQ(dialog.savedRow().CarID, 4);
     EXPECT_TRUE(dialog.savedRow().InteractType);
     EXPECT_EQ(dialog.savedRow().InteractResult, int(CarExpense));
+}
+
+TEST_P(AccountingWindowsTest, EducatorPaymentWindow)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Active) VALUES (3, 'حسن', 'مربی', 1)")));
+    ScriptedPrompter prompter;
+    EducatorPaymentDialog dialog(db, prompter, 3);
+    dialog.amountEdit()->setText(QStringLiteral("12000000"));
+    dialog.reasonList()->setCurrentIndex(1);
+    dialog.methodList()->setCurrentIndex(1);
+    shot(dialog, "educator-payment");
+    dialog.accept();
+    EXPECT_EQ(prompter.ids(), QList<int>{0});
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.savedRow().EducatorID, 3);
+    EXPECT_EQ(dialog.savedRow().InteractResult, int(Advance));
+    EXPECT_EQ(dialog.savedRow().OrderType, int(Cheque));
 }
 
 // The sentences: numbered rows, an in-place edit and the typed sentence both stored at once,
