@@ -217,6 +217,52 @@ ReceiptResult saveInstituteReceipt(Database &db, Prompter &prompter, const Insti
     return insertRow(db, prompter, row);
 }
 
+const std::array<ListEntry, 2> &educatorReasons()
+{
+    static const std::array<ListEntry, 2> list = {{{u"حقوق ماهیانه", MonthlySalary}, {u"مساعده", Advance}}};
+    return list;
+}
+
+const std::array<ListEntry, 4> &educatorMethods()
+{
+    static const std::array<ListEntry, 4> list = {
+        {{u"نقدی", Cash}, {u"چک", Cheque}, {u"واریز به حساب", CurrentAccount}, {u"کارت به کارت", CardToCard}}};
+    return list;
+}
+
+ReceiptResult saveEducatorPayment(Database &db, Prompter &prompter, const EducatorPaymentInput &input)
+{
+    int day = 0;
+    qint64 amount = 0;
+    if (!commonChecks(db, prompter, input.dateText, input.time, input.amountText, &day, &amount))
+        return {ReceiptResult::Refused, {}};
+    CEducatorsSet educators(db);
+    educators.SetFilter(QStringLiteral("ID = ?"), {input.educatorId});
+    if (!educators.Open() || educators.IsEOF()) {
+        prompter.databaseError();
+        return {};
+    }
+    const auto &reasons = educatorReasons();
+    const auto &methods = educatorMethods();
+    AccountingRow row;
+    row.Date = day;
+    row.Time = input.time;
+    row.Amount = amount;
+    row.EducatorID = input.educatorId;
+    row.UserID = LoginState::current().userId;
+    row.InteractResult = input.reasonIndex >= 0 && input.reasonIndex < int(reasons.size())
+                             ? reasons[std::size_t(input.reasonIndex)].code
+                             : int(MonthlySalary);
+    row.InteractType = true;
+    row.OrderType = input.methodIndex >= 0 && input.methodIndex < int(methods.size())
+                        ? methods[std::size_t(input.methodIndex)].code
+                        : int(Cash);
+    row.ReceiptNum = input.number.trimmed();
+    row.Description = input.description.trimmed();
+    row.Name = educators.Name + QLatin1Char(' ') + educators.Family;
+    return insertRow(db, prompter, row);
+}
+
 QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page)
 {
     using reports::htmlText;

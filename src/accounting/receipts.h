@@ -73,6 +73,23 @@ InstituteReasonEffect instituteReasonChange(int reason, int direction);
 // no direction (14048) and no method (14049). A car expense is written as paid with its car.
 ReceiptResult saveInstituteReceipt(Database &db, Prompter &prompter, const InstituteReceiptInput &input);
 
+// "پرداختی به مربیان": a payment to an educator (always paid by the school).
+struct EducatorPaymentInput {
+    int educatorId = 0;
+    QString dateText;
+    int time = 0;         // hhmmss; -1 when the field does not hold a time of day
+    QString amountText;
+    int reasonIndex = -1; // "علت پرداخت:" (monthly salary outside the list)
+    int methodIndex = -1; // "نحوه پرداخت:" (cash outside the list)
+    QString number;
+    QString description;
+};
+const std::array<ListEntry, 2> &educatorReasons();
+const std::array<ListEntry, 4> &educatorMethods();
+
+// The common checks, then the row with the educator's name. Saved shows the success text.
+ReceiptResult saveEducatorPayment(Database &db, Prompter &prompter, const EducatorPaymentInput &input);
+
 // The success text of every receipt window.
 QString savedText();
 

@@ -284,6 +284,41 @@ TEST_P(ReceiptTest, InstituteReceipts)
     EXPECT_EQ(r.row.InteractResult, int(OtherIncome));
 }
 
+// An educator's payment: paid, his name, the listed reason and method (salary and cash when
+// nothing is chosen); the common checks still apply.
+TEST_P(ReceiptTest, EducatorPayments)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    prepare(db);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Active) VALUES (3, 'حسن', 'مربی', 1)")));
+    EducatorPaymentInput in;
+    in.educatorId = 3;
+    in.dateText = QStringLiteral("1405/09/21");
+    in.time = 80000;
+    in.amountText = QStringLiteral("0");
+    ScriptedPrompter refused;
+    EXPECT_EQ(saveEducatorPayment(db, refused, in).status, ReceiptResult::Refused);
+    EXPECT_EQ(refused.ids(), QList<int>{14047});
+
+    in.amountText = QStringLiteral("45000000");
+    ScriptedPrompter prompter;
+    ReceiptResult r = saveEducatorPayment(db, prompter, in);
+    ASSERT_EQ(r.status, ReceiptResult::Saved) << db.lastError().toStdString();
+    EXPECT_TRUE(r.row.InteractType);
+    EXPECT_EQ(r.row.InteractResult, int(MonthlySalary));
+    EXPECT_EQ(r.row.OrderType, int(Cash));
+    EXPECT_EQ(r.row.Name, QStringLiteral("حسن مربی"));
+    EXPECT_EQ(counterpartOf(r.row).text, QStringLiteral("(3) حسن مربی"));
+
+    in.reasonIndex = 1;
+    in.methodIndex = 2;
+    r = saveEducatorPayment(db, prompter, in);
+    ASSERT_EQ(r.status, ReceiptResult::Saved);
+    EXPECT_EQ(r.row.InteractResult, int(Advance));
+    EXPECT_EQ(r.row.OrderType, int(CurrentAccount));
+}
+
 TEST(InstituteReasonRule, WhatEachReasonDoesToTheWindow)
 {
     struct Case {

@@ -3,6 +3,8 @@
 #include "accounting/ui/cash_box_dialog.h"
 #include "app/settings.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/institute_receipt_dialog.h"
 #include "accounting/ui/sentence_dialog.h"
 #include "accounting/sentences.h"
 #include "accounting/ui/student_receipt_dialog.h"
@@ -207,6 +209,55 @@ TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
     EXPECT_TRUE(page.contains(QStringLiteral("جدول هنرجویان بستانکاران")));
     EXPECT_TRUE(page.contains(QStringLiteral("صادقی")));
     EXPECT_TRUE(page.contains(QStringLiteral("3,000,000,000")));
+}
+
+// The institute window follows its reason: the car list only for a car expense, whose direction
+// is paid and locked; the row written carries the chosen car.
+TEST_P(AccountingWindowsTest, InstituteReceiptWindow)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tCars (ID, Name, Color, CarNumber) VALUES (4, 'پراید', '', '12ب345')")));
+    ScriptedPrompter prompter;
+    InstituteReceiptDialog dialog(db, prompter);
+    EXPECT_FALSE(dialog.carList()->isEnabled());
+    EXPECT_EQ(dialog.directionList()->currentIndex(), 1);
+    dialog.reasonList()->setCurrentIndex(6); // other income
+    EXPECT_EQ(dialog.directionList()->currentIndex(), 0);
+    EXPECT_TRUE(dialog.directionList()->isEnabled());
+    dialog.reasonList()->setCurrentIndex(5); // car expense
+    EXPECT_TRUE(dialog.carList()->isEnabled());
+    EXPECT_FALSE(dialog.directionList()->isEnabled());
+    EXPECT_EQ(dialog.directionList()->currentIndex(), 1);
+    dialog.amountEdit()->setText(QStringLiteral("800000"));
+    dialog.methodList()->setCurrentIndex(0);
+    shot(dialog, "institute-receipt");
+    dialog.accept();
+    EXPECT_EQ(prompter.ids(), QList<int>{0});
+    EXPECT_EQ(dialog.savedRow().CarID, 4);
+    EXPECT_TRUE(dialog.savedRow().InteractType);
+    EXPECT_EQ(dialog.savedRow().InteractResult, int(CarExpense));
+}
+
+TEST_P(AccountingWindowsTest, EducatorPaymentWindow)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Active) VALUES (3, 'حسن', 'مربی', 1)")));
+    ScriptedPrompter prompter;
+    EducatorPaymentDialog dialog(db, prompter, 3);
+    dialog.amountEdit()->setText(QStringLiteral("12000000"));
+    dialog.reasonList()->setCurrentIndex(1);
+    dialog.methodList()->setCurrentIndex(1);
+    shot(dialog, "educator-payment");
+    dialog.accept();
+    EXPECT_EQ(prompter.ids(), QList<int>{0});
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.savedRow().EducatorID, 3);
+    EXPECT_EQ(dialog.savedRow().InteractResult, int(Advance));
+    EXPECT_EQ(dialog.savedRow().OrderType, int(Cheque));
 }
 
 // The sentences: numbered rows, an in-place edit and the typed sentence both stored at once,

@@ -98,6 +98,7 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     auto *sentences = new QPushButton(QStringLiteral("..."), this);
     sentences->setObjectName(QStringLiteral("sentencesButton"));
     sentences->setToolTip(QStringLiteral("نمایش شرح های از پیش تعیین شده"));
+    sentences->setFixedWidth(32);
     connect(sentences, &QPushButton::clicked, this, [this] {
         const QString chosen = SentenceDialog::choose(m_db, m_prompter, this);
         if (!chosen.isEmpty())

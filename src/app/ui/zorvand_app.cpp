@@ -3,6 +3,8 @@
 #include "accounting/ui/balance_update_dialog.h"
 #include "accounting/ui/cash_box_dialog.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/institute_receipt_dialog.h"
 #include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
@@ -392,6 +394,25 @@ void CZorvandApp::buildCommands()
             return;
         }
         StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("پرداختی به مربیان..."), QKeySequence(), 56, [this] {
+        bool ok = false;
+        const int id = QInputDialog::getInt(m_frame, QStringLiteral("پرداختی به مربیان"), QStringLiteral("کد مربی:"), 1,
+                                            1, 2147483647, 1, &ok);
+        if (!ok)
+            return;
+        CEducatorsSet educators(*m_main);
+        educators.SetFilter(QStringLiteral("ID = ?"), {id});
+        if (!educators.Open() || educators.IsEOF()) {
+            m_prompter.showText(QStringLiteral("مربی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+            return;
+        }
+        EducatorPaymentDialog dialog(*m_main, m_prompter, id, m_frame);
+        dialog.exec();
+    });
+    m_frame->addCommand(money, QStringLiteral("دریافتی/پرداختی آموزشگاه..."), QKeySequence(), 72, [this] {
+        InstituteReceiptDialog dialog(*m_main, m_prompter, m_frame);
         dialog.exec();
     });
     m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {

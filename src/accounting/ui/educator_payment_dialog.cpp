@@ -1,0 +1,108 @@
+#include "educator_payment_dialog.h"
+#include "sentence_dialog.h"
+
+#include "accounting/codes.h"
+#include "accounting/receipts.h"
+#include "app/clock.h"
+#include "app/number_text.h"
+#include "calendar/solar_date.h"
+#include "calendar/ui/date_field.h"
+#include "controls/ui/dialog_buttons.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace accounting;
+
+EducatorPaymentDialog::EducatorPaymentDialog(Database &db, Prompter &prompter, int educatorId, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_educatorId(educatorId)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("پرداختی به مربیان"));
+    setObjectName(QStringLiteral("educatorPaymentDialog"));
+
+    CEducatorsSet educators(db);
+    educators.SetFilter(QStringLiteral("ID = ?"), {educatorId});
+    auto *who = new QLabel(educators.Open() && !educators.IsEOF() ? educators.Label() : QString::number(educatorId), this);
+    m_date = new DateField(this);
+    m_date->setValue(SolarDate::TodayValue());
+    m_time = new TimeField(TimeField::Long, this);
+    const QTime now = Clock::current().time();
+    m_time->setValue(now.hour() * 10000 + now.minute() * 100 + now.second());
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("amountLineEdit"));
+    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,19}")), m_amount));
+    m_amountText = new QLabel(this);
+    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const std::optional<qint64> v = numbertext::parse(text);
+        m_amountText->setText(v ? tomanText(*v) : QString());
+    });
+    m_reasons = new QComboBox(this);
+    m_reasons->setObjectName(QStringLiteral("reasonComboBox"));
+    for (const ListEntry &e : educatorReasons())
+        m_reasons->addItem(QString::fromUtf16(e.text), e.code);
+    m_methods = new QComboBox(this);
+    m_methods->setObjectName(QStringLiteral("methodComboBox"));
+    for (const ListEntry &e : educatorMethods())
+        m_methods->addItem(QString::fromUtf16(e.text), e.code);
+    m_number = new QLineEdit(this);
+    m_number->setMaxLength(255);
+    m_description = new QLineEdit(this);
+    m_description->setMaxLength(255);
+    auto *sentences = new QPushButton(QStringLiteral("..."), this);
+    sentences->setToolTip(QStringLiteral("نمایش شرح های از پیش تعیین شده"));
+    sentences->setFixedWidth(32);
+    connect(sentences, &QPushButton::clicked, this, [this] {
+        const QString chosen = SentenceDialog::choose(m_db, m_prompter, this);
+        if (!chosen.isEmpty())
+            m_description->setText(chosen);
+    });
+
+    auto *amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_amount, 1);
+    amountRow->addWidget(m_amountText, 1);
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->addWidget(m_description, 1);
+    descriptionRow->addWidget(sentences);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("مربی:"), who);
+    form->addRow(QStringLiteral("تاریخ:"), m_date);
+    form->addRow(QStringLiteral("زمان:"), m_time);
+    form->addRow(QStringLiteral("مبلغ (ریال):"), amountRow);
+    form->addRow(QStringLiteral("علت پرداخت:"), m_reasons);
+    form->addRow(QStringLiteral("نحوه پرداخت:"), m_methods);
+    form->addRow(QStringLiteral("شماره:"), m_number);
+    form->addRow(QStringLiteral("شرح:"), descriptionRow);
+    auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
+    if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
+        ok->setText(QStringLiteral("تائید"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(440);
+}
+
+void EducatorPaymentDialog::accept()
+{
+    EducatorPaymentInput input;
+    input.educatorId = m_educatorId;
+    input.dateText = m_date->text();
+    int time = 0;
+    input.time = m_time->value(&time) ? time : -1;
+    input.amountText = m_amount->text();
+    input.reasonIndex = m_reasons->currentIndex();
+    input.methodIndex = m_methods->currentIndex();
+    input.number = m_number->text();
+    input.description = m_description->text();
+    const ReceiptResult r = saveEducatorPayment(m_db, m_prompter, input);
+    if (r.status != ReceiptResult::Saved)
+        return;
+    m_saved = r.row;
+    QDialog::accept();
+}

@@ -1,0 +1,140 @@
+#include "institute_receipt_dialog.h"
+#include "sentence_dialog.h"
+
+#include "accounting/codes.h"
+#include "accounting/receipts.h"
+#include "app/clock.h"
+#include "app/number_text.h"
+#include "calendar/solar_date.h"
+#include "calendar/ui/date_field.h"
+#include "controls/ui/dialog_buttons.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QVBoxLayout>
+
+using namespace accounting;
+
+InstituteReceiptDialog::InstituteReceiptDialog(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter)
+{
+    setLayoutDirection(Qt::RightToLeft);
+    setWindowTitle(QStringLiteral("دریافتی/پرداختی آموزشگاه"));
+    setObjectName(QStringLiteral("instituteReceiptDialog"));
+
+    m_date = new DateField(this);
+    m_date->setObjectName(QStringLiteral("dateField"));
+    m_date->setValue(SolarDate::TodayValue());
+    m_time = new TimeField(TimeField::Long, this);
+    m_time->setObjectName(QStringLiteral("timeField"));
+    const QTime now = Clock::current().time();
+    m_time->setValue(now.hour() * 10000 + now.minute() * 100 + now.second());
+    m_amount = new QLineEdit(this);
+    m_amount->setObjectName(QStringLiteral("amountLineEdit"));
+    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,19}")), m_amount));
+    m_amountText = new QLabel(this);
+    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
+        const std::optional<qint64> v = numbertext::parse(text);
+        m_amountText->setText(v ? tomanText(*v) : QString());
+    });
+
+    m_reasons = new QComboBox(this);
+    m_reasons->setObjectName(QStringLiteral("reasonComboBox"));
+    for (const ListEntry &e : instituteReasons())
+        m_reasons->addItem(QString::fromUtf16(e.text), e.code);
+    m_directions = new QComboBox(this);
+    m_directions->setObjectName(QStringLiteral("directionComboBox"));
+    m_directions->addItems({QStringLiteral("دریافت"), QStringLiteral("پرداخت")});
+    m_directions->setCurrentIndex(-1);
+    m_methods = new QComboBox(this);
+    m_methods->setObjectName(QStringLiteral("methodComboBox"));
+    for (const ListEntry &e : studentMethods())
+        m_methods->addItem(QString::fromUtf16(e.text), e.code);
+    m_methods->setCurrentIndex(-1);
+    m_cars = new QComboBox(this);
+    m_cars->setObjectName(QStringLiteral("carComboBox"));
+    CCarsSet cars(db);
+    cars.m_strSort = QStringLiteral("ID");
+    if (cars.Requery())
+        for (const CarRow &c : cars.Rows())
+            m_cars->addItem(QStringLiteral("(%1) %2 %3").arg(c.ID).arg(c.Name, c.CarNumber).trimmed(), c.ID);
+    m_title = new QLineEdit(this);
+    m_title->setObjectName(QStringLiteral("titleLineEdit"));
+    m_title->setMaxLength(255);
+    m_number = new QLineEdit(this);
+    m_number->setObjectName(QStringLiteral("numberLineEdit"));
+    m_number->setMaxLength(255);
+    m_description = new QLineEdit(this);
+    m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
+    m_description->setMaxLength(255);
+    auto *sentences = new QPushButton(QStringLiteral("..."), this);
+    sentences->setToolTip(QStringLiteral("نمایش شرح های از پیش تعیین شده"));
+    sentences->setFixedWidth(32);
+    connect(sentences, &QPushButton::clicked, this, [this] {
+        const QString chosen = SentenceDialog::choose(m_db, m_prompter, this);
+        if (!chosen.isEmpty())
+            m_description->setText(chosen);
+    });
+    connect(m_reasons, qOverload<int>(&QComboBox::currentIndexChanged), this, [this] { reasonChanged(); });
+
+    auto *amountRow = new QHBoxLayout;
+    amountRow->addWidget(m_amount, 1);
+    amountRow->addWidget(m_amountText, 1);
+    auto *descriptionRow = new QHBoxLayout;
+    descriptionRow->addWidget(m_description, 1);
+    descriptionRow->addWidget(sentences);
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("تاریخ:"), m_date);
+    form->addRow(QStringLiteral("زمان:"), m_time);
+    form->addRow(QStringLiteral("مبلغ (ریال):"), amountRow);
+    form->addRow(QStringLiteral("بابت:"), m_reasons);
+    form->addRow(QStringLiteral("نوع:"), m_directions);
+    form->addRow(QStringLiteral("نحوه:"), m_methods);
+    form->addRow(QStringLiteral("خودرو:"), m_cars);
+    form->addRow(QStringLiteral("عنوان:"), m_title);
+    form->addRow(QStringLiteral("شماره:"), m_number);
+    form->addRow(QStringLiteral("شرح:"), descriptionRow);
+    auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
+    if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
+        ok->setText(QStringLiteral("تائید"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    setMinimumWidth(460);
+    reasonChanged();
+}
+
+void InstituteReceiptDialog::reasonChanged()
+{
+    const InstituteReasonEffect e = instituteReasonChange(m_reasons->currentData().toInt(), m_directions->currentIndex());
+    m_cars->setEnabled(e.carEnabled);
+    m_directions->setCurrentIndex(e.direction);
+    m_directions->setEnabled(e.directionEnabled);
+}
+
+void InstituteReceiptDialog::accept()
+{
+    InstituteReceiptInput input;
+    input.dateText = m_date->text();
+    int time = 0;
+    input.time = m_time->value(&time) ? time : -1;
+    input.amountText = m_amount->text();
+    input.directionIndex = m_directions->currentIndex();
+    input.methodIndex = m_methods->currentIndex();
+    input.reasonIndex = m_reasons->currentIndex();
+    input.title = m_title->text();
+    input.carId = m_cars->currentData().toInt();
+    input.carText = m_cars->currentText();
+    input.number = m_number->text();
+    input.description = m_description->text();
+    const ReceiptResult r = saveInstituteReceipt(m_db, m_prompter, input);
+    if (r.status != ReceiptResult::Saved)
+        return;
+    m_saved = r.row;
+    QDialog::accept();
+}
