@@ -1,5 +1,5 @@
 #include "educator_payment_dialog.h"
-#include "sentence_dialog.h"
+#include "receipt_fields.h"
 
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
@@ -30,19 +30,10 @@ EducatorPaymentDialog::EducatorPaymentDialog(Database &db, Prompter &prompter, i
     CEducatorsSet educators(db);
     educators.SetFilter(QStringLiteral("ID = ?"), {educatorId});
     auto *who = new QLabel(educators.Open() && !educators.IsEOF() ? educators.Label() : QString::number(educatorId), this);
-    m_date = new DateField(this);
-    m_date->setValue(SolarDate::TodayValue());
-    m_time = new TimeField(TimeField::Long, this);
-    const QTime now = Clock::current().time();
-    m_time->setValue(now.hour() * 10000 + now.minute() * 100 + now.second());
-    m_amount = new QLineEdit(this);
-    m_amount->setObjectName(QStringLiteral("amountLineEdit"));
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,19}")), m_amount));
-    m_amountText = new QLabel(this);
-    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const std::optional<qint64> v = numbertext::parse(text);
-        m_amountText->setText(v ? tomanText(*v) : QString());
-    });
+    const AmountFields fields = makeAmountFields(this);
+    m_date = fields.date;
+    m_time = fields.time;
+    m_amount = fields.amount;
     m_reasons = new QComboBox(this);
     m_reasons->setObjectName(QStringLiteral("reasonComboBox"));
     for (const ListEntry &e : educatorReasons())
@@ -53,28 +44,12 @@ EducatorPaymentDialog::EducatorPaymentDialog(Database &db, Prompter &prompter, i
         m_methods->addItem(QString::fromUtf16(e.text), e.code);
     m_number = new QLineEdit(this);
     m_number->setMaxLength(255);
-    m_description = new QLineEdit(this);
-    m_description->setMaxLength(255);
-    auto *sentences = new QPushButton(QStringLiteral("..."), this);
-    sentences->setToolTip(QStringLiteral("نمایش شرح های از پیش تعیین شده"));
-    sentences->setFixedWidth(32);
-    connect(sentences, &QPushButton::clicked, this, [this] {
-        const QString chosen = SentenceDialog::choose(m_db, m_prompter, this);
-        if (!chosen.isEmpty())
-            m_description->setText(chosen);
-    });
-
-    auto *amountRow = new QHBoxLayout;
-    amountRow->addWidget(m_amount, 1);
-    amountRow->addWidget(m_amountText, 1);
-    auto *descriptionRow = new QHBoxLayout;
-    descriptionRow->addWidget(m_description, 1);
-    descriptionRow->addWidget(sentences);
+    QHBoxLayout *descriptionRow = makeDescriptionRow(this, m_db, m_prompter, m_description);
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("مربی:"), who);
     form->addRow(QStringLiteral("تاریخ:"), m_date);
     form->addRow(QStringLiteral("زمان:"), m_time);
-    form->addRow(QStringLiteral("مبلغ (ریال):"), amountRow);
+    form->addRow(QStringLiteral("مبلغ (ریال):"), fields.amountRow);
     form->addRow(QStringLiteral("علت پرداخت:"), m_reasons);
     form->addRow(QStringLiteral("نحوه پرداخت:"), m_methods);
     form->addRow(QStringLiteral("شماره:"), m_number);

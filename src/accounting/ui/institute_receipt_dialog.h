@@ -39,7 +39,6 @@ private:
     DateField *m_date = nullptr;
     TimeField *m_time = nullptr;
     QLineEdit *m_amount = nullptr;
-    QLabel *m_amountText = nullptr;
     QComboBox *m_reasons = nullptr;
     QComboBox *m_directions = nullptr;
     QComboBox *m_methods = nullptr;

@@ -1,5 +1,5 @@
 #include "student_receipt_dialog.h"
-#include "sentence_dialog.h"
+#include "receipt_fields.h"
 
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
@@ -36,23 +36,11 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     setWindowTitle(QStringLiteral("دریافتی و انصرافی هنرجو"));
     setObjectName(QStringLiteral("studentReceiptDialog"));
 
-    m_date = new DateField(this);
-    m_date->setObjectName(QStringLiteral("dateField"));
-    m_date->setValue(SolarDate::TodayValue());
-    m_time = new TimeField(TimeField::Long, this);
-    m_time->setObjectName(QStringLiteral("timeField"));
-    const QTime now = Clock::current().time();
-    m_time->setValue(now.hour() * 10000 + now.minute() * 100 + now.second());
-
-    m_amount = new QLineEdit(this);
-    m_amount->setObjectName(QStringLiteral("amountLineEdit"));
-    m_amount->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,19}")), m_amount));
-    m_amountText = new QLabel(this);
-    m_amountText->setObjectName(QStringLiteral("amountLabel"));
-    connect(m_amount, &QLineEdit::textChanged, this, [this](const QString &text) {
-        const std::optional<qint64> v = numbertext::parse(text);
-        m_amountText->setText(v ? tomanText(*v) : QString());
-    });
+    const AmountFields fields = makeAmountFields(this);
+    m_date = fields.date;
+    m_time = fields.time;
+    m_amount = fields.amount;
+    m_amountText = fields.amountText;
 
     m_methods = new QComboBox(this);
     m_methods->setObjectName(QStringLiteral("methodComboBox"));
@@ -70,9 +58,7 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     m_number = new QLineEdit(this);
     m_number->setObjectName(QStringLiteral("numberLineEdit"));
     m_number->setMaxLength(255);
-    m_description = new QLineEdit(this);
-    m_description->setObjectName(QStringLiteral("descriptionLineEdit"));
-    m_description->setMaxLength(255);
+    QHBoxLayout *descriptionRow = makeDescriptionRow(this, m_db, m_prompter, m_description);
 
     CStudentsSet students(db);
     students.SetFilter(QStringLiteral("ID = ?"), {studentId});
@@ -82,31 +68,15 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     auto *student = new QLabel(who, this);
     student->setObjectName(QStringLiteral("studentLabel"));
 
-    auto *amountRow = new QHBoxLayout;
-    amountRow->addWidget(m_amount, 1);
-    amountRow->addWidget(m_amountText, 1);
-
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("هنرجو:"), student);
     form->addRow(QStringLiteral("تاریخ:"), m_date);
     form->addRow(QStringLiteral("زمان:"), m_time);
-    form->addRow(QStringLiteral("مبلغ (ریال):"), amountRow);
+    form->addRow(QStringLiteral("مبلغ (ریال):"), fields.amountRow);
     form->addRow(QStringLiteral("نحوه:"), m_methods);
     form->addRow(QStringLiteral("نوع:"), m_directions);
     form->addRow(QStringLiteral("علت:"), m_reasons);
     form->addRow(QStringLiteral("شماره:"), m_number);
-    auto *sentences = new QPushButton(QStringLiteral("..."), this);
-    sentences->setObjectName(QStringLiteral("sentencesButton"));
-    sentences->setToolTip(QStringLiteral("نمایش شرح های از پیش تعیین شده"));
-    sentences->setFixedWidth(32);
-    connect(sentences, &QPushButton::clicked, this, [this] {
-        const QString chosen = SentenceDialog::choose(m_db, m_prompter, this);
-        if (!chosen.isEmpty())
-            m_description->setText(chosen);
-    });
-    auto *descriptionRow = new QHBoxLayout;
-    descriptionRow->addWidget(m_description, 1);
-    descriptionRow->addWidget(sentences);
     form->addRow(QStringLiteral("شرح:"), descriptionRow);
 
     auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
