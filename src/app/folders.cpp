@@ -28,18 +28,24 @@ Folders Folders::fromInstallation(const QString &installFolder)
 
 void Folders::publish() const
 {
+    // Each write saves the whole store to disk; values already there as they are (every start
+    // but the first) are not written again.
     RegistryKey k(QString::fromLatin1(RegistryKey::kFolders));
-    k.writeText(QStringLiteral("InstalledFolder"), installed);
-    k.writeText(QStringLiteral("TemplateFolder"), templates);
-    k.writeText(QStringLiteral("ReportFolder"), reports);
-    k.writeText(QStringLiteral("ExportFolder"), exports);
-    k.writeText(QStringLiteral("HelpFolder"), help);
-    k.writeText(QStringLiteral("PlugInsFolder"), plugIns);
-    k.writeText(QStringLiteral("DatabaseFolder"), database);
-    k.writeText(QStringLiteral("PhotoFolder"), photos);
+    const std::pair<const char *, const QString *> texts[] = {
+        {"InstalledFolder", &installed}, {"TemplateFolder", &templates}, {"ReportFolder", &reports},
+        {"ExportFolder", &exports},      {"HelpFolder", &help},          {"PlugInsFolder", &plugIns},
+        {"DatabaseFolder", &database},   {"PhotoFolder", &photos}};
+    for (const auto &[name, value] : texts) {
+        QString stored;
+        if (!k.readText(QLatin1String(name), stored) || stored != *value)
+            k.writeText(QLatin1String(name), *value);
+    }
     RegistryKey v(QString::fromLatin1(RegistryKey::kVersions));
-    v.writeDword(QStringLiteral("AppVer"), kAppVer);
-    v.writeDword(QStringLiteral("AppReleaseDate"), kAppReleaseDate);
+    for (const auto &[name, value] : {std::pair<const char *, int>{"AppVer", kAppVer}, {"AppReleaseDate", kAppReleaseDate}}) {
+        int stored = 0;
+        if (!v.readDword(QLatin1String(name), stored) || stored != value)
+            v.writeDword(QLatin1String(name), value);
+    }
 }
 
 bool Folders::ensureExist() const

@@ -1,5 +1,8 @@
 #include "startup_rules.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace startup {
 
 int screenWarning(int width, int height)
@@ -33,6 +36,27 @@ StartPage startPageFor(int startupSetting)
     default:
         return {};
     }
+}
+
+QStringList tablesReadAtLogin()
+{
+    return {QStringLiteral("tEducators"), QStringLiteral("tUsers"),     QStringLiteral("tHolydays"),
+            QStringLiteral("tEmployees"), QStringLiteral("tPhoneBook"), QStringLiteral("tWorkGroup"),
+            QStringLiteral("tSetting"),   QStringLiteral("tCars")};
+}
+
+QString helpFile(const QString &schoolHelpFolder, const QString &programFolder, const QString &file)
+{
+    const QStringList folders = {schoolHelpFolder, programFolder + QStringLiteral("/../share/zorvand/Help"),
+                                 programFolder + QStringLiteral("/share/zorvand/Help")};
+    for (const QString &folder : folders) {
+        if (folder.isEmpty())
+            continue;
+        const QFileInfo info(QDir(folder).filePath(file));
+        if (info.isFile())
+            return info.absoluteFilePath();
+    }
+    return QString();
 }
 
 } // namespace startup

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QtGlobal>
 
 // The checks of start-up that need no window, kept here so that they can be tested alone.
@@ -22,6 +23,15 @@ struct StartPage {
     int right = -1;
 };
 StartPage startPageFor(int startupSetting);
+
+// The tables the main view reads whole when it opens at login: the small ones that do not grow
+// with the school's history. Every other table object opens empty; its users set their own
+// filter before a requery.
+QStringList tablesReadAtLogin();
+
+// The help page file: in the school's Help folder, else in the program's own (share/zorvand/Help
+// beside or above the program's folder); empty when neither has it.
+QString helpFile(const QString &schoolHelpFolder, const QString &programFolder, const QString &file);
 
 // Idle time of the user: the last key press or mouse movement, and when the temporary exit is due.
 class IdleTracker

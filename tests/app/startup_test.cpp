@@ -275,6 +275,7 @@ TEST_F(StartupTest, IdleLogOffAndRelogin)
     FixedClock clock(QDate(2026, 12, 12));
     ClockOverride guard(clock);
     settings::setNumber(QStringLiteral("AutoLogOffTime"), 5);
+    settings::setNumber(QStringLiteral("Startup"), 3);
     CZorvandApp app(prompter);
     scriptLogin(app, kAllRights);
     ASSERT_TRUE(app.InitInstance(options));
@@ -344,7 +345,8 @@ TEST_F(StartupTest, MainWindowShowsUserDateAndCommands)
     QStringList menus;
     for (QAction *a : frame->menuBar()->actions())
         menus << a->text();
-    EXPECT_TRUE(menus.contains(QStringLiteral("کاربران")));
+    for (const char *title : {"پرونده", "نمایش", "راهنما"})
+        EXPECT_TRUE(menus.contains(QString::fromUtf8(title))) << title;
     const QImage shot = frame->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
@@ -359,11 +361,9 @@ TEST_F(StartupTest, CommandsCheckTheirRightFirst)
     CZorvandApp app(prompter);
     scriptLogin(app, rights);
     ASSERT_TRUE(app.InitInstance(options));
-    QAction *logOff = nullptr;
-    for (QAction *a : app.mainFrame()->findChildren<QAction *>())
-        if (a->text() == QStringLiteral("خروج موقت"))
-            logOff = a;
+    QAction *logOff = app.mainFrame()->action(QStringLiteral("file.logOff"));
     ASSERT_NE(logOff, nullptr);
+    EXPECT_EQ(logOff->text(), QStringLiteral("خروج موقت"));
     EXPECT_EQ(logOff->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
     logOff->trigger();
     EXPECT_EQ(prompter.ids(), QList<int>{14062});

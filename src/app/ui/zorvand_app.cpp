@@ -25,6 +25,10 @@
 #include "users/ui/users_table_dialog.h"
 #include "users/ui/work_group_dialog.h"
 #include "sessions/ui/board_window.h"
+#include "shell_dialogs.h"
+#include "option_panel.h"
+#include "sessions/ui/shift_window.h"
+#include "users/ui/user_dialogs.h"
 #include "splash_dialog.h"
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/student_edit_dialog.h"
@@ -36,6 +40,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -45,10 +50,17 @@
 #include <QTimer>
 #include <QUrl>
 
+namespace {
+const QString kChooseRowFirst = QStringLiteral("ابتدا ردیف مورد نظر را در جدول انتخاب کنید.");
+} // namespace
+
 CZorvandApp::CZorvandApp(Prompter &prompter, QObject *parent) : QObject(parent), m_prompter(prompter)
 {
     login = [this](bool relogin) { return defaultLogin(relogin); };
     createFirstUser = [this] { return defaultCreateFirstUser(); };
+    startPage = [this](int kind) { openStartPage(kind); };
+    // The day of the late balance update: the balance update on the start page records it.
+    lateUpdateDone = [] { settings::setNumber(QStringLiteral("LateUpdateDate"), SolarDate::TodayValue()); };
 }
 
 CZorvandApp::~CZorvandApp()
@@ -206,6 +218,11 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
         m_frame->setGeometry(primary->availableGeometry());
     m_frame->showMaximized();
     qApp->installEventFilter(this);
+    // The students page is read once the window is on the screen.
+    QTimer::singleShot(0, this, [this] {
+        if (m_view && m_view->currentPage() == 0)
+            m_view->setPage(1024);
+    });
 
     // The computer's clock.
     if (const int msg = startup::dateWarning(SolarDate::TodayValue()))
@@ -213,9 +230,18 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
 
     // Start page: the windows it names check their right first.
     const startup::StartPage page = startup::startPageFor(settings::number(QStringLiteral("Startup")));
-    if (page.kind != startup::StartPage::None && !users::hasPermission(page.right))
-        m_prompter.show(14062, texts::TitleAlert, Icon::Exclamation);
-    // The planner, the notes window and the balance update open here once they exist.
+    if (page.kind != startup::StartPage::None) {
+        if (!users::hasPermission(page.right)) {
+            m_prompter.show(14062, texts::TitleAlert, Icon::Exclamation);
+        } else {
+            // Opened once start-up has returned, so that a modal window does not hold it.
+            const int kind = page.kind;
+            QTimer::singleShot(0, this, [this, kind] {
+                if (m_frame)
+                    startPage(kind);
+            });
+        }
+    }
 
     if (!options.screenshot.isEmpty()) {
         const QString file = options.screenshot;
@@ -309,19 +335,13 @@ bool CZorvandApp::eventFilter(QObject *watched, QEvent *event)
         if (m_view && !temporarilyExited())
             m_idle.touch(Clock::current().tickMs());
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (key == Qt::Key_F1) {
-            QDesktopServices::openUrl(
-                QUrl::fromLocalFile(QDir(Folders::current().help).filePath(QStringLiteral("help.htm"))));
+        // Help and the calculator, from every window of the program.
+        if (key == Qt::Key_F1 && m_frame && !temporarilyExited()) {
+            m_frame->run(QStringLiteral("help.contents"));
             return true;
         }
-        if (key == Qt::Key_ScrollLock) {
-            for (const char *calc : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "xcalc", "calc.exe"}) {
-                const QString path = QStandardPaths::findExecutable(QLatin1String(calc));
-                if (!path.isEmpty()) {
-                    QProcess::startDetached(path, {});
-                    break;
-                }
-            }
+        if (key == Qt::Key_ScrollLock && m_frame && !temporarilyExited()) {
+            m_frame->run(QStringLiteral("view.calculator"));
             return true;
         }
         break;
@@ -342,61 +362,108 @@ bool CZorvandApp::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+// The openers of the command table's targets. A target left unbound says that its window is not
+// in this version; every opener runs after the right of its command was granted.
 void CZorvandApp::buildCommands()
 {
-    QMenu *system = m_frame->menu(QStringLiteral("سیستم"));
-    m_frame->addCommand(system, QStringLiteral("خروج موقت"), QKeySequence(QStringLiteral("Ctrl+L")), 147,
-                        [this] { LogOff(); }, true);
-    system->addSeparator();
-    m_frame->addCommand(system, QStringLiteral("خروج"), QKeySequence(QStringLiteral("Alt+F4")), -1,
-                        [this] { m_frame->close(); });
+    CMainFrame *f = m_frame;
+    Database &db = *m_main;
+    Prompter &pr = m_prompter;
+    auto dialog = [this](auto make) {
+        return [this, make] {
+            auto window = make();
+            window->exec();
+        };
+    };
 
-    QMenu *usersMenu = m_frame->menu(QStringLiteral("کاربران"));
-    m_frame->addCommand(usersMenu, QStringLiteral("جدول کاربران"), QKeySequence(), 121, [this] {
-        UsersTableDialog dialog(*m_main, m_prompter, m_frame);
-        dialog.exec();
+    // The file menu.
+    f->bind(QStringLiteral("file.balanceUpdate"), [this] { openBalanceUpdate(); });
+    f->bind(QStringLiteral("file.cashBox"), dialog([this] { return std::make_unique<CashBoxDialog>(m_prompter, m_frame); }));
+    f->bind(QStringLiteral("file.editor"), [this] { startEditor(); });
+    f->bind(QStringLiteral("file.logOff"), [this] { LogOff(); });
+    f->bind(QStringLiteral("file.exit"), [this] { m_frame->close(); });
+
+    // The view menu's windows.
+    f->bind(QStringLiteral("view.notes"), dialog([this] { return std::make_unique<NotesDialog>(m_frame); }));
+    f->bind(QStringLiteral("view.holidays"),
+            dialog([this] { return std::make_unique<HolidayDialog>(m_view->holydays(), m_prompter, m_frame); }));
+    f->bind(QStringLiteral("view.calculator"), [this] { startCalculator(); });
+    f->bind(QStringLiteral("tools.monthCalendar"), [this] { MonthCalendarDialog::pick(m_frame, QString()); });
+
+    // Help.
+    f->bind(QStringLiteral("help.contents"), [this] { openHelp(QStringLiteral("help.htm")); });
+    f->bind(QStringLiteral("help.shortcuts"), [this] { openHelp(QStringLiteral("KeyboardShortcut.htm")); });
+    f->bind(QStringLiteral("help.about"), dialog([this] { return std::make_unique<AboutDialog>(m_frame); }));
+
+    // Students: the table page and the commands on its student.
+    m_view->setPageHooks(1024, {[this](QWidget *parent) -> QWidget * {
+                                    return new students::ui::StudentTableWindow(*m_main, m_archive.get(),
+                                                                                m_prompter, parent);
+                                },
+                                [](QWidget *page) { static_cast<students::ui::StudentTableWindow *>(page)->requery(); }});
+    f->bind(QStringLiteral("students.register"), [this] {
+        if (auto *page = studentsPage())
+            page->registerStudent();
+        else
+            students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, 0, m_frame);
     });
-    m_frame->addCommand(usersMenu, QStringLiteral("گروه کاری"), QKeySequence(), 125, [this] {
-        WorkGroupDialog dialog(*m_main, m_prompter, m_frame);
-        dialog.exec();
+    f->bind(QStringLiteral("students.edit"), [this] {
+        if (auto *page = studentsPage(true))
+            page->editStudent();
     });
-
-    // Practical sessions: the daily book and the session lists.
-    QMenu *sessionsMenu = m_frame->menu(QStringLiteral("جلسات شهر"));
-    m_frame->addCommand(sessionsMenu, QStringLiteral("دفتر روزانه جلسات شهر"), QKeySequence(), 26,
-                        [this] { sessions::commands::openDailyBook(*m_main, m_prompter, m_frame); }, true);
-    m_frame->addCommand(sessionsMenu, QStringLiteral("نمایش جلسات"), QKeySequence(), 52,
-                        [this] { sessions::commands::openEducatorSessions(*m_main, m_prompter, m_frame); });
-    m_frame->addCommand(sessionsMenu, QStringLiteral("جلسات هنرجو"), QKeySequence(), 4,
-                        [this] { sessions::commands::openStudentSessions(*m_main, m_prompter, m_frame); });
-    m_frame->addCommand(sessionsMenu, QStringLiteral("برنامه روزانه مربیان"), QKeySequence(), 26,
-                        [this] { sessions::commands::pickDayForProgramme(*m_main, m_prompter, m_frame); });
-    m_frame->addCommand(sessionsMenu, QStringLiteral("کارکرد روزانه مربیان"), QKeySequence(), 26,
-                        [this] { sessions::commands::pickDayForWorkReport(*m_main, m_prompter, m_frame); });
-
-    // Accounting: the balance update and a student's receipt (the student's code is asked until
-    // the student screens open it for their student).
-    QMenu *money = m_frame->menu(QStringLiteral("حسابداری"));
-    m_frame->addCommand(money, QStringLiteral("بهنگام سازی..."), QKeySequence(), 142, [this] {
-        BalanceUpdateDialog dialog(BalanceUpdateDialog::programConnection(), m_prompter, 0, m_frame);
-        dialog.exec();
-    }, true);
-    m_frame->addCommand(money, QStringLiteral("دریافتی و انصرافی هنرجو..."), QKeySequence(), 8, [this] {
-        bool ok = false;
-        const int id = QInputDialog::getInt(m_frame, QStringLiteral("دریافتی و انصرافی هنرجو"),
-                                            QStringLiteral("کد هنرجو:"), 1, 1, 2147483647, 1, &ok);
-        if (!ok)
-            return;
-        CStudentsSet students(*m_main);
-        students.SetFilter(QStringLiteral("ID = ?"), {id});
-        if (!students.Open() || students.IsEOF()) {
-            m_prompter.showText(QStringLiteral("هنرجویی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+    f->bind(QStringLiteral("students.info"), [this] {
+        if (auto *page = studentsPage(true))
+            page->showInfo();
+    });
+    f->bind(QStringLiteral("students.search"), [this] {
+        if (auto *page = studentsPage()) {
+            page->quickSearch();
             return;
         }
-        StudentReceiptDialog dialog(*m_main, m_prompter, id, m_frame);
-        dialog.exec();
+        students::ui::QuickSearchDialog search(*m_main, m_frame);
+        if (search.exec() == QDialog::Accepted && users::require(5, m_prompter))
+            students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, search.chosenId(), m_frame);
     });
-    m_frame->addCommand(money, QStringLiteral("پرداختی به مربیان..."), QKeySequence(), 56, [this] {
+    f->bind(QStringLiteral("students.receipt"), [this] {
+        int id = 0;
+        if (auto *page = studentsPage(); page && page->currentRow())
+            id = page->currentRow()->id;
+        else if (!askStudentCode(QStringLiteral("دریافتی و انصرافی هنرجو"), id))
+            return;
+        StudentReceiptDialog receipt(*m_main, m_prompter, id, m_frame);
+        receipt.exec();
+    });
+    f->bind(QStringLiteral("students.board"), [this] {
+        auto *page = studentsPage(true);
+        if (!page || !page->currentRow())
+            return;
+        const students::StudentListRow &row = *page->currentRow();
+        sessions::ActiveStudent student;
+        student.id = row.id;
+        student.name = row.name;
+        student.family = row.family;
+        student.male = row.male;
+        openBoard(student, false);
+    });
+
+    // Practical sessions.
+    f->bind(QStringLiteral("sessions.dailyBook"), [&db, &pr, f] { sessions::commands::openDailyBook(db, pr, f); });
+    f->bind(QStringLiteral("sessions.board"), [this] { openBoard(sessions::ActiveStudent(), false); });
+    f->bind(QStringLiteral("educators.board"),
+            [this] { openBoard(sessions::ActiveStudent(), true); });
+    f->bind(QStringLiteral("sessions.educatorSessions"),
+            [&db, &pr, f] { sessions::commands::openEducatorSessions(db, pr, f); });
+    f->bind(QStringLiteral("sessions.studentSessions"),
+            [&db, &pr, f] { sessions::commands::openStudentSessions(db, pr, f); });
+    f->bind(QStringLiteral("sessions.shifts"), dialog([this] { return std::make_unique<ShiftWindow>(*m_main, m_prompter, m_frame); }));
+    f->bind(QStringLiteral("sessions.dailyProgramme"),
+            [&db, &pr, f] { sessions::commands::pickDayForProgramme(db, pr, f); });
+    f->bind(QStringLiteral("sessions.workReport"), [&db, &pr, f] { sessions::commands::pickDayForWorkReport(db, pr, f); });
+
+    // Accounting.
+    f->bind(QStringLiteral("accounting.instituteReceipt"),
+            dialog([this] { return std::make_unique<InstituteReceiptDialog>(*m_main, m_prompter, m_frame); }));
+    f->bind(QStringLiteral("accounting.educatorPayment"), [this] {
         bool ok = false;
         const int id = QInputDialog::getInt(m_frame, QStringLiteral("پرداختی به مربیان"), QStringLiteral("کد مربی:"), 1,
                                             1, 2147483647, 1, &ok);
@@ -408,61 +475,144 @@ void CZorvandApp::buildCommands()
             m_prompter.showText(QStringLiteral("مربی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
             return;
         }
-        EducatorPaymentDialog dialog(*m_main, m_prompter, id, m_frame);
-        dialog.exec();
+        EducatorPaymentDialog payment(*m_main, m_prompter, id, m_frame);
+        payment.exec();
     });
-    m_frame->addCommand(money, QStringLiteral("دریافتی/پرداختی آموزشگاه..."), QKeySequence(), 72, [this] {
-        InstituteReceiptDialog dialog(*m_main, m_prompter, m_frame);
-        dialog.exec();
-    });
-    m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {
-        DebtorListDialog dialog(*m_main, m_prompter, m_frame);
-        dialog.exec();
-    });
-    m_frame->addCommand(money, QStringLiteral("پایان دوره مالی..."), QKeySequence(), 86, [this] {
-        PeriodEndDialog dialog(*m_main, m_prompter, m_frame);
-        dialog.exec();
-    });
-    m_frame->addCommand(money, QStringLiteral("رسید تحویل صندوق ..."), QKeySequence(QStringLiteral("Ctrl+W")), -1, [this] {
-        CashBoxDialog dialog(m_prompter, m_frame);
-        dialog.exec();
-    }, true);
+    const auto debtors = dialog([this] { return std::make_unique<DebtorListDialog>(*m_main, m_prompter, m_frame); });
+    f->bind(QStringLiteral("accounting.debtors"), debtors);
+    f->bind(QStringLiteral("accounting.creditors"), debtors);
+    f->bind(QStringLiteral("accounting.periodEnd"),
+            dialog([this] { return std::make_unique<PeriodEndDialog>(*m_main, m_prompter, m_frame); }));
 
-    // Students: the table (right 0), registration (1), the quick search (7; a chosen student
-    // opens for editing with right 5).
-    QMenu *studentsMenu = m_frame->menu(QStringLiteral("هنرجویان"));
-    m_frame->addCommand(studentsMenu, QStringLiteral("جدول هنرجویان"), QKeySequence(), 0, [this] {
-        students::ui::StudentTableWindow window(*m_main, m_archive.get(), m_prompter, m_frame);
-        window.exec();
-    }, true);
-    m_frame->addCommand(studentsMenu, QStringLiteral("ثبت نام هنرجو"), QKeySequence(), 1, [this] {
-        students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, 0, m_frame);
-    }, true);
-    m_frame->addCommand(studentsMenu, QStringLiteral("جستجوی هنرجو"), QKeySequence(), 7, [this] {
-        students::ui::QuickSearchDialog search(*m_main, m_frame);
-        if (search.exec() == QDialog::Accepted && users::require(5, m_prompter))
-            students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, search.chosenId(), m_frame);
+    // Users: the table page and the commands on its user.
+    m_view->setPageHooks(1048, {[this](QWidget *parent) -> QWidget * {
+                                    return new UsersTableDialog(*m_main, m_prompter, parent);
+                                },
+                                [](QWidget *page) { static_cast<UsersTableDialog *>(page)->reload(); }});
+    auto usersPage = [this]() { return static_cast<UsersTableDialog *>(m_view->pageWidget(1048)); };
+    f->bind(QStringLiteral("users.create"), [this, usersPage] {
+        if (UsersTableDialog *page = usersPage())
+            page->createUser();
+        else
+            CreateUserDialog(*m_main, m_prompter, m_frame).exec();
     });
+    f->bind(QStringLiteral("users.edit"), [this, usersPage] {
+        if (UsersTableDialog *page = usersPage(); page && m_view->pageShown())
+            page->editUser();
+        else
+            m_prompter.showText(kChooseRowFirst, texts::TitleMessage, Icon::Information);
+    });
+    f->bind(QStringLiteral("users.delete"), [this, usersPage] {
+        if (UsersTableDialog *page = usersPage(); page && m_view->pageShown())
+            page->deleteUser();
+        else
+            m_prompter.showText(kChooseRowFirst, texts::TitleMessage, Icon::Information);
+    });
+    f->bind(QStringLiteral("users.workGroups"),
+            dialog([this] { return std::make_unique<WorkGroupDialog>(*m_main, m_prompter, m_frame); }));
 
-    QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
-    m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {
-        MonthCalendarDialog::pick(m_frame, QString());
-    }, true);
-    m_frame->addCommand(tools, QStringLiteral("تعطیلات"), QKeySequence(), 150, [this] {
-        HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
-        dialog.exec();
-    });
+    m_frame->optionPanel()->setPanelPage(0, false);
+}
 
-    // The educator board for the first active educator and the current month; the educator,
-    // month and active student are chosen on the board.
-    m_frame->addCommand(m_frame->menu(QStringLiteral("جلسات شهر")), QStringLiteral("برنامه کار مربی (انتخاب ساعت)"),
-                        QKeySequence(), 26, [this] {
-        const SolarDate today = SolarDate::Today();
-        BoardWindow board(*m_main, m_prompter, sessions::ActiveStudent(), 0, today.Year(), today.Month(),
-                          BoardWindow::Mode::Normal, m_frame);
-        sessions::commands::prepareBoard(board, *m_main, m_prompter);
-        board.exec();
-    });
+// The students page when it is shown; with needRow, also a chosen student, or a message.
+students::ui::StudentTableWindow *CZorvandApp::studentsPage(bool needRow)
+{
+    auto *page = static_cast<students::ui::StudentTableWindow *>(m_view->pageWidget(1024));
+    if (!page || !m_view->pageShown() || m_view->currentPage() != 1024)
+        page = nullptr;
+    if (needRow && (!page || !page->currentRow())) {
+        m_prompter.showText(kChooseRowFirst, texts::TitleMessage, Icon::Information);
+        return nullptr;
+    }
+    return page;
+}
+
+bool CZorvandApp::askStudentCode(const QString &title, int &id)
+{
+    bool ok = false;
+    id = QInputDialog::getInt(m_frame, title, QStringLiteral("کد هنرجو:"), 1, 1, 2147483647, 1, &ok);
+    if (!ok)
+        return false;
+    CStudentsSet students(*m_main);
+    students.SetFilter(QStringLiteral("ID = ?"), {id});
+    if (!students.Open() || students.IsEOF()) {
+        m_prompter.showText(QStringLiteral("هنرجویی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+        return false;
+    }
+    return true;
+}
+
+// The educator board for the first active educator and the current month; the educator and
+// month are chosen on the board.
+void CZorvandApp::openBoard(const sessions::ActiveStudent &student, bool viewOnly)
+{
+    const SolarDate today = SolarDate::Today();
+    BoardWindow board(*m_main, m_prompter, student, 0, today.Year(), today.Month(), viewOnly ? BoardWindow::Mode::ViewOnly : BoardWindow::Mode::Normal, m_frame);
+    sessions::commands::prepareBoard(board, *m_main, m_prompter);
+    board.exec();
+}
+
+void CZorvandApp::openBalanceUpdate()
+{
+    BalanceUpdateDialog update(BalanceUpdateDialog::programConnection(), m_prompter, 0, m_frame);
+    update.exec();
+}
+
+// The help pages: the school's Help folder first, then the program's own.
+void CZorvandApp::openHelp(const QString &file)
+{
+    const QString path = startup::helpFile(Folders::current().help, QCoreApplication::applicationDirPath(), file);
+    if (path.isEmpty()) {
+        m_prompter.showText(QStringLiteral("فایل راهنما یافت نشد: ") + file, texts::TitleError, Icon::Exclamation);
+        return;
+    }
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void CZorvandApp::startCalculator()
+{
+    for (const char *calc : {"gnome-calculator", "kcalc", "galculator", "qalculate-gtk", "xcalc", "calc.exe"}) {
+        const QString path = QStandardPaths::findExecutable(QLatin1String(calc));
+        if (!path.isEmpty()) {
+            QProcess::startDetached(path, {});
+            return;
+        }
+    }
+    m_prompter.showText(QStringLiteral("برنامه ماشین حساب در این رایانه یافت نشد."), texts::TitleMessage,
+                        Icon::Information);
+}
+
+// The editor program of the settings, started as it is: no shell, no command line made of text.
+void CZorvandApp::startEditor()
+{
+    const QString path = settings::text(QStringLiteral("VirayeshgarPath"));
+    const QFileInfo program(path);
+    if (path.isEmpty() || !program.isFile() || !program.isExecutable()) {
+        m_prompter.showText(QStringLiteral("مسیر برنامه ویرایشگر در تنظیمات برنامه تعیین نشده یا آن برنامه یافت نشد."),
+                            texts::TitleMessage, Icon::Information);
+        return;
+    }
+    if (!QProcess::startDetached(program.absoluteFilePath(), {}))
+        m_prompter.showText(QStringLiteral("برنامه ویرایشگر اجرا نشد."), texts::TitleError, Icon::Exclamation);
+}
+
+// The start page chosen in the settings, after its right (checked before InitInstance ends).
+void CZorvandApp::openStartPage(int kind)
+{
+    switch (kind) {
+    case startup::StartPage::Planner:
+        m_frame->run(QStringLiteral("view.planner"));
+        break;
+    case startup::StartPage::ImportantNotes:
+        m_frame->run(QStringLiteral("view.notes"));
+        break;
+    case startup::StartPage::BalanceUpdate:
+        openBalanceUpdate();
+        lateUpdateDone();
+        break;
+    default:
+        break;
+    }
 }
 
 CZorvandApp::LoginOutcome CZorvandApp::defaultLogin(bool relogin)

@@ -14,6 +14,12 @@
 
 class CMainFrame;
 class CZorvandView;
+namespace sessions {
+struct ActiveStudent;
+}
+namespace students::ui {
+class StudentTableWindow;
+}
 
 struct StartOptions {
     QString home;          // installation folder; empty: the current directory
@@ -49,6 +55,11 @@ public:
     std::function<LoginOutcome(bool relogin)> login;
     // Offered when the school has no user yet; true when a supervisor was created.
     std::function<bool()> createFirstUser;
+    // Opens the start page of the Startup setting (a startup::StartPage kind) once its right was
+    // granted; runs just after start-up returns (replaceable by tests).
+    std::function<void(int kind)> startPage;
+    // Records that the balance update of the start page ran (LateUpdateDate).
+    std::function<void()> lateUpdateDone;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -57,6 +68,14 @@ private:
     LoginOutcome defaultLogin(bool relogin);
     bool defaultCreateFirstUser();
     void buildCommands();
+    void openStartPage(int kind);
+    students::ui::StudentTableWindow *studentsPage(bool needRow = false);
+    bool askStudentCode(const QString &title, int &id);
+    void openBoard(const sessions::ActiveStudent &student, bool viewOnly);
+    void openBalanceUpdate();
+    void openHelp(const QString &file);
+    void startCalculator();
+    void startEditor();
     void onTick();
     bool confirmClose();
     void relogin();

@@ -4,12 +4,19 @@
 #include "data/database.h"
 #include "data/tables.h"
 
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
+class QLabel;
+class QStackedWidget;
+
 // The hub of the program: owns both database connections, the table objects of the whole run,
-// the folders, the settings it keeps and the one-second timer.
+// the folders, the settings it keeps and the one-second timer. It shows one of the five table
+// pages (students, educators, institute, employees, users) or its empty background.
 class CZorvandView : public QWidget
 {
     Q_OBJECT
@@ -49,6 +56,24 @@ public:
     // The names of the tables that could not be opened at start.
     QStringList closedTables() const;
 
+    // How a table page is made (once, the first time it is shown) and read again.
+    struct PageHooks {
+        std::function<QWidget *(QWidget *parent)> create;
+        std::function<void(QWidget *page)> refresh;
+    };
+    void setPageHooks(int code, PageHooks hooks);
+    // SetPage: the page's right first; a page refused is neither made nor read, and the
+    // background shows instead. Otherwise the page is made or refreshed, shown and focused.
+    // Every code is remembered, the refused ones too.
+    void setPage(int code);
+    int currentPage() const { return m_page; }
+    // The page of a code once it has been made; nullptr before.
+    QWidget *pageWidget(int code) const;
+    // True while a table page is shown (false on the background).
+    bool pageShown() const;
+    // Reads the shown page again (Ctrl+Q); nothing on the background.
+    void refreshPage();
+
 signals:
     void tick();
 
@@ -78,4 +103,10 @@ private:
     std::unique_ptr<CExcListSet> m_excList;
     std::unique_ptr<CTheoListSet> m_theoList;
     std::vector<RecordSet *> m_all;
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_background = nullptr;
+    QLabel *m_refusal = nullptr;
+    QHash<int, PageHooks> m_hooks;
+    QHash<int, QPointer<QWidget>> m_pages;
+    int m_page = 0;
 };

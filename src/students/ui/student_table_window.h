@@ -36,15 +36,17 @@ public:
     // Applies a condition of the advanced search on top of the other filters (cleared by the reset).
     void applyAdvanced(const ParsedCondition &condition);
 
-private:
-    void viewChosen(int index);
-    void resetFilters();
+    // The commands on the table's student (the main window's option panel runs them too).
     void registerStudent();
     void editStudent();
     void quickSearch();
+    void showInfo();
+
+private:
+    void viewChosen(int index);
+    void resetFilters();
     void advancedSearch();
     void report();
-    void showInfo();
     void jump();
 
     Database &m_main;

@@ -1,0 +1,172 @@
+#include "app/command_table.h"
+#include "app/startup_rules.h"
+#include "users/rights_catalogue.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using commands::Command;
+
+// Every right a command asks for is a right of the catalogue (a "-" slot can never be granted by
+// the rights editor, so a command behind it would be closed to everyone but the supervisor).
+TEST(CommandTable, RightsAreCatalogueEntriesAndOneTargetHasOneRight)
+{
+    QHash<QString, int> rightOf;
+    for (const Command &c : commands::all()) {
+        ASSERT_FALSE(c.target.isEmpty()) << c.caption.toStdString();
+        EXPECT_TRUE(c.right == -1 || (c.right >= 0 && !users::isEmptyRight(c.right)))
+            << c.target.toStdString() << " right " << c.right;
+        EXPECT_NE(c.menu.isEmpty(), c.panelPage < 0) << c.target.toStdString() << ": on a menu or a panel page";
+        if (rightOf.contains(c.target))
+            EXPECT_EQ(rightOf.value(c.target), c.right) << c.target.toStdString() << " differs between its places";
+        rightOf.insert(c.target, c.right);
+    }
+}
+
+// The rights the window's commands are written with, and those taken from the catalogue where
+// no right was written for the command.
+TEST(CommandTable, CommandsCarryTheirRights)
+{
+    const std::pair<const char *, int> cases[] = {
+        {"file.settings", 141},        {"file.balanceUpdate", 142}, {"file.backup", 143},
+        {"file.archive", 144},         {"file.editor", 146},        {"file.logOff", 147},
+        {"view.notes", 148},           {"view.planner", 149},       {"view.holidays", 150},
+        {"view.phoneBook", 151},       {"file.cashBox", -1},        {"file.exit", -1},
+        {"students.register", 1},      {"students.theory", 2},      {"students.status", 3},
+        {"students.edit", 5},          {"students.receipt", 8},     {"students.delete", 10},
+        {"educators.hire", 47},        {"educators.board", 50},     {"sessions.shifts", 58},
+        {"accounting.instituteReceipt", 72}, {"accounting.creditors", 75}, {"journal.general", 78},
+        {"sessions.workReport", 80},   {"accounting.periodEnd", 86}, {"theory.exams", 87},
+        {"employees.payment", 106},    {"users.create", 122},       {"users.workGroups", 125},
+        {"page.students", -1},         {"page.users", -1},
+    };
+    for (const auto &[target, right] : cases) {
+        const Command *c = commands::find(QLatin1String(target));
+        ASSERT_NE(c, nullptr) << target;
+        EXPECT_EQ(c->right, right) << target;
+    }
+}
+
+TEST(CommandTable, PersianKeysAreTheSameKeysOfThePersianKeyboard)
+{
+    const std::pair<const char *, QString> cases[] = {
+        {"Ctrl+W", QStringLiteral("Ctrl+ص")}, {"Ctrl+L", QStringLiteral("Ctrl+م")}, {"Ctrl+D", QStringLiteral("Ctrl+ی")},
+        {"Ctrl+C", QStringLiteral("Ctrl+ز")}, {"Ctrl+R", QStringLiteral("Ctrl+ق")}, {"Ctrl+J", QStringLiteral("Ctrl+ت")},
+        {"Ctrl+O", QStringLiteral("Ctrl+خ")}, {"Ctrl+1", QStringLiteral("Ctrl+۱")}, {"Ctrl+5", QStringLiteral("Ctrl+۵")},
+        {"F11", QString()},                   {"Ctrl+F12", QString()},              {"Alt+F4", QString()},
+        {"", QString()},
+    };
+    for (const auto &[latin, persian] : cases)
+        EXPECT_EQ(commands::persianKey(QLatin1String(latin)), persian) << latin;
+}
+
+// A key runs one command: two targets on one key (or on the same Persian key) would make both
+// ambiguous and neither would run.
+TEST(CommandTable, NoTwoTargetsShareAKey)
+{
+    QHash<QString, QString> owner;
+    for (const Command &c : commands::all()) {
+        if (c.key.isEmpty())
+            continue;
+        for (const QString &key : {c.key, commands::persianKey(c.key)}) {
+            if (key.isEmpty())
+                continue;
+            EXPECT_TRUE(!owner.contains(key) || owner.value(key) == c.target)
+                << key.toStdString() << ": " << owner.value(key).toStdString() << " and " << c.target.toStdString();
+            owner.insert(key, c.target);
+        }
+    }
+    // The keys the main view handles.
+    for (const auto &[key, target] : {std::pair<const char *, const char *>{"Ctrl+1", "page.students"},
+                                      {"Ctrl+5", "page.users"}, {"Ctrl+C", "view.planner"}, {"Ctrl+D", "view.notes"},
+                                      {"Ctrl+R", "view.holidays"}, {"Ctrl+O", "file.settings"},
+                                      {"Ctrl+W", "file.cashBox"}, {"Ctrl+J", "view.phoneBook"},
+                                      {"Ctrl+F12", "view.sideBar"}, {"Ctrl+L", "file.logOff"}, {"F11", "view.clock"}})
+        EXPECT_EQ(owner.value(QLatin1String(key)), QLatin1String(target)) << key;
+}
+
+TEST(CommandTable, PanelPagesAndTablePages)
+{
+    const int itemCounts[] = {11, 12, 14, 5, 4};
+    const int codes[] = {1024, 1028, 1064, 1032, 1048};
+    const int rights[] = {0, 46, 71, 101, 121};
+    for (int n = 0; n < 5; ++n) {
+        EXPECT_EQ(commands::panelItems(n).size(), itemCounts[n]) << n;
+        const commands::TablePage *page = commands::pageByPanel(n);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(page->code, codes[n]);
+        EXPECT_EQ(page->right, rights[n]);
+        EXPECT_EQ(commands::pageByCode(codes[n]), page);
+    }
+    EXPECT_TRUE(commands::panelItems(5).isEmpty());
+    EXPECT_TRUE(commands::panelItems(-1).isEmpty());
+    EXPECT_EQ(commands::pageByCode(0), nullptr);
+    // Items that share a caption on several pages run different commands.
+    EXPECT_EQ(commands::panelItems(1).at(2).target, QStringLiteral("educators.edit"));
+    EXPECT_EQ(commands::panelItems(3).at(1).target, QStringLiteral("employees.edit"));
+    EXPECT_EQ(commands::panelItems(4).at(1).target, QStringLiteral("users.edit"));
+}
+
+TEST(CommandTable, ToolBarRunsMenuCommands)
+{
+    QStringList texts;
+    for (const commands::ToolButton &b : commands::toolBar()) {
+        texts << b.text;
+        if (b.target.isEmpty())
+            continue;
+        const Command *c = commands::find(b.target);
+        ASSERT_NE(c, nullptr) << b.target.toStdString();
+        EXPECT_FALSE(c->menu.isEmpty()) << b.target.toStdString();
+    }
+    EXPECT_EQ(texts.first(), QStringLiteral("هنرجویان"));
+    EXPECT_EQ(texts.size(), 13);
+    EXPECT_EQ(commands::menuTitles().first(), QStringLiteral("پرونده"));
+    EXPECT_EQ(commands::menuTitles().last(), QStringLiteral("راهنما"));
+}
+
+TEST(CommandTable, StatusTipAddsTheKeyOnlyWhereTheHintHasNoSecondLine)
+{
+    Command c;
+    c.caption = QStringLiteral("نوسازی");
+    c.hint = QStringLiteral("نوسازی جدول");
+    c.key = QStringLiteral("Ctrl+Q");
+    EXPECT_EQ(commands::statusTip(c), QStringLiteral("نوسازی جدول \nCtrl+Q"));
+    c.hint = QStringLiteral("نمایش دفترچه تلفن\nدفترچه");
+    EXPECT_EQ(commands::statusTip(c), c.hint);
+    c.hint.clear();
+    c.key.clear();
+    EXPECT_EQ(commands::statusTip(c), QStringLiteral("نوسازی"));
+}
+
+TEST(CommandTable, ClockSizesAndVersionText)
+{
+    const std::pair<int, int> sizes[] = {{0, 30}, {1, 50}, {2, 75}, {3, 115}, {4, 150}, {5, 75}, {-1, 75}};
+    for (const auto &[setting, pixels] : sizes)
+        EXPECT_EQ(commands::clockPixels(setting), pixels) << setting;
+    EXPECT_EQ(commands::versionText(390006), QStringLiteral("3.90.006"));
+    EXPECT_EQ(commands::versionText(412345), QStringLiteral("4.12.345"));
+}
+
+TEST(HelpFile, SchoolFolderFirstThenTheProgramsOwn)
+{
+    QTemporaryDir school, program;
+    const QString programHelp = program.filePath(QStringLiteral("share/zorvand/Help"));
+    ASSERT_TRUE(QDir().mkpath(programHelp));
+    const QString schoolHelp = school.filePath(QStringLiteral("Help"));
+    ASSERT_TRUE(QDir().mkpath(schoolHelp));
+    EXPECT_TRUE(startup::helpFile(schoolHelp, program.path(), QStringLiteral("help.htm")).isEmpty());
+    auto touch = [](const QString &path) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write("x") == 1;
+    };
+    ASSERT_TRUE(touch(programHelp + QStringLiteral("/help.htm")));
+    EXPECT_EQ(startup::helpFile(schoolHelp, program.path(), QStringLiteral("help.htm")),
+              QFileInfo(programHelp + QStringLiteral("/help.htm")).absoluteFilePath());
+    ASSERT_TRUE(touch(schoolHelp + QStringLiteral("/help.htm")));
+    EXPECT_EQ(startup::helpFile(schoolHelp, program.path(), QStringLiteral("help.htm")),
+              QFileInfo(schoolHelp + QStringLiteral("/help.htm")).absoluteFilePath());
+    EXPECT_TRUE(startup::helpFile(schoolHelp, program.path(), QStringLiteral("KeyboardShortcut.htm")).isEmpty());
+}
