@@ -78,7 +78,12 @@ CMainFrame::CMainFrame(CZorvandView *view, Prompter &prompter, QWidget *parent)
 
 CMainFrame::~CMainFrame()
 {
-    delete m_clock.data();
+    // The side bar and the clock report their hiding while the window is taken down.
+    disconnect(m_sideBar, nullptr, this, nullptr);
+    if (m_clock) {
+        m_clock->disconnect(this);
+        delete m_clock.data();
+    }
 }
 
 void CMainFrame::buildFromTable()

@@ -51,7 +51,6 @@ OptionPanel::OptionPanel(QWidget *parent) : QWidget(parent)
     m_items->setResizeMode(QListView::Adjust);
     m_items->setMovement(QListView::Static);
     m_items->setWordWrap(true);
-    m_items->setUniformItemSizes(true);
     m_items->setGridSize(QSize(98, 100));
     m_items->setTextElideMode(Qt::ElideNone);
     m_items->setSpacing(4);

@@ -1,0 +1,396 @@
+#include "app/command_table.h"
+#include "app/registry_key.h"
+#include "app/settings.h"
+#include "app/startup_rules.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/option_panel.h"
+#include "app/ui/shell_dialogs.h"
+#include "app/ui/zorvand_app.h"
+#include "app/ui/zorvand_view.h"
+#include "data/tables.h"
+#include "support/scripted_prompter.h"
+#include "users/permissions.h"
+
+#include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kAll = QString(170, QLatin1Char('1'));
+
+QString without(QString rights, std::initializer_list<int> refused)
+{
+    for (int n : refused)
+        rights[n] = QLatin1Char('0');
+    return rights;
+}
+
+// A started program on a school of the test's own, logged in as a user of one group whose
+// rights the test chooses. Any modal window a command opens is closed at once and recorded, so
+// a command that opens a window where it should refuse shows up as a failure, not a hang.
+class MainWindowTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_previous = RegistryKey::overrideFile();
+        RegistryKey::useFile(m_settings.filePath(QStringLiteral("r.ini")));
+        options.home = m_home.path();
+        options.splash = false;
+        options.screen = QSize(1366, 768);
+        options.lockFile = m_settings.filePath(QStringLiteral("lock"));
+        LoginState::current() = LoginState();
+        Database main, archive;
+        ASSERT_TRUE(openSchoolDatabases(InstallationProfile(), m_home.filePath(QStringLiteral("DB")), main, archive,
+                                        nullptr, Database::OpenMode::Create));
+        settings::setNumber(QStringLiteral("Startup"), 3);
+        m_watch.setInterval(20);
+        QObject::connect(&m_watch, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                opened << modal->objectName();
+                modal->close();
+            }
+        });
+        m_watch.start();
+    }
+    void TearDown() override
+    {
+        m_watch.stop();
+        app.reset();
+        LoginState::current() = LoginState();
+        RegistryKey::useFile(m_previous);
+    }
+
+    void start(const QString &rights)
+    {
+        app = std::make_unique<CZorvandApp>(prompter);
+        app->createFirstUser = [rights] {
+            Database *db = Database::main();
+            CWorkGroupSet g(*db);
+            g.Open();
+            g.AddNew();
+            g.ID = 1;
+            g.Name = QStringLiteral("گروه");
+            g.Permission = rights;
+            CUsersSet u(*db);
+            u.Open();
+            u.AddNew();
+            u.ID = 1;
+            u.UserName = QStringLiteral("ali");
+            u.Permission = 1;
+            return g.Update() && u.Update();
+        };
+        app->login = [](bool) {
+            LoginState &s = LoginState::current();
+            s.userId = 1;
+            s.groupId = 1;
+            s.userName = QStringLiteral("ali");
+            s.groupName = QStringLiteral("گروه");
+            return CZorvandApp::LoginOutcome::Ok;
+        };
+        ASSERT_TRUE(app->InitInstance(options));
+        frame()->resize(1366, 768);
+        QApplication::processEvents();
+        prompter.clear();
+    }
+    CMainFrame *frame() const { return app->mainFrame(); }
+    CZorvandView *view() const { return app->view(); }
+    bool saidNotAvailable() const
+    {
+        return prompter.shown().size() == 1 && prompter.shown().first().messageId == 0
+            && prompter.shown().first().text.contains(QStringLiteral("در این نسخه"));
+    }
+
+    QTemporaryDir m_home, m_settings;
+    QString m_previous;
+    StartOptions options;
+    ScriptedPrompter prompter;
+    std::unique_ptr<CZorvandApp> app;
+    QTimer m_watch;
+    QStringList opened;
+};
+
+} // namespace
+
+// Which targets this version opens; every other target of the table says so when run.
+TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
+{
+    start(kAll);
+    QStringList bound = frame()->boundTargets();
+    QStringList expected = {
+        "file.balanceUpdate", "file.cashBox", "file.editor", "file.logOff", "file.exit",
+        "view.toolBar", "view.statusBar", "view.sideBar", "view.clock", "view.notes", "view.holidays",
+        "view.calculator", "view.refresh", "page.students", "page.educators", "page.institute",
+        "page.employees", "page.users", "students.register", "students.search", "students.receipt",
+        "students.board", "students.edit", "students.info", "sessions.dailyBook", "sessions.board",
+        "sessions.educatorSessions", "sessions.studentSessions", "sessions.shifts", "sessions.dailyProgramme",
+        "sessions.workReport", "educators.board", "accounting.instituteReceipt", "accounting.educatorPayment",
+        "accounting.debtors", "accounting.creditors", "accounting.periodEnd", "tools.monthCalendar",
+        "help.contents", "help.shortcuts", "help.about", "users.create", "users.edit", "users.delete",
+        "users.workGroups"};
+    bound.sort();
+    expected.sort();
+    EXPECT_EQ(bound, expected);
+    int unbound = 0;
+    for (const QString &target : commands::targets()) {
+        if (frame()->isBound(target))
+            continue;
+        ++unbound;
+        prompter.clear();
+        frame()->run(target);
+        EXPECT_TRUE(saidNotAvailable()) << target.toStdString();
+    }
+    EXPECT_GT(unbound, 0);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+}
+
+// With no right at all, every command that needs one shows the refusal and opens nothing: from
+// its menu item, from the option panel and when run by its target.
+TEST_F(MainWindowTest, AUserWithoutTheRightSeesTheRefusalNotTheWindow)
+{
+    start(QString(170, QLatin1Char('0')));
+    for (const commands::Command &c : commands::all()) {
+        if (c.right < 0)
+            continue;
+        prompter.clear();
+        if (QAction *a = frame()->action(c.target); a && !c.menu.isEmpty())
+            a->trigger();
+        else
+            frame()->run(c.target);
+        QApplication::processEvents();
+        EXPECT_EQ(prompter.ids(), QList<int>{14062}) << c.target.toStdString();
+    }
+    OptionPanel *panel = frame()->optionPanel();
+    for (int n = 0; n < 5; ++n) {
+        panel->setPanelPage(n);
+        EXPECT_FALSE(view()->pageShown()) << n;
+        const QVector<commands::Command> items = commands::panelItems(n);
+        ASSERT_EQ(panel->items()->count(), items.size());
+        for (int i = 0; i <= items.size(); ++i) { // one past the last item does nothing
+            prompter.clear();
+            panel->activate(i);
+            if (i == items.size())
+                EXPECT_TRUE(prompter.ids().isEmpty());
+            else if (items[i].right >= 0)
+                EXPECT_EQ(prompter.ids(), QList<int>{14062}) << items[i].target.toStdString();
+        }
+    }
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+    // The pages stayed unread: none was ever made.
+    for (const commands::TablePage &p : commands::tablePages())
+        EXPECT_EQ(view()->pageWidget(p.code), nullptr) << p.code;
+}
+
+TEST_F(MainWindowTest, PagesCheckTheirRightBeforeTheyAreMade)
+{
+    start(without(kAll, {0}));
+    // The students page is the first one; refused, it is never made and the background says why.
+    EXPECT_EQ(view()->currentPage(), 1024);
+    EXPECT_FALSE(view()->pageShown());
+    EXPECT_EQ(view()->pageWidget(1024), nullptr);
+    auto *refusal = view()->findChild<QLabel *>(QStringLiteral("refusalLabel"));
+    ASSERT_NE(refusal, nullptr);
+    EXPECT_TRUE(refusal->text().contains(QStringLiteral("جدول هنرجویان")));
+    frame()->run(QStringLiteral("view.refresh")); // nothing to read on the background
+    EXPECT_EQ(view()->pageWidget(1024), nullptr);
+    EXPECT_TRUE(prompter.ids().isEmpty());
+
+    // The users page is granted: made once, then read again when shown again.
+    frame()->run(QStringLiteral("page.users"));
+    EXPECT_EQ(view()->currentPage(), 1048);
+    EXPECT_TRUE(view()->pageShown());
+    QWidget *users = view()->pageWidget(1048);
+    ASSERT_NE(users, nullptr);
+    EXPECT_TRUE(users->isVisible());
+    EXPECT_EQ(frame()->optionPanel()->panelPage(), 4);
+    EXPECT_EQ(frame()->optionPanel()->items()->item(0)->text(), QStringLiteral("ایجاد"));
+    frame()->run(QStringLiteral("page.students"));
+    EXPECT_FALSE(view()->pageShown());
+    frame()->run(QStringLiteral("page.users"));
+    EXPECT_EQ(view()->pageWidget(1048), users);
+    EXPECT_TRUE(prompter.ids().isEmpty());
+}
+
+TEST_F(MainWindowTest, KeysOfTheMainViewWithEitherKeyboard)
+{
+    start(without(kAll, {148}));
+    frame()->show();
+    QApplication::setActiveWindow(frame());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame()));
+    QApplication::processEvents();
+    EXPECT_EQ(view()->currentPage(), 1024);
+    ASSERT_NE(view()->pageWidget(1024), nullptr); // read once the window was shown
+
+    QTest::keyClick(frame(), Qt::Key_2, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(view()->currentPage(), 1024) << "Ctrl+Shift+2 is not a page key";
+    QTest::keyClick(frame(), Qt::Key_2, Qt::ControlModifier);
+    EXPECT_EQ(view()->currentPage(), 1028);
+    QTest::sendKeyEvent(QTest::Click, frame(), Qt::Key(0x06F5), QStringLiteral("۵"), Qt::ControlModifier);
+    EXPECT_EQ(view()->currentPage(), 1048);
+    // Notes are refused to this user, by the Latin key and by the Persian letter on it.
+    prompter.clear();
+    QTest::keyClick(frame(), Qt::Key_D, Qt::ControlModifier);
+    QTest::sendKeyEvent(QTest::Click, frame(), Qt::Key(0x06CC), QStringLiteral("ی"), Qt::ControlModifier);
+    EXPECT_EQ(prompter.ids(), (QList<int>{14062, 14062}));
+    QTest::keyClick(frame(), Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_FALSE(frame()->sideBar()->isVisible());
+    QTest::keyClick(frame(), Qt::Key_F12, Qt::ControlModifier);
+    EXPECT_TRUE(frame()->sideBar()->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(MainWindowTest, StartPageOpensAfterStartUpOnlyWithItsRight)
+{
+    QList<int> kinds;
+    auto run = [&](const QString &rights, int startup) {
+        settings::setNumber(QStringLiteral("Startup"), startup);
+        app = std::make_unique<CZorvandApp>(prompter);
+        app->startPage = [&kinds](int kind) { kinds << kind; };
+        app->createFirstUser = [rights] {
+            Database *db = Database::main();
+            CWorkGroupSet g(*db);
+            g.Open();
+            g.AddNew();
+            g.ID = 1;
+            g.Permission = rights;
+            CUsersSet u(*db);
+            u.Open();
+            u.AddNew();
+            u.ID = 1;
+            u.UserName = QStringLiteral("ali");
+            return g.Update() && u.Update();
+        };
+        app->login = [](bool) {
+            LoginState::current().groupId = 1;
+            LoginState::current().userName = QStringLiteral("ali");
+            return CZorvandApp::LoginOutcome::Ok;
+        };
+        prompter.clear();
+        EXPECT_TRUE(app->InitInstance(options));
+        EXPECT_TRUE(kinds.isEmpty()) << "nothing opens before start-up returns";
+        QApplication::processEvents();
+        app.reset();
+    };
+    run(without(kAll, {148}), 1);
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_TRUE(kinds.isEmpty());
+}
+
+TEST_F(MainWindowTest, StartPageKindsReachTheirWindows)
+{
+    settings::setNumber(QStringLiteral("Startup"), 1);
+    QList<int> kinds;
+    app = std::make_unique<CZorvandApp>(prompter);
+    app->startPage = [&kinds](int kind) { kinds << kind; };
+    app->createFirstUser = [] {
+        Database *db = Database::main();
+        CWorkGroupSet g(*db);
+        g.Open();
+        g.AddNew();
+        g.ID = 1;
+        g.Permission = kAll;
+        CUsersSet u(*db);
+        u.Open();
+        u.AddNew();
+        u.ID = 1;
+        u.UserName = QStringLiteral("ali");
+        return g.Update() && u.Update();
+    };
+    app->login = [](bool) {
+        LoginState::current().groupId = 1;
+        return CZorvandApp::LoginOutcome::Ok;
+    };
+    ASSERT_TRUE(app->InitInstance(options));
+    QApplication::processEvents();
+    EXPECT_EQ(kinds, QList<int>{startup::StartPage::ImportantNotes});
+    EXPECT_TRUE(prompter.ids().isEmpty());
+}
+
+// The hub reads its small tables at login and leaves the ones that grow with the school's
+// history empty until a screen asks for its own rows.
+TEST_F(MainWindowTest, LoginReadsOnlyTheSmallTables)
+{
+    {
+        Database main;
+        ASSERT_TRUE(main.openSqlite(m_home.filePath(QStringLiteral("DB/velmora.db"))));
+        CExcListSet exams(main);
+        CTheoListSet theory(main);
+        CMeetTimeSet meetings(main);
+        CWorkTimeSet shifts(main);
+        CEducatorsSet educators(main);
+        for (RecordSet *set : std::initializer_list<RecordSet *>{&exams, &theory, &meetings, &shifts, &educators})
+            ASSERT_TRUE(set->Open());
+        exams.AddNew();
+        exams.ID = 1;
+        theory.AddNew();
+        theory.ID = 1;
+        meetings.AddNew();
+        meetings.ID = 1;
+        shifts.AddNew();
+        shifts.ID = 1;
+        educators.AddNew();
+        educators.ID = 7;
+        ASSERT_TRUE(exams.Update() && theory.Update() && meetings.Update() && shifts.Update() && educators.Update());
+    }
+    start(kAll);
+    EXPECT_EQ(view()->educators().GetRecordCount(), 1);
+    EXPECT_EQ(view()->excList().GetRecordCount(), 0);
+    EXPECT_EQ(view()->theoList().GetRecordCount(), 0);
+    EXPECT_EQ(view()->meetTime().GetRecordCount(), 0);
+    EXPECT_EQ(view()->workTime().GetRecordCount(), 0);
+    EXPECT_TRUE(view()->closedTables().isEmpty());
+    // Opened empty, they still read what their users ask for.
+    view()->excList().SetFilter(QStringLiteral("ID = ?"), {1});
+    ASSERT_TRUE(view()->excList().Requery());
+    EXPECT_EQ(view()->excList().GetRecordCount(), 1);
+}
+
+TEST_F(MainWindowTest, ClockNotesAndAbout)
+{
+    settings::setNumber(QStringLiteral("ClockSize"), 2);
+    start(kAll);
+    frame()->run(QStringLiteral("view.clock"));
+    ClockWindow *clock = frame()->clockWindow();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_TRUE(clock->isVisible());
+    EXPECT_EQ(clock->size(), QSize(75, 75));
+    EXPECT_TRUE(frame()->action(QStringLiteral("view.clock"))->isChecked());
+    QTest::mouseClick(clock, Qt::RightButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(!frame()->clockWindow() || !frame()->clockWindow()->isVisible());
+    EXPECT_FALSE(frame()->action(QStringLiteral("view.clock"))->isChecked());
+
+    settings::setText(QStringLiteral("ImportantNote"), QStringLiteral("جلسه اولیا"));
+    {
+        NotesDialog notes;
+        EXPECT_EQ(notes.editor()->toPlainText(), QStringLiteral("جلسه اولیا"));
+        notes.editor()->setPlainText(QStringLiteral("خط اول\nخط دوم"));
+        notes.reject();
+        EXPECT_EQ(settings::text(QStringLiteral("ImportantNote")), QStringLiteral("جلسه اولیا"));
+        notes.editor()->setPlainText(QStringLiteral("خط اول\nخط دوم"));
+        notes.accept();
+    }
+    EXPECT_EQ(settings::text(QStringLiteral("ImportantNote")), QStringLiteral("خط اول\nخط دوم"));
+
+    AboutDialog about;
+    auto *version = about.findChild<QLabel *>(QStringLiteral("versionLabel"));
+    auto *release = about.findChild<QLabel *>(QStringLiteral("releaseLabel"));
+    ASSERT_TRUE(version && release);
+    EXPECT_TRUE(version->text().endsWith(QStringLiteral("3.90.006")));
+    EXPECT_TRUE(release->text().endsWith(QStringLiteral("1405/06/05")));
+
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR")) {
+        const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+        frame()->grab().save(dir + QStringLiteral("/main-window.png"));
+        frame()->optionPanel()->setPanelPage(2);
+        frame()->grab().save(dir + QStringLiteral("/main-window-institute.png"));
+        about.grab().save(dir + QStringLiteral("/about.png"));
+    }
+}
