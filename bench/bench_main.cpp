@@ -23,6 +23,7 @@
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
 #include "accounting/debtors.h"
+#include "app/startup_rules.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"
@@ -856,6 +857,65 @@ void OpenAllTables(benchmark::State &state, Target *t)
     loadTables(state, t, true);
 }
 
+// What the main view reads when it opens at login: the small tables whole, every table that grows
+// with the school's history opened empty (the archive's student table, also opened empty, is
+// left out); the floor is the plain SELECT of the tables read.
+void LoginTables(benchmark::State &state, Target *t)
+{
+    Database &main = *t->db;
+    const QStringList read = startup::tablesReadAtLogin();
+    auto makeSets = [&main] {
+        std::vector<std::unique_ptr<RecordSet>> sets;
+        sets.emplace_back(new CStudentsSet(main));
+        sets.emplace_back(new CEducatorsSet(main));
+        sets.emplace_back(new CUsersSet(main));
+        sets.emplace_back(new CTimeSheetSet(main));
+        sets.emplace_back(new CWorkTimeSet(main));
+        sets.emplace_back(new CHolydaysSet(main));
+        sets.emplace_back(new CAccountingSet(main));
+        sets.emplace_back(new CEmployeesSet(main));
+        sets.emplace_back(new CMeetTimeSet(main));
+        sets.emplace_back(new CPhoneBookSet(main));
+        sets.emplace_back(new CEduSalarySet(main));
+        sets.emplace_back(new CTheorySessionSet(main));
+        sets.emplace_back(new CWorkGroupSet(main));
+        sets.emplace_back(new CSettingSet(main));
+        sets.emplace_back(new CCarsSet(main));
+        sets.emplace_back(new CStdTheoSessionSet(main));
+        sets.emplace_back(new CExcListSet(main));
+        sets.emplace_back(new CTheoListSet(main));
+        return sets;
+    };
+    std::vector<const schema::Table *> floorTables;
+    for (const auto &s : makeSets())
+        if (read.contains(QLatin1String(s->table().name)))
+            floorTables.push_back(&s->table());
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            qint64 rows = 0;
+            for (auto &s : makeSets()) {
+                const bool ok = read.contains(QLatin1String(s->table().name)) ? s->Open() : s->OpenEmpty();
+                if (!ok)
+                    return -1;
+                rows += s->GetRecordCount();
+            }
+            return rows;
+        },
+        [&](qint64) -> qint64 {
+            qint64 rows = 0;
+            for (const schema::Table *table : floorTables) {
+                SqlFloor f(main, *table);
+                const qint64 r = f.run(QString(), {});
+                if (r < 0)
+                    return -1;
+                rows += r;
+            }
+            return rows;
+        },
+        [&] { return main.lastError().toStdString(); });
+}
+
 // ---- calendar -----------------------------------------------------------------------------
 
 // Every Gregorian day of a century, 1921-03-21 .. 2021-03-20 (solar 1300 .. 1399).
@@ -1070,6 +1130,7 @@ void registerTarget(Target *t)
     reg("TimeSheet/FullSnapshot", TimeSheetSnapshot)->Unit(benchmark::kMillisecond);
     if (!t->server())
         reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond);
+    reg("Startup/LoginTables", LoginTables)->Unit(benchmark::kMillisecond);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/IsValueFreeNationalID", IsValueFreeNationalID);
     if (!t->server())

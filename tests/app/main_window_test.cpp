@@ -388,6 +388,9 @@ TEST_F(MainWindowTest, ClockNotesAndAbout)
 
     if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR")) {
         const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+        frame()->showNormal();
+        frame()->resize(1366, 768);
+        QApplication::processEvents();
         frame()->grab().save(dir + QStringLiteral("/main-window.png"));
         frame()->optionPanel()->setPanelPage(2);
         frame()->grab().save(dir + QStringLiteral("/main-window-institute.png"));
