@@ -346,6 +346,7 @@ bool CZorvandApp::eventFilter(QObject *watched, QEvent *event)
         }
         break;
     }
+    case QEvent::ShortcutOverride: // a key that runs a command counts as activity too
     case QEvent::MouseMove:
     case QEvent::MouseButtonPress:
         if (m_view && !temporarilyExited())
