@@ -397,3 +397,21 @@ TEST_F(MainWindowTest, ClockNotesAndAbout)
         about.grab().save(dir + QStringLiteral("/about.png"));
     }
 }
+
+// The side bar is where the last run left it.
+TEST_F(MainWindowTest, SideBarStateIsKeptBetweenRuns)
+{
+    start(kAll);
+    EXPECT_FALSE(frame()->sideBar()->isHidden());
+    frame()->run(QStringLiteral("view.sideBar"));
+    EXPECT_TRUE(frame()->sideBar()->isHidden());
+    EXPECT_FALSE(frame()->action(QStringLiteral("view.sideBar"))->isChecked());
+    frame()->close();
+    app.reset();
+    LoginState::current() = LoginState();
+    start(kAll);
+    EXPECT_TRUE(frame()->sideBar()->isHidden());
+    EXPECT_FALSE(frame()->action(QStringLiteral("view.sideBar"))->isChecked());
+    frame()->run(QStringLiteral("view.sideBar"));
+    EXPECT_FALSE(frame()->sideBar()->isHidden());
+}

@@ -3,6 +3,7 @@
 #include "app/clock.h"
 #include "app/command_table.h"
 #include "app/prompter.h"
+#include "app/registry_key.h"
 #include "app/texts.h"
 #include "calendar/solar_date.h"
 #include "clock_window.h"
@@ -279,5 +280,16 @@ void CMainFrame::closeEvent(QCloseEvent *event)
     }
     if (m_clock)
         m_clock->close();
+    // Where the side bar was docked, its size and which bars were shown, for the next run.
+    RegistryKey().writeText(QStringLiteral("MainWindowState"), QString::fromLatin1(saveState().toBase64()));
     event->accept();
+}
+
+void CMainFrame::restoreLayout()
+{
+    QString state;
+    if (RegistryKey().readText(QStringLiteral("MainWindowState"), state) && !state.isEmpty())
+        restoreState(QByteArray::fromBase64(state.toLatin1()));
+    m_actions.value(QStringLiteral("view.toolBar"))->setChecked(!m_toolBar->isHidden());
+    m_actions.value(QStringLiteral("view.sideBar"))->setChecked(!m_sideBar->isHidden());
 }

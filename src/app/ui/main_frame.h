@@ -47,6 +47,9 @@ public:
     void toggleClock();
     ClockWindow *clockWindow() const { return m_clock; }
 
+    // The side bar and tool bar as the last run left them (kept when the window closes).
+    void restoreLayout();
+
     void refreshStatus();
     void setUserPane(const QString &user, const QString &group);
 

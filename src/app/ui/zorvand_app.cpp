@@ -209,6 +209,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     m_frame = new CMainFrame(m_view, m_prompter);
     m_view->initialise(Folders::current());
     buildCommands();
+    m_frame->restoreLayout();
     m_frame->setUserPane(LoginState::current().userName, LoginState::current().groupName);
     m_frame->onClose = [this] { return confirmClose(); };
     connect(m_view, &CZorvandView::tick, this, &CZorvandApp::onTick);
