@@ -20,6 +20,7 @@
 #include "first_supervisor_dialog.h"
 #include "main_frame.h"
 #include "sessions/ui/book_commands.h"
+#include "staff/ui/staff_commands.h"
 #include "sessions/ui/change_session_dialog.h"
 #include "users/ui/login_dialog.h"
 #include "users/ui/users_table_dialog.h"
@@ -463,6 +464,27 @@ void CZorvandApp::buildCommands()
         sessions::commands::prepareBoard(board, *m_main, m_prompter);
         board.exec();
     });
+
+    // Educators and staff: the educators' table (right 46), the monthly work (80), the salary
+    // terms (57), the periodic account (61), the employees' table (101); every board opens the
+    // educator's record with F12.
+    sessions::commands::setEducatorRecordOpener([this](QWidget *parent, int educatorId) {
+        if (users::require(49, m_prompter))
+            staff::commands::openEducatorRecord(*m_main, m_prompter, parent, educatorId);
+    });
+    QMenu *staffMenu = m_frame->menu(QStringLiteral("مربیان و کارمندان"));
+    m_frame->addCommand(staffMenu, QStringLiteral("جدول مربیان"), QKeySequence(), 46,
+                        [this] { staff::commands::openEducatorTable(*m_main, m_prompter, m_frame); }, true);
+    m_frame->addCommand(staffMenu, QStringLiteral("کارکرد ماهانه مربی"), QKeySequence(), 80,
+                        [this] { staff::commands::openMonthWork(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(staffMenu, QStringLiteral("تعیین حقوق مربیان"), QKeySequence(), 57,
+                        [this] { staff::commands::openSalaryTerms(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(staffMenu, QStringLiteral("حساب دوره ای"), QKeySequence(), 61,
+                        [this] { staff::commands::openPeriodicItems(*m_main, m_prompter, m_frame); });
+    m_frame->addCommand(staffMenu, QStringLiteral("جدول کارمندان"), QKeySequence(), 101,
+                        [this] { staff::commands::openEmployees(*m_main, m_prompter, m_frame); }, true);
+    m_frame->addCommand(staffMenu, QStringLiteral("مدارک رو به ابطال مربیان"), QKeySequence(), 46,
+                        [this] { staff::commands::showDocumentAlerts(*m_main, m_prompter); });
 }
 
 CZorvandApp::LoginOutcome CZorvandApp::defaultLogin(bool relogin)
