@@ -11,12 +11,12 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
     int code = -1;
     QString out, err;
 };
 
-Run payslip(const QStringList &args)
+ToolRun payslip(const QStringList &args)
 {
     QProcess p;
     p.start(QStringLiteral(ZV_ADMIN_PATH), QStringList{QStringLiteral("payslip")} + args);
@@ -44,7 +44,7 @@ protected:
 
 TEST_F(PayslipCommand, PrintsTheHandComputedMonth)
 {
-    const Run r = payslip({QStringLiteral("--home"), dir.path(), QStringLiteral("--educator"), QStringLiteral("5"),
+    const ToolRun r = payslip({QStringLiteral("--home"), dir.path(), QStringLiteral("--educator"), QStringLiteral("5"),
                            QStringLiteral("--month"), QStringLiteral("1399/07")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     QMap<QString, qint64> got;
@@ -72,7 +72,7 @@ TEST_F(PayslipCommand, RefusesBadArgumentsAndUnknownEducators)
         {{QStringLiteral("--educator"), QStringLiteral("77"), QStringLiteral("--month"), QStringLiteral("1399/07")}, 1},
     };
     for (const Case &c : cases) {
-        const Run r = payslip(QStringList{QStringLiteral("--home"), dir.path()} + c.args);
+        const ToolRun r = payslip(QStringList{QStringLiteral("--home"), dir.path()} + c.args);
         EXPECT_EQ(r.code, c.code) << c.args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
