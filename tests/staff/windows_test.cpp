@@ -5,6 +5,7 @@
 #include "calendar/ui/date_field.h"
 #include "reports/report_fixture.h"
 #include "reports/report_paths.h"
+#include "reports/ui/report_viewer.h"
 #include "staff/educators.h"
 #include "staff/ui/educator_dialog.h"
 #include "staff/ui/educator_table_window.h"
@@ -140,6 +141,11 @@ TEST_P(StaffWindowsTest, MonthWorkShowsTheHandComputedMonthAndWritesEveryPlaceho
         // Every placeholder of the template is filled (the comment naming them aside).
         const QString body = page.mid(page.indexOf(QStringLiteral("-->")));
         EXPECT_FALSE(body.contains(QRegularExpression(QStringLiteral("\\[[a-z_]+\\]")))) << printVariant;
+        if (!printVariant) {
+            reports::ReportViewer viewer(path, p);
+            viewer.resize(900, 900);
+            shot(viewer, "staff-pay-slip");
+        }
     }
     EXPECT_TRUE(p.ids().isEmpty());
 }

@@ -43,6 +43,7 @@ EducatorDialog::EducatorDialog(Database &db, Prompter &prompter, int id, QWidget
     setWindowTitle(m_new ? QStringLiteral("افزودن مربی") : QStringLiteral("تغییر مشخصات مربی"));
 
     auto *tabs = new QTabWidget(this);
+    setMinimumWidth(600);
     auto text = [this](QFormLayout *form, const char *column, const QString &label) {
         auto *e = new QLineEdit(this);
         e->setObjectName(QLatin1String(column));

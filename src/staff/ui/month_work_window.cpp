@@ -84,6 +84,10 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
     m_sheet->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_sheet->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_sheet->verticalHeader()->hide();
+    int sheetWidth = 0;
+    for (int w : widths)
+        sheetWidth += controls::twips(w);
+    m_sheet->setMinimumWidth(sheetWidth + 24);
 
     m_carry = new QLabel(this);
     m_carry->setObjectName(QStringLiteral("carryOverLabel"));
@@ -129,8 +133,8 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
     top->addWidget(new QLabel(QStringLiteral("سال:"), this));
     top->addWidget(m_years);
     auto *middle = new QHBoxLayout;
-    middle->addWidget(m_sheet, 3);
-    middle->addLayout(figures, 2);
+    middle->addWidget(m_sheet, 1);
+    middle->addLayout(figures, 0);
     auto *commands = new QHBoxLayout;
     for (QPushButton *b : {report, slip, print, payment, terms, periodic, record, settlement})
         commands->addWidget(b);
