@@ -217,6 +217,9 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     if (page.kind != startup::StartPage::None && !users::hasPermission(page.right))
         m_prompter.show(14062, texts::TitleAlert, Icon::Exclamation);
     // The planner, the notes window and the balance update open here once they exist.
+    // Educators' documents that run out within 30 days or have run out.
+    if (users::hasPermission(46))
+        staff::commands::showDocumentAlerts(*m_main, m_prompter);
 
     if (!options.screenshot.isEmpty()) {
         const QString file = options.screenshot;
