@@ -183,6 +183,19 @@ TEST(PaySlipPage, FillsAmountsWithSeparatorsAndEscapesNames)
     EXPECT_TRUE(fillPaySlip(tmpl, w, e, h, true).contains(QStringLiteral("|406|8|")));
 }
 
+TEST(SettlementPage, FillsTheRecordEscaped)
+{
+    EducatorRow e;
+    e.Name = QStringLiteral("رضا");
+    e.Family = QStringLiteral("<کریمی>");
+    e.FatherName = QStringLiteral("حسن & [date]");
+    e.EduCardID = QStringLiteral("C-77");
+    const QString page = fillSettlementForm(
+        QStringLiteral("[eduname]|[edufathername]|[educardnum]|[instituename]|[timedate]|[date]"), e,
+        QStringLiteral("آموزشگاه"), QStringLiteral("10:00:00 - شنبه"), QStringLiteral("شنبه، 21 آذر 1405"));
+    EXPECT_EQ(page, QStringLiteral("رضا &lt;کریمی&gt;|حسن &amp; &#91;date]|C-77|آموزشگاه|10:00:00 - شنبه|شنبه، 21 آذر 1405"));
+}
+
 ZV_STAFF_BACKENDS(SalaryTest);
 
 TEST(SheetText, BalancesAbsencesAndPeriodicItemsAsTheSheetShowsThem)

@@ -6,6 +6,8 @@
 #include "reports/report_fixture.h"
 #include "reports/report_paths.h"
 #include "reports/ui/report_viewer.h"
+#include "sessions/ui/board_window.h"
+#include "sessions/ui/book_commands.h"
 #include "staff/educators.h"
 #include "staff/ui/educator_dialog.h"
 #include "staff/ui/educator_table_window.h"
@@ -20,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
+#include <QToolButton>
 
 using namespace staff;
 
@@ -199,6 +202,26 @@ TEST_P(StaffWindowsTest, PeriodicAndEmployeeWindows)
     EXPECT_EQ(employees.grid()->item(0, 7)->text(), QStringLiteral("65/05/05"));
     EXPECT_EQ(employees.grid()->item(0, 10)->text(), QStringLiteral("00/00/00"));
     shot(employees, "staff-employees");
+}
+
+TEST_P(StaffWindowsTest, EveryPreparedBoardOpensTheEducatorsRecordWithF12)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    insertEducator(db, educator(6));
+    ScriptedPrompter p;
+    int opened = 0;
+    sessions::commands::setEducatorRecordOpener([&opened](QWidget *, int id) { opened = id; });
+    BoardWindow board(db, p, sessions::ActiveStudent(), 6, 1405, 9, BoardWindow::Mode::ViewOnly);
+    sessions::commands::prepareBoard(board, db, p);
+    auto *f12 = board.findChild<QToolButton *>(QStringLiteral("key_F12"));
+    ASSERT_TRUE(f12);
+    EXPECT_TRUE(f12->isEnabled());
+    f12->click();
+    sessions::commands::setEducatorRecordOpener({});
+    EXPECT_EQ(opened, 6);
+    // A view-only board refuses the keys that book.
+    EXPECT_FALSE(board.findChild<QToolButton *>(QStringLiteral("key_F2"))->isEnabled());
 }
 
 ZV_STAFF_BACKENDS(StaffWindowsTest);
