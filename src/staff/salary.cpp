@@ -80,6 +80,41 @@ bool readTerms(Database &db, int educatorId, int year, int month, SalaryTerms *t
     return true;
 }
 
+bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found)
+{
+    bool here = false;
+    if (!readTerms(db, educatorId, year, month, terms, &here))
+        return false;
+    if (found)
+        *found = here;
+    if (here)
+        return true;
+    const int before = previousMonth(year, month);
+    SalaryTerms last;
+    if (!readTerms(db, educatorId, before / 100, before % 100, &last))
+        return false;
+    SalaryTerms t;
+    if (last.carryFee) {
+        t.hourlyFee = last.hourlyFee;
+        t.absenceForfeit = last.absenceForfeit;
+        t.carryFee = true;
+    }
+    if (last.carryTerms) {
+        t.baseSalary = last.baseSalary;
+        t.carExpense = last.carExpense;
+        t.benzene = last.benzene;
+        t.overtimeMinutes = last.overtimeMinutes;
+        t.reward = last.reward;
+        t.extende = last.extende;
+        t.insurance = last.insurance;
+        t.tax = last.tax;
+        t.fractional = last.fractional;
+        t.carryTerms = true;
+    }
+    *terms = t;
+    return true;
+}
+
 bool saveTerms(Database &db, Prompter &prompter, int educatorId, int year, int month, const SalaryTerms &t)
 {
     if (educatorId <= 0) {

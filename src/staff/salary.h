@@ -40,6 +40,11 @@ bool salaryMonthValid(int year, int month);
 // The terms of an educator's month; a month without a row is all zero (found false).
 bool readTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found = nullptr);
 
+// What the terms window shows for a month: its row when there is one; otherwise what the month
+// before hands on: its hourly fee (and forfeit) when its AmountTrans is set, its other terms when
+// its SalaryTrans is set, with both flags kept; zero otherwise. Nothing is written.
+bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found = nullptr);
+
 // Saves the month's terms: no educator (14103), a month out of range or a negative amount
 // (14047) refuse; otherwise the one row of the educator and month is updated, or inserted when
 // there is none, in one transaction under the salaries lock. Shows the success text; 14001 on a

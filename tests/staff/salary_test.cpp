@@ -153,6 +153,46 @@ TEST_P(SalaryTest, TermsAreOneRowPerMonthAndRefusedWhenWrong)
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary")), 1);
 }
 
+TEST_P(SalaryTest, AMonthWithoutTermsIsOfferedWhatTheMonthBeforeHandsOn)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter p;
+    SalaryTerms esfand;
+    esfand.hourlyFee = 90000;
+    esfand.absenceForfeit = 10000;
+    esfand.baseSalary = 5000000;
+    esfand.tax = 300;
+    struct Case {
+        bool carryFee, carryTerms;
+        qint64 fee, base, tax;
+    } const cases[] = {{false, false, 0, 0, 0}, {true, false, 90000, 0, 0}, {false, true, 0, 5000000, 300},
+                       {true, true, 90000, 5000000, 300}};
+    for (const Case &c : cases) {
+        esfand.carryFee = c.carryFee;
+        esfand.carryTerms = c.carryTerms;
+        ASSERT_TRUE(saveTerms(db, p, 2, 1403, 12, esfand));
+        SalaryTerms farvardin;
+        bool found = true;
+        ASSERT_TRUE(proposedTerms(db, 2, 1404, 1, &farvardin, &found)); // the month after 1403/12
+        EXPECT_FALSE(found);
+        EXPECT_EQ(farvardin.hourlyFee, c.fee);
+        EXPECT_EQ(farvardin.absenceForfeit, c.carryFee ? 10000 : 0);
+        EXPECT_EQ(farvardin.baseSalary, c.base);
+        EXPECT_EQ(farvardin.tax, c.tax);
+        EXPECT_EQ(farvardin.carryFee, c.carryFee);
+    }
+    // A month with its own row shows that row; nothing is written by proposing.
+    SalaryTerms own;
+    own.hourlyFee = 1;
+    ASSERT_TRUE(saveTerms(db, p, 2, 1404, 1, own));
+    SalaryTerms shown;
+    ASSERT_TRUE(proposedTerms(db, 2, 1404, 1, &shown));
+    EXPECT_EQ(shown.hourlyFee, 1);
+    EXPECT_EQ(shown.baseSalary, 0);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary")), 2);
+}
+
 TEST_P(SalaryTest, EmptyHoursNeverGoBelowZero)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

@@ -133,7 +133,7 @@ SalaryTerms SalaryTermsDialog::terms() const
 void SalaryTermsDialog::load()
 {
     SalaryTerms t;
-    if (!readTerms(m_db, m_educators->currentData().toInt(), m_years->currentData().toInt(),
+    if (!proposedTerms(m_db, m_educators->currentData().toInt(), m_years->currentData().toInt(),
                    m_months->currentData().toInt(), &t)) {
         m_prompter.databaseError();
         return;

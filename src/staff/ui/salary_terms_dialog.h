@@ -11,7 +11,8 @@ class QComboBox;
 class QLineEdit;
 
 // "تعیین حقوق مربیان": the terms of one educator's month. Choosing the educator, month or year
-// loads that month's row; saving writes the one row of the month.
+// loads that month's row (for a month without one, what the month before hands on); saving
+// writes the one row of the month.
 class SalaryTermsDialog : public QDialog
 {
     Q_OBJECT
