@@ -88,10 +88,12 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
     for (int w : widths)
         sheetWidth += controls::twips(w);
     m_sheet->setMinimumWidth(sheetWidth + 24);
+    m_sheet->horizontalHeader()->setStretchLastSection(true);
 
     m_carry = new QLabel(this);
     m_carry->setObjectName(QStringLiteral("carryOverLabel"));
     auto *figures = new QGridLayout;
+    figures->setHorizontalSpacing(16);
     figures->addWidget(new QLabel(QStringLiteral("انتقال از ماه قبل:"), this), 0, 0);
     figures->addWidget(m_carry, 0, 1);
     int i = 2;
