@@ -30,6 +30,8 @@
 #include "data/tables.h"
 #include "sessions/allocation.h"
 #include "sessions/board_month.h"
+#include "staff/educators.h"
+#include "staff/salary.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -1104,6 +1106,105 @@ void DebtorList(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// ---- staff --------------------------------------------------------------------------------
+
+// The educator of iteration n in the school's last month (the month the office works in).
+const Target::EducatorMonth &currentEducatorMonth(Target *t, qint64 n)
+{
+    static std::vector<const Target::EducatorMonth *> last;
+    static const Target *of = nullptr;
+    if (of != t) {
+        last.clear();
+        for (const auto &m : t->educatorMonths)
+            if (std::make_pair(m.year, m.month) == t->months.back())
+                last.push_back(&m);
+        of = t;
+    }
+    return *last.at(size_t(n) % last.size());
+}
+
+// The floor of an educator's history: the session rows and the salary payments from 1384/01 to
+// the month, each summed in one plain statement.
+qint64 historyFloor(Database &db, int educator, int lastDate)
+{
+    const qint64 a = readStatement(db, QStringLiteral("SELECT COUNT(*), SUM(TransactID) FROM tTimeSheet WHERE EducatorID = ? "
+                                                      "AND Date BETWEEN 13840100 AND ?"),
+                                   {educator, lastDate});
+    const qint64 b = readStatement(db, QStringLiteral("SELECT SUM(Amount) FROM tAccounting WHERE EducatorID = ? AND Date BETWEEN "
+                                                      "13840100 AND ? AND InteractResult IN (4, 8, 142)"),
+                                   {educator, lastDate});
+    return a < 0 || b < 0 ? -1 : a + b;
+}
+
+// One educator's carry-over for the current month: every earlier month with its own terms.
+void StaffCarryOver(benchmark::State &state, Target *t)
+{
+    const int today = schoolToday(t);
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const auto &m = currentEducatorMonth(t, n);
+            qint64 carry = 0;
+            return staff::carryOver(*t->db, m.educator, m.year, m.month, today, &carry) ? 1 : -1;
+        },
+        [&](qint64 n) {
+            const auto &m = currentEducatorMonth(t, n);
+            return historyFloor(*t->db, m.educator, (m.year * 100 + m.month) * 100);
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// The monthly work sheet of an educator (terms, carry-over, the month's sessions and payments by
+// day); the floor is the carry-over's floor and the plain read of the month's rows.
+void StaffMonthSheet(benchmark::State &state, Target *t)
+{
+    const int today = schoolToday(t);
+    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const auto &m = currentEducatorMonth(t, n);
+            staff::MonthWork w;
+            return staff::monthWork(*t->db, m.educator, m.year, m.month, today, &w) ? w.work / 2 : -1;
+        },
+        [&](qint64 n) {
+            const auto &m = currentEducatorMonth(t, n);
+            const DateRange r = DateRange::month(m.year, m.month);
+            const qint64 a = historyFloor(*t->db, m.educator, r.first);
+            const qint64 b = floor.run(QStringLiteral("EducatorID = ? AND ") + r.condition(), QVariantList{m.educator} + r.params(),
+                                       QStringLiteral("Date"));
+            return a < 0 || b < 0 ? -1 : a + b;
+        },
+        [&] { return t->db->lastError().toStdString() + floor.error(); });
+}
+
+// Deleting an educator with all his sessions, shifts, payments and terms, rolled back after
+// each iteration so that the school stays whole; the floor deletes the sessions alone the same way.
+void StaffDeleteEducator(benchmark::State &state, Target *t)
+{
+    Database &db = *t->db;
+    auto educator = [t](qint64 n) { return currentEducatorMonth(t, n).educator; };
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const int id = educator(n);
+            const qint64 rows = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE EducatorID = ?"), {id}).toLongLong();
+            if (!db.begin())
+                return -1;
+            const bool ok = staff::deleteEducatorRows(db, id);
+            db.rollback();
+            return ok ? rows : -1;
+        },
+        [&](qint64 n) -> qint64 {
+            if (!db.begin())
+                return -1;
+            const bool ok = db.exec(QStringLiteral("DELETE FROM tTimeSheet WHERE EducatorID = ?"), {educator(n)});
+            db.rollback();
+            return ok ? 1 : -1;
+        },
+        [&] { return db.lastError().toStdString(); });
+}
+
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -1140,6 +1241,9 @@ void registerTarget(Target *t)
     reg("Accounting/BalanceUpdateAll", BalanceUpdateAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Accounting/StudentBalance", StudentBalanceOne);
     reg("Accounting/DebtorList", DebtorList)->Unit(benchmark::kMillisecond)->Iterations(3);
+    reg("Staff/CarryOver", StaffCarryOver)->Unit(benchmark::kMillisecond)->Iterations(10);
+    reg("Staff/MonthSheet", StaffMonthSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
+    reg("Staff/DeleteEducator", StaffDeleteEducator)->Unit(benchmark::kMillisecond)->Iterations(3);
 }
 
 void registerCalendar()

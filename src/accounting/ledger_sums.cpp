@@ -87,4 +87,24 @@ bool salaryItems(Database &db, int educatorId, int fromDate, int toDate, SalaryI
     return true;
 }
 
+bool salaryItemsByDay(Database &db, int educatorId, int fromDate, int toDate, QMap<int, SalaryItems> *out)
+{
+    out->clear();
+    QSqlQuery q(db.handle());
+    const QString sql = QStringLiteral(
+        "SELECT Date, CAST(SUM(CASE WHEN InteractResult = %1 THEN Amount ELSE 0 END) AS BIGINT), "
+        "CAST(SUM(CASE WHEN InteractResult = %2 THEN Amount ELSE 0 END) AS BIGINT), "
+        "CAST(SUM(CASE WHEN InteractResult = %3 THEN Amount ELSE 0 END) AS BIGINT) "
+        "FROM tAccounting WHERE EducatorID = ? AND Date BETWEEN ? AND ? AND InteractResult IN (%1, %2, %3) "
+        "GROUP BY Date")
+                            .arg(int(MonthlySalary))
+                            .arg(int(Advance))
+                            .arg(int(PeriodicAccount));
+    if (!db.exec(sql, {educatorId, fromDate, toDate}, &q))
+        return false;
+    while (q.next())
+        out->insert(q.value(0).toInt(), {q.value(1).toLongLong(), q.value(2).toLongLong(), q.value(3).toLongLong()});
+    return true;
+}
+
 } // namespace accounting

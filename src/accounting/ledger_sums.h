@@ -1,6 +1,7 @@
 #pragma once
 #include "data/date_range.h"
 
+#include <QMap>
 #include <QString>
 #include <QVariantList>
 #include <QtGlobal>
@@ -44,5 +45,8 @@ struct SalaryItems {
     qint64 periodic = 0;
 };
 bool salaryItems(Database &db, int educatorId, int fromDate, int toDate, SalaryItems *out);
+// The same items per day between two dates inclusive, keyed by the rows' Date (one query grouped
+// by date; days without items are absent).
+bool salaryItemsByDay(Database &db, int educatorId, int fromDate, int toDate, QMap<int, SalaryItems> *out);
 
 } // namespace accounting

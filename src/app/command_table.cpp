@@ -13,6 +13,7 @@ const QString kStudents = QStringLiteral("هنرجویان");
 const QString kSessions = QStringLiteral("جلسات شهر");
 const QString kMoney = QStringLiteral("حسابداری");
 const QString kTools = QStringLiteral("ابزار");
+const QString kStaff = QStringLiteral("مربیان و کارمندان");
 const QString kHelp = QStringLiteral("راهنما");
 
 Command item(const QString &menu, const char *target, const QString &caption, const QString &key, int right,
@@ -126,6 +127,16 @@ QVector<Command> build()
               QStringLiteral("نمایش هنرجویان بستانکار"))
       << item(kMoney, "accounting.periodEnd", QStringLiteral("پایان دوره مالی..."), none, 86,
               QStringLiteral("تعیین پایان دوره مالی"), true);
+    t << item(kStaff, "page.educators", QStringLiteral("جدول مربیان"), none, -1, QStringLiteral("نمایش جدول مربیان"))
+      << item(kStaff, "staff.monthWork", QStringLiteral("کارکرد ماهانه مربی"), none, 80,
+              QStringLiteral("کارکرد ماهانه، فیش حقوق و تسویه حساب مربی"))
+      << item(kStaff, "educators.salary", QStringLiteral("تعیین حقوق مربیان"), none, 57,
+              QStringLiteral("تعیین حقوق و دستمزد ماهانه مربیان"))
+      << item(kStaff, "staff.periodicItems", QStringLiteral("حساب دوره ای"), none, 61,
+              QStringLiteral("کسورات و اضافات دوره ای مربیان"))
+      << item(kStaff, "staff.documents", QStringLiteral("مدارک رو به ابطال مربیان"), none, 46,
+              QStringLiteral("مدارک مربیانی که تا ۳۰ روز آینده باطل می شوند یا باطل شده اند"))
+      << item(kStaff, "page.employees", QStringLiteral("جدول کارمندان"), none, -1, QStringLiteral("نمایش جدول کارمندان"), true);
     t << item(kTools, "tools.monthCalendar", QStringLiteral("ماهنامه"), none, 150,
               QStringLiteral("نمایش جدول ماهنامه"));
 

@@ -1,6 +1,7 @@
 // zorvand-admin: the command-line tool for administrators and scripts.
 #include "balance_command.h"
 #include "date_command.h"
+#include "payslip_command.h"
 #include "school_setup.h"
 #include "template_command.h"
 #include "users/user_admin.h"
@@ -36,6 +37,9 @@ const char *const kUsage =
     "        without a shift this month); prints one summary line\n"
     "  balance [--home DIR] STUDENT_ID\n"
     "        print a student's balance, one \"name value\" pair a line\n"
+    "  payslip [--home DIR] --educator ID --month YYYY/MM\n"
+    "        print an educator's month (hours, work value, carry-over, payable, debt), one\n"
+    "        \"name value\" pair a line\n"
     "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
     "  date months YEAR    print the twelve month lengths of a solar year\n"
     "  template pack IN.html OUT.etf | template unpack IN.etf\n";
@@ -138,6 +142,8 @@ int main(int argc, char **argv)
         return runUpdateBalances(args, out, err);
     if (command == QLatin1String("balance"))
         return runBalance(args, out, err);
+    if (command == QLatin1String("payslip"))
+        return runPayslip(args, out, err);
 
     if (command == QLatin1String("init")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();

@@ -20,6 +20,9 @@
 #include "first_supervisor_dialog.h"
 #include "main_frame.h"
 #include "sessions/ui/book_commands.h"
+#include "staff/ui/educator_table_window.h"
+#include "staff/ui/employee_windows.h"
+#include "staff/ui/staff_commands.h"
 #include "sessions/ui/change_session_dialog.h"
 #include "users/ui/login_dialog.h"
 #include "users/ui/users_table_dialog.h"
@@ -243,6 +246,9 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
             });
         }
     }
+    // Educators' documents that run out within 30 days or have run out.
+    if (users::hasPermission(46))
+        staff::commands::showDocumentAlerts(*m_main, m_prompter);
 
     if (!options.screenshot.isEmpty()) {
         const QString file = options.screenshot;
@@ -512,6 +518,90 @@ void CZorvandApp::buildCommands()
     });
     f->bind(QStringLiteral("users.workGroups"),
             dialog([this] { return std::make_unique<WorkGroupDialog>(*m_main, m_prompter, m_frame); }));
+
+    // Educators and employees: their table pages, the commands on the row shown, the monthly
+    // work, salary terms, periodic account and the documents running out; every board opens
+    // the educator's record with F12.
+    sessions::commands::setEducatorRecordOpener([this](QWidget *parent, int educatorId) {
+        if (users::require(49, m_prompter))
+            staff::commands::openEducatorRecord(*m_main, m_prompter, parent, educatorId);
+    });
+    m_view->setPageHooks(1028, {[this](QWidget *parent) -> QWidget * {
+                                    return staff::commands::makeEducatorTable(*m_main, m_prompter, parent);
+                                },
+                                [](QWidget *page) { static_cast<EducatorTableWindow *>(page)->refresh(); }});
+    m_view->setPageHooks(1032, {[this](QWidget *parent) -> QWidget * {
+                                    return new EmployeeTableWindow(*m_main, m_prompter, parent);
+                                },
+                                [](QWidget *page) { static_cast<EmployeeTableWindow *>(page)->refresh(); }});
+    auto educators = [this](bool needRow) -> EducatorTableWindow * {
+        auto *page = static_cast<EducatorTableWindow *>(m_view->pageWidget(1028));
+        if (!page || !m_view->pageShown() || m_view->currentPage() != 1028)
+            page = nullptr;
+        if (needRow && (!page || page->selectedId() <= 0)) {
+            m_prompter.showText(kChooseRowFirst, texts::TitleMessage, Icon::Information);
+            return nullptr;
+        }
+        return page;
+    };
+    auto employees = [this]() -> EmployeeTableWindow * {
+        auto *page = static_cast<EmployeeTableWindow *>(m_view->pageWidget(1032));
+        if (!page || !m_view->pageShown() || m_view->currentPage() != 1032) {
+            m_prompter.showText(kChooseRowFirst, texts::TitleMessage, Icon::Information);
+            return nullptr;
+        }
+        return page;
+    };
+    f->bind(QStringLiteral("educators.hire"), [this, educators] {
+        if (auto *page = educators(false))
+            page->addEducator();
+        else
+            staff::commands::hireEducator(*m_main, m_prompter, m_frame);
+    });
+    f->bind(QStringLiteral("educators.edit"), [educators] {
+        if (auto *page = educators(true))
+            page->editEducator();
+    });
+    f->bind(QStringLiteral("educators.info"), [this, educators] {
+        if (auto *page = educators(true))
+            staff::commands::openEducatorRecord(*m_main, m_prompter, m_frame, page->selectedId());
+    });
+    f->bind(QStringLiteral("educators.delete"), [educators] {
+        if (auto *page = educators(true))
+            page->deleteEducator();
+    });
+    f->bind(QStringLiteral("educators.search"), [educators] {
+        if (auto *page = educators(true))
+            page->jump();
+    });
+    f->bind(QStringLiteral("educators.performance"), [this, educators] {
+        if (auto *page = educators(true))
+            staff::commands::openMonthWork(*m_main, m_prompter, m_frame, page->selectedId());
+    });
+    f->bind(QStringLiteral("educators.salary"), [this] { staff::commands::openSalaryTerms(*m_main, m_prompter, m_frame); });
+    f->bind(QStringLiteral("staff.monthWork"), [this] { staff::commands::openMonthWork(*m_main, m_prompter, m_frame); });
+    f->bind(QStringLiteral("staff.periodicItems"),
+            [this] { staff::commands::openPeriodicItems(*m_main, m_prompter, m_frame); });
+    f->bind(QStringLiteral("staff.documents"), [this] { staff::commands::showDocumentAlerts(*m_main, m_prompter); });
+    f->bind(QStringLiteral("employees.hire"), [this] {
+        auto *page = static_cast<EmployeeTableWindow *>(m_view->pageWidget(1032));
+        if (page && m_view->pageShown() && m_view->currentPage() == 1032)
+            page->addEmployee();
+        else
+            staff::commands::openEmployees(*m_main, m_prompter, m_frame);
+    });
+    f->bind(QStringLiteral("employees.edit"), [employees] {
+        if (auto *page = employees())
+            page->editEmployee();
+    });
+    f->bind(QStringLiteral("employees.delete"), [employees] {
+        if (auto *page = employees())
+            page->deleteEmployee();
+    });
+    f->bind(QStringLiteral("employees.salary"), [employees] {
+        if (auto *page = employees())
+            page->editTerms();
+    });
 
     m_frame->optionPanel()->setPanelPage(0, false);
 }

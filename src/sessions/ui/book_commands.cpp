@@ -24,8 +24,25 @@
 
 namespace sessions::commands {
 
+namespace {
+std::function<void(QWidget *, int)> &educatorRecordOpener()
+{
+    static std::function<void(QWidget *, int)> opener;
+    return opener;
+}
+} // namespace
+
+void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener)
+{
+    educatorRecordOpener() = std::move(opener);
+}
+
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 {
+    if (educatorRecordOpener())
+        board.setEducatorOpener([](QWidget *parent, int educatorId, int, int) {
+            educatorRecordOpener()(parent, educatorId);
+        });
     board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
     board.setStudentSessionsOpener([&db, &prompter](QWidget *parent, int studentId) {
         ActiveStudent student;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class BoardWindow;
 class Database;
@@ -8,8 +9,11 @@ class QWidget;
 // The session windows of the daily book and the session lists as the main window opens them.
 namespace sessions::commands {
 
-// Gives a board the windows it opens (the session-code dialog, the student's session list).
+// Gives a board the windows it opens (the session-code dialog, the student's session list, and
+// the educator's record once the main window has named it).
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter);
+// The educator's record every board prepared from now on opens with F12.
+void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener);
 // The daily book of today, with no active student.
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent);
 // The sessions of the school in the current month.

@@ -1,0 +1,102 @@
+#include "document_expiry.h"
+
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "data/database.h"
+#include "data/tables.h"
+
+#include <algorithm>
+
+namespace staff {
+
+namespace {
+
+bool isCalendarDay(int value)
+{
+    if (value <= 0)
+        return false;
+    int y = 0, m = 0, d = 0;
+    SolarDate::SplitValue(value, y, m, d);
+    return y >= SolarDate::kFirstYear && y <= SolarDate::kLastYear && m >= 1 && m <= 12 && d >= 1
+           && d <= SolarDate::DaysInMonth(y, m);
+}
+
+} // namespace
+
+QVector<ExpiringDocument> expiringDocuments(const EducatorRow &row, int today, int window)
+{
+    QVector<ExpiringDocument> out;
+    if (!isCalendarDay(today))
+        return out;
+    const std::pair<Document, int> documents[] = {{Document::Insurance, row.InsuranceDate},
+                                                  {Document::Inspection, row.InspectionDate},
+                                                  {Document::EducatorCard, row.EndEduCardDate}};
+    for (const auto &[kind, date] : documents) {
+        if (!isCalendarDay(date))
+            continue;
+        const int left = date >= today ? SolarDate::DaysBetween(today, date) : -SolarDate::DaysBetween(date, today);
+        if (left <= window)
+            out.append({kind, date, left});
+    }
+    return out;
+}
+
+QString documentWarning(Document kind)
+{
+    switch (kind) {
+    case Document::Insurance:
+        return QStringLiteral("بیمه نامه مربی با مشخصات زیر در حال ابطال است:");
+    case Document::Inspection:
+        return QStringLiteral("معاینه فنی مربی با مشخصات زیر در حال ابطال است:");
+    case Document::EducatorCard:
+        return QStringLiteral("کارت مربیگری، این مربی در حال ابطال است:");
+    }
+    return {};
+}
+
+QString documentWarningTitle()
+{
+    return QStringLiteral("ابطال مدرک مربی");
+}
+
+void warnExpiringDocuments(Prompter &prompter, const EducatorRow &row, int today, int window)
+{
+    for (const ExpiringDocument &doc : expiringDocuments(row, today, window)) {
+        prompter.showText(documentWarningTitle() + QLatin1Char('\n') + documentWarning(doc.kind) + QLatin1Char('\n')
+                              + QString::number(row.ID) + QStringLiteral(" - ") + row.Name + QLatin1Char(' ')
+                              + row.Family,
+                          texts::TitleAlert, Icon::Exclamation);
+    }
+}
+
+bool expiringDocumentsOfSchool(Database &db, int today, QVector<DocumentAlert> *out, int window)
+{
+    out->clear();
+    // Only rows with some date inside the reach of the window are read: a date is at most the
+    // window's days ahead, so its yyyymmdd value is below today's value of a year later.
+    const int reach = SolarDate::AddDays(today, window);
+    CEducatorsSet set(db);
+    set.SetFilter(QStringLiteral("(InsuranceDate > 0 AND InsuranceDate <= ?) OR (InspectionDate > 0 AND InspectionDate <= ?)"
+                                 " OR (EndEduCardDate > 0 AND EndEduCardDate <= ?)"),
+                  {reach, reach, reach});
+    set.m_strSort = QStringLiteral("ID");
+    if (!set.Open())
+        return false;
+    for (const EducatorRow &row : set.Rows())
+        for (const ExpiringDocument &doc : expiringDocuments(row, today, window))
+            out->append({row.ID, (row.Name + QLatin1Char(' ') + row.Family).trimmed(), doc});
+    std::stable_sort(out->begin(), out->end(), [](const DocumentAlert &a, const DocumentAlert &b) {
+        return a.document.date < b.document.date;
+    });
+    return true;
+}
+
+QString alertText(const DocumentAlert &alert)
+{
+    return documentWarning(alert.document.kind) + QLatin1Char(' ') + QString::number(alert.educatorId)
+           + QStringLiteral(" - ") + alert.name + QStringLiteral(" (") + SolarDate::ToText(alert.document.date)
+           + QLatin1Char(')');
+}
+
+} // namespace staff

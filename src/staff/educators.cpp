@@ -1,0 +1,211 @@
+#include "educators.h"
+
+#include "row_changes.h"
+
+#include "app/persian_text.h"
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "data/database.h"
+#include "data/dialect.h"
+
+namespace staff {
+
+const std::array<const char *, 7> &educatorSorts()
+{
+    static const std::array<const char *, 7> sorts = {
+        "ID,Name,Family",   "EmployeeDate DESC,Name,Family", "Name,Family,ID", "Family,Name,ID",
+        "Tel,Name,Family", "Sex DESC,Name,Family",          "CarType,Name,Family"};
+    return sorts;
+}
+
+void applyQuery(CEducatorsSet &set, const EducatorQuery &query)
+{
+    QStringList parts;
+    QVariantList params;
+    switch (query.filter) {
+    case EducatorFilter::All:
+        break;
+    case EducatorFilter::Active:
+        parts << QStringLiteral("Active = 1");
+        break;
+    case EducatorFilter::Women:
+        parts << QStringLiteral("Sex = 0");
+        break;
+    case EducatorFilter::Men:
+        parts << QStringLiteral("Sex = 1");
+        break;
+    case EducatorFilter::Married:
+        parts << QStringLiteral("Married = 1");
+        break;
+    }
+    const QString text = normalizeText(query.search.trimmed());
+    if (!text.isEmpty()) {
+        const Dialect &d = set.database().dialect();
+        QStringList any;
+        any << d.asText(QStringLiteral("ID")) + QLatin1Char(' ') + d.like() + QStringLiteral(" ?");
+        for (const char *column : {"Name", "Family", "Tel", "CellPhone", "IdentyNum", "FatherName", "NationalID"})
+            any << d.searchable(QLatin1String(column)) + QLatin1Char(' ') + d.like() + QStringLiteral(" ?");
+        parts << QLatin1Char('(') + any.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        for (int i = 0; i < any.size(); ++i)
+            params << text;
+    }
+    const int sort = query.sort >= 0 && query.sort < int(educatorSorts().size()) ? query.sort : 0;
+    set.SetFilter(parts.join(QStringLiteral(" AND ")), params);
+    set.m_strSort = QLatin1String(educatorSorts()[sort]);
+}
+
+bool acceptDate(const QString &text, int *value)
+{
+    *value = 0;
+    const QString t = normalizeDigits(text).trimmed();
+    if (t.isEmpty() || t == QLatin1String("____/__/__"))
+        return true;
+    const SolarDate::Parsed p = SolarDate::ParseText(t);
+    if (!p.ok())
+        return false;
+    if (p.isEmpty())
+        return true;
+    if (p.year < SolarDate::kFirstYear || p.year > SolarDate::kLastYear || p.month < 1 || p.month > 12
+        || p.day < 1 || p.day > SolarDate::DaysInMonth(p.year, p.month))
+        return false;
+    *value = p.value();
+    return true;
+}
+
+namespace {
+
+bool dayOfCalendar(int value)
+{
+    if (value == 0)
+        return true;
+    int y = 0, m = 0, d = 0;
+    SolarDate::SplitValue(value, y, m, d);
+    return value > 0 && y >= SolarDate::kFirstYear && y <= SolarDate::kLastYear && m >= 1 && m <= 12 && d >= 1
+           && d <= SolarDate::DaysInMonth(y, m);
+}
+
+bool numberUsed(Database &db, int id, bool *failed)
+{
+    const QVariant n = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tEducators WHERE ID = ?"), {id});
+    *failed = !n.isValid();
+    return n.toLongLong() > 0;
+}
+
+} // namespace
+
+bool datesValid(const EducatorRow &row)
+{
+    for (int date : {row.BirthDate, row.EmployeeDate, row.InsuranceDate, row.EndWorkDate, row.EndEduCardDate,
+                     row.InspectionDate, row.WarningDate})
+        if (!dayOfCalendar(date))
+            return false;
+    return true;
+}
+
+QString badNumberText()
+{
+    return QStringLiteral("کد مربی باید عددی بزرگتر از صفر باشد.");
+}
+
+bool addEducator(Database &db, Prompter &prompter, const EducatorRow &row)
+{
+    if (row.ID <= 0) {
+        prompter.showText(badNumberText(), texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (!datesValid(row)) {
+        prompter.show(14003, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    // The number is decided under the educators lock in the insert's transaction; the unique
+    // index on ID is the last guard.
+    Transaction tx(db);
+    if (!tx.ok() || !db.lock(Database::Lock::Educators)) {
+        prompter.databaseError();
+        return false;
+    }
+    bool failed = false;
+    if (numberUsed(db, row.ID, &failed)) {
+        prompter.show(14069, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (failed) {
+        prompter.databaseError();
+        return false;
+    }
+    CEducatorsSet set(db);
+    set.AddNew();
+    set.CurrentRow() = row;
+    if (!set.Update() || !tx.commit()) {
+        prompter.show(14000, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    return true;
+}
+
+bool readEducator(Database &db, int id, EducatorRow *row)
+{
+    CEducatorsSet set(db);
+    set.SetFilter(QStringLiteral("ID = ?"), {id});
+    if (!set.Open() || set.IsEOF())
+        return false;
+    *row = set.CurrentRow();
+    return true;
+}
+
+bool updateEducator(Database &db, Prompter &prompter, const EducatorRow &before, const EducatorRow &after)
+{
+    if (!datesValid(after)) {
+        prompter.show(14003, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    QVariantMap values, guard;
+    changedColumns(before, after, &values, &guard, {QStringLiteral("ID")});
+    if (values.isEmpty())
+        return true;
+    CEducatorsSet set(db);
+    set.SetFilter(QStringLiteral("ID = ?"), {before.ID});
+    if (!set.Open()) {
+        prompter.databaseError();
+        return false;
+    }
+    if (set.IsEOF())
+        return reportWriteResult(prompter, RecordSet::WriteResult::Gone, 14001);
+    guard.insert(QStringLiteral("ID"), before.ID);
+    return reportWriteResult(prompter, set.UpdateByKey(set.CurrentKey(), values, guard), 14001);
+}
+
+bool deleteEducatorRows(Database &db, int id)
+{
+    if (id <= 0)
+        return false;
+    Transaction tx(db);
+    if (!tx.ok() || !db.lock(Database::Lock::Educators))
+        return false;
+    for (const char *sql : {"DELETE FROM tTimeSheet WHERE EducatorID = ?", "DELETE FROM tEduWorkTime WHERE EducatorID = ?",
+                            "DELETE FROM tAccounting WHERE EducatorID = ?", "DELETE FROM tEduSalary WHERE EducatorID = ?",
+                            "DELETE FROM tEducators WHERE ID = ?"})
+        if (!db.exec(QLatin1String(sql), {id}))
+            return false;
+    return tx.commit();
+}
+
+bool deleteEducator(Database &db, Prompter &prompter, int id, const QString &label)
+{
+    if (id <= 0)
+        return false;
+    if (prompter.showText(label + QLatin1Char('\n') + texts::get(14004), texts::TitleAlert, Icon::Exclamation,
+                          Buttons::YesNo, 14004)
+        != Answer::Yes)
+        return false;
+    if (prompter.show(14202, texts::TitleAlert, Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
+        return false;
+    if (!deleteEducatorRows(db, id)) {
+        prompter.databaseError();
+        return false;
+    }
+    return true;
+}
+
+} // namespace staff

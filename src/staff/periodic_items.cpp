@@ -1,0 +1,93 @@
+#include "periodic_items.h"
+
+#include "educators.h"
+
+#include "accounting/codes.h"
+#include "app/number_text.h"
+#include "app/persian_text.h"
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "data/database.h"
+#include "users/permissions.h"
+
+namespace staff {
+
+bool periodicItems(Database &db, int educatorId, QVector<PeriodicItem> *out)
+{
+    out->clear();
+    CAccountingSet set(db);
+    set.SetFilter(QStringLiteral("InteractResult = ? AND EducatorID = ?"),
+                  {int(accounting::PeriodicAccount), educatorId});
+    set.m_strSort = QStringLiteral("Date DESC, Time DESC");
+    if (!set.Open())
+        return false;
+    for (int i = 0; i < set.GetRecordCount(); ++i)
+        out->append({set.KeyAt(i), set.Rows().at(i)});
+    return true;
+}
+
+AccountingRow periodicRow(int educatorId, int date, qint64 amount, const QString &title, const QString &note,
+                          int userId)
+{
+    AccountingRow r;
+    r.Date = date;
+    r.Time = 80000;
+    r.Amount = amount;
+    r.StudentID = 0;
+    r.EducatorID = educatorId;
+    r.EmployeeID = 0;
+    r.UserID = userId;
+    r.InteractResult = accounting::PeriodicAccount;
+    r.InteractType = true;
+    r.OrderType = accounting::Cash;
+    r.ReceiptNum.clear();
+    const QString t = title.trimmed(), n = note.trimmed();
+    r.Description = n.isEmpty() ? t : (t.isEmpty() ? n : t + QStringLiteral(" - ") + n);
+    return r;
+}
+
+bool addPeriodicItem(Database &db, Prompter &prompter, const PeriodicInput &input)
+{
+    if (!users::require(62, prompter))
+        return false;
+    const std::optional<qint64> parsed = numbertext::parse(normalizeDigits(input.amountText).trimmed());
+    const qint64 amount = parsed.value_or(0);
+    if (amount <= 0) {
+        prompter.show(14047, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    int date = 0;
+    if (!acceptDate(input.dateText, &date) || date == 0) {
+        prompter.show(14050, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (input.educatorId <= 0) {
+        prompter.show(14199, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    CAccountingSet set(db);
+    set.AddNew();
+    set.CurrentRow() = periodicRow(input.educatorId, date, amount, input.title, input.note,
+                                   LoginState::current().userId);
+    if (!set.Update()) {
+        prompter.databaseError();
+        return false;
+    }
+    return true;
+}
+
+bool deletePeriodicItem(Database &db, Prompter &prompter, const PeriodicItem &item)
+{
+    if (!users::require(63, prompter))
+        return false;
+    if (prompter.show(14004, texts::TitleAlert, Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
+        return false;
+    CAccountingSet set(db);
+    const QVariantMap guard{{QStringLiteral("EducatorID"), item.row.EducatorID},
+                            {QStringLiteral("InteractResult"), item.row.InteractResult},
+                            {QStringLiteral("Date"), item.row.Date},
+                            {QStringLiteral("Amount"), item.row.Amount}};
+    return reportWriteResult(prompter, set.DeleteByKey(item.key, guard), 14090);
+}
+
+} // namespace staff

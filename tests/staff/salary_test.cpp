@@ -1,0 +1,275 @@
+// The salary: terms, the month's sheet, the carry-over and the slip's totals, on both engines.
+#include "payslip_school.h"
+#include "staff_fixture.h"
+
+#include "staff/pay_slip.h"
+#include "staff/salary.h"
+
+#include <limits>
+
+using namespace staff;
+
+class SalaryTest : public StaffDbTest {};
+
+TEST_P(SalaryTest, HandComputedSlip)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    ASSERT_TRUE(payslip_school::write(tdb.db())) << tdb.db().lastError().toStdString();
+    MonthWork w;
+    ASSERT_TRUE(monthWork(tdb.db(), payslip_school::kEducator, payslip_school::kYear, payslip_school::kMonth, kToday, &w))
+        << tdb.db().lastError().toStdString();
+
+    QMap<QString, qint64> got;
+    for (const auto &[name, value] : slipFigures(w))
+        got.insert(name, value);
+    const QMap<QString, qint64> want = payslip_school::expected();
+    for (auto it = want.cbegin(); it != want.cend(); ++it)
+        EXPECT_EQ(got.value(it.key(), -1), it.value()) << it.key().toStdString();
+    EXPECT_EQ(w.work, 8);
+    EXPECT_EQ(w.absence, 2);
+    EXPECT_EQ(w.cancelled, 2);
+    EXPECT_EQ(w.extra, 2);
+    EXPECT_EQ(w.repair, 2);
+
+    // The day of three held sessions, a student's and an educator's absence.
+    ASSERT_EQ(w.days.size(), 30);
+    const SheetDay &fifth = w.days.at(4);
+    EXPECT_EQ(fifth.date, 13990705);
+    EXPECT_EQ(fifth.hours.work, 8);
+    EXPECT_EQ(fifth.hours.absence, 2);
+    EXPECT_EQ(fifth.hours.empty(), 4);
+    EXPECT_EQ(fifth.value, 8 * 150000 - 2 * 50000);
+    // The advance dated 1399/07/31 lands on the last day.
+    EXPECT_EQ(w.days.last().advances, 30000);
+    // The sheet's running balance ends where the totals do.
+    EXPECT_EQ(w.finalBalance, w.payable - w.debt);
+    EXPECT_EQ(w.days.first().balance, w.carryOver + w.days.first().value);
+}
+
+TEST_P(SalaryTest, CarryOverIsTheSumOfEarlierMonthsAndBeyond32Bits)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter prompter;
+    SalaryTerms big;
+    big.hourlyFee = 1000000000; // one billion rials an hour
+    big.absenceForfeit = 7;
+    ASSERT_TRUE(saveTerms(db, prompter, 3, 1390, 1, big));
+    addSessions(db, 3, 13900110, 1002, 3); // 3 x 2 h x 1e9 = 6e9
+    addSessions(db, 3, 13900111, 3002, 1);
+    SalaryTerms february;
+    february.hourlyFee = 10;
+    february.baseSalary = 5;
+    ASSERT_TRUE(saveTerms(db, prompter, 3, 1390, 2, february));
+    addSessions(db, 3, 13900205, 1012, 2);
+    addMoney(db, 3, 13900220, 142, 11);
+
+    qint64 carry = 0;
+    ASSERT_TRUE(carryOver(db, 3, 1390, 2, kToday, &carry));
+    EXPECT_EQ(carry, 6000000000LL - 2 * 7);
+    MonthWork january;
+    ASSERT_TRUE(monthWork(db, 3, 1390, 1, kToday, &january));
+    EXPECT_EQ(january.workValue, 6000000000LL);
+    EXPECT_EQ(january.finalBalance, carry);
+
+    // Each month's final balance is the next month's carry-over (all sessions are past).
+    MonthWork feb;
+    ASSERT_TRUE(monthWork(db, 3, 1390, 2, kToday, &feb));
+    qint64 march = 0;
+    ASSERT_TRUE(carryOver(db, 3, 1390, 3, kToday, &march));
+    EXPECT_EQ(march, feb.finalBalance);
+    EXPECT_EQ(march, carry + 4 * 10 - 11 + 5);
+    // A year later the balance is unchanged (months without rows add nothing), and 1384/01 sums no month.
+    qint64 later = 0;
+    ASSERT_TRUE(carryOver(db, 3, 1391, 3, kToday, &later));
+    EXPECT_EQ(later, march);
+    qint64 first = -1;
+    ASSERT_TRUE(carryOver(db, 3, 1384, 1, kToday, &first));
+    EXPECT_EQ(first, 0);
+}
+
+TEST_P(SalaryTest, FutureBookedSessionsCountInTheirMonthOnlyOncePastInTheCarryOver)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter prompter;
+    SalaryTerms terms;
+    terms.hourlyFee = 1000;
+    ASSERT_TRUE(saveTerms(db, prompter, 4, 1405, 9, terms));
+    addSessions(db, 4, 14050920, 1002, 1); // past
+    addSessions(db, 4, 14050925, 1002, 1); // after today
+    addSessions(db, 4, 14050926, 3001, 1); // a student's absence counts whatever its date
+
+    MonthWork w;
+    ASSERT_TRUE(monthWork(db, 4, 1405, 9, kToday, &w));
+    EXPECT_EQ(w.work, 6);
+    EXPECT_EQ(w.workValue, 6000);
+    qint64 carry = 0;
+    ASSERT_TRUE(carryOver(db, 4, 1405, 10, kToday, &carry));
+    EXPECT_EQ(carry, 2 * 2 * 1000);
+    ASSERT_TRUE(carryOver(db, 4, 1405, 10, 14051001, &carry));
+    EXPECT_EQ(carry, 3 * 2 * 1000);
+}
+
+TEST_P(SalaryTest, TermsAreOneRowPerMonthAndRefusedWhenWrong)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter prompter;
+    SalaryTerms t;
+    t.baseSalary = 100;
+    t.overtimeMinutes = 150;
+    t.hourlyFee = 40000;
+    ASSERT_TRUE(saveTerms(db, prompter, 2, 1404, 3, t));
+    t.baseSalary = 200;
+    t.carryFee = true;
+    ASSERT_TRUE(saveTerms(db, prompter, 2, 1404, 3, t));
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary")), 1);
+    SalaryTerms read;
+    bool found = false;
+    ASSERT_TRUE(readTerms(db, 2, 1404, 3, &read, &found));
+    EXPECT_TRUE(found);
+    EXPECT_EQ(read.baseSalary, 200);
+    EXPECT_TRUE(read.carryFee);
+    EXPECT_EQ(read.overtimePay(), 80000); // 150 minutes: two whole hours
+    ASSERT_TRUE(readTerms(db, 2, 1404, 4, &read, &found));
+    EXPECT_FALSE(found);
+    EXPECT_EQ(read.additions(), 0);
+
+    struct Case {
+        int educator, year, month;
+        qint64 base;
+        int message;
+    } const cases[] = {{0, 1404, 3, 1, 14103}, {2, 1404, 13, 1, 0}, {2, 1404, 0, 1, 0},
+                       {2, 1383, 5, 1, 0},    {2, 1451, 5, 1, 0},   {2, 1404, 5, -1, 14047}};
+    for (const Case &c : cases) {
+        ScriptedPrompter p;
+        SalaryTerms bad;
+        bad.baseSalary = c.base;
+        EXPECT_FALSE(saveTerms(db, p, c.educator, c.year, c.month, bad)) << c.month;
+        ASSERT_EQ(p.ids().size(), 1);
+        EXPECT_EQ(p.ids().first(), c.message);
+    }
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary")), 1);
+}
+
+TEST_P(SalaryTest, AMonthWithoutTermsIsOfferedWhatTheMonthBeforeHandsOn)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter p;
+    SalaryTerms esfand;
+    esfand.hourlyFee = 90000;
+    esfand.absenceForfeit = 10000;
+    esfand.baseSalary = 5000000;
+    esfand.tax = 300;
+    struct Case {
+        bool carryFee, carryTerms;
+        qint64 fee, base, tax;
+    } const cases[] = {{false, false, 0, 0, 0}, {true, false, 90000, 0, 0}, {false, true, 0, 5000000, 300},
+                       {true, true, 90000, 5000000, 300}};
+    for (const Case &c : cases) {
+        esfand.carryFee = c.carryFee;
+        esfand.carryTerms = c.carryTerms;
+        ASSERT_TRUE(saveTerms(db, p, 2, 1403, 12, esfand));
+        SalaryTerms farvardin;
+        bool found = true;
+        ASSERT_TRUE(proposedTerms(db, 2, 1404, 1, &farvardin, &found)); // the month after 1403/12
+        EXPECT_FALSE(found);
+        EXPECT_EQ(farvardin.hourlyFee, c.fee);
+        EXPECT_EQ(farvardin.absenceForfeit, c.carryFee ? 10000 : 0);
+        EXPECT_EQ(farvardin.baseSalary, c.base);
+        EXPECT_EQ(farvardin.tax, c.tax);
+        EXPECT_EQ(farvardin.carryFee, c.carryFee);
+    }
+    // A month with its own row shows that row; nothing is written by proposing.
+    SalaryTerms own;
+    own.hourlyFee = 1;
+    ASSERT_TRUE(saveTerms(db, p, 2, 1404, 1, own));
+    SalaryTerms shown;
+    ASSERT_TRUE(proposedTerms(db, 2, 1404, 1, &shown));
+    EXPECT_EQ(shown.hourlyFee, 1);
+    EXPECT_EQ(shown.baseSalary, 0);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary")), 2);
+}
+
+TEST_P(SalaryTest, EmptyHoursNeverGoBelowZero)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    addSessions(tdb.db(), 8, 14040302, 1002, 9); // 18 hours on one day
+    MonthWork w;
+    ASSERT_TRUE(monthWork(tdb.db(), 8, 1404, 3, kToday, &w));
+    EXPECT_EQ(w.days.at(1).hours.empty(), 0);
+    EXPECT_EQ(w.empty, 30 * 14);
+}
+
+TEST(PaySlipPage, FillsAmountsWithSeparatorsAndEscapesNames)
+{
+    MonthWork w;
+    w.terms.hourlyFee = 1500000;
+    w.work = 8;
+    w.extra = 2;
+    w.empty = 406;
+    computeTotals(w);
+    EducatorRow e;
+    e.ID = 12;
+    e.Name = QStringLiteral("<b>[title]");
+    e.Family = QStringLiteral("A&B");
+    SlipHeader h{QStringLiteral("آموزشگاه"), QStringLiteral("1405/09/21 - 10:00"), salaryMonthText(1399, 7)};
+    const QString tmpl = QStringLiteral("[edu_name]|[produce]|[total]|[extrahour]|[workhour]|[title]|[salarydate]");
+    EXPECT_EQ(fillPaySlip(tmpl, w, e, h, false),
+              QStringLiteral("&lt;b&gt;&#91;title] A&amp;B|15,000,000|15,000,000|2|8|فیش حقوقی مربی|مهر 1399"));
+    // The print variant shows the empty hours in the extra hours' place.
+    EXPECT_TRUE(fillPaySlip(tmpl, w, e, h, true).contains(QStringLiteral("|406|8|")));
+}
+
+TEST(SettlementPage, FillsTheRecordEscaped)
+{
+    EducatorRow e;
+    e.Name = QStringLiteral("رضا");
+    e.Family = QStringLiteral("<کریمی>");
+    e.FatherName = QStringLiteral("حسن & [date]");
+    e.EduCardID = QStringLiteral("C-77");
+    const QString page = fillSettlementForm(
+        QStringLiteral("[eduname]|[edufathername]|[educardnum]|[instituename]|[timedate]|[date]"), e,
+        QStringLiteral("آموزشگاه"), QStringLiteral("10:00:00 - شنبه"), QStringLiteral("شنبه، 21 آذر 1405"));
+    EXPECT_EQ(page, QStringLiteral("رضا &lt;کریمی&gt;|حسن &amp; &#91;date]|C-77|آموزشگاه|10:00:00 - شنبه|شنبه، 21 آذر 1405"));
+}
+
+ZV_STAFF_BACKENDS(SalaryTest);
+
+TEST(SheetText, BalancesAbsencesAndPeriodicItemsAsTheSheetShowsThem)
+{
+    EXPECT_EQ(balanceText(-125000), QStringLiteral("[125,000]"));
+    EXPECT_EQ(balanceText(125000), QStringLiteral("125,000"));
+    EXPECT_EQ(balanceText(0), QStringLiteral("0"));
+    EXPECT_EQ(balanceText(std::numeric_limits<qint64>::min()), QStringLiteral("[9,223,372,036,854,775,808]"));
+
+    MonthWork w;
+    w.year = 1405;
+    w.month = 9;
+    w.carryOver = -1000;
+    w.terms.hourlyFee = 100;
+    w.terms.tax = 50;
+    w.terms.reward = 20;
+    SheetDay d;
+    d.date = 14050920; // a Friday (1405/09/21 is a Saturday)
+    d.hours.work = 4;
+    d.hours.absence = 2;
+    d.periodic = 30;
+    d.workValue = 400;
+    d.balance = -630;
+    w.days = {d};
+    w.work = 4;
+    w.absence = 2;
+    w.periodic = 30;
+    w.finalBalance = -660;
+    const QVector<SheetLine> lines = sheetLines(w);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_EQ(lines.at(0).kind, SheetLine::Friday);
+    EXPECT_EQ(lines.at(0).cells.mid(1),
+              (QStringList{"4", "[2]", "0", "0", "0", "400", "<30>", "[630]"}));
+    EXPECT_EQ(lines.at(1).cells.mid(7), (QStringList{"50", "[680]"}));
+    EXPECT_EQ(lines.at(2).cells.mid(7), (QStringList{"20", "[660]"}));
+    EXPECT_EQ(lines.at(3).cells.last(), QStringLiteral("[660]"));
+}

@@ -1,0 +1,227 @@
+// The staff windows over a real database: what they show and what their commands write.
+#include "payslip_school.h"
+#include "staff_fixture.h"
+
+#include "calendar/ui/date_field.h"
+#include "reports/report_fixture.h"
+#include "reports/report_paths.h"
+#include "reports/ui/report_viewer.h"
+#include "sessions/ui/board_window.h"
+#include "sessions/ui/book_commands.h"
+#include "staff/educators.h"
+#include "staff/ui/educator_dialog.h"
+#include "staff/ui/educator_table_window.h"
+#include "staff/ui/employee_windows.h"
+#include "staff/ui/month_work_window.h"
+#include "staff/ui/periodic_items_window.h"
+#include "staff/ui/salary_terms_dialog.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace staff;
+
+namespace {
+
+// Screenshots for a person to look at, when ZV_SHOTS names a folder.
+void shot(QWidget &w, const char *name)
+{
+    const QByteArray dir = qgetenv("ZV_SHOTS");
+    if (dir.isEmpty())
+        return;
+    w.show();
+    w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
+    w.hide();
+}
+
+QString source(const QString &relative)
+{
+    QFile f(QStringLiteral(ZV_SOURCE_DIR "/") + relative);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+} // namespace
+
+class StaffWindowsTest : public StaffDbTest {};
+
+TEST_P(StaffWindowsTest, EducatorDialogSavesAndKeepsTheNumberWhenEditing)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter p;
+    {
+        EducatorDialog dialog(db, p, 0, nullptr);
+        dialog.numberEdit()->setText(QStringLiteral("31"));
+        dialog.textField(QStringLiteral("Name"))->setText(QStringLiteral("حمید"));
+        dialog.textField(QStringLiteral("Family"))->setText(QStringLiteral("صادقی"));
+        dialog.dateField(QStringLiteral("BirthDate"))->setText(QStringLiteral("1370/13/01"));
+        dialog.accept();
+        EXPECT_EQ(p.ids(), QList<int>{14003});
+        EXPECT_EQ(dialog.result(), int(QDialog::Rejected));
+        dialog.dateField(QStringLiteral("BirthDate"))->setText(QStringLiteral("1370/12/01"));
+        dialog.dateField(QStringLiteral("InsuranceDate"))->setText(QStringLiteral("1405/10/01"));
+        dialog.moneyField(QStringLiteral("AmountFee"))->setText(QStringLiteral("1,500,000"));
+        p.clear();
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+        // Saved, then the insurance that runs out within 30 days is warned of.
+        ASSERT_EQ(p.ids().size(), 2);
+        EXPECT_EQ(p.ids().first(), 14016);
+        shot(dialog, "staff-educator-dialog");
+    }
+    EducatorRow row;
+    ASSERT_TRUE(readEducator(db, 31, &row));
+    EXPECT_EQ(row.BirthDate, 13701201);
+    EXPECT_EQ(row.AmountFee, 1500000);
+    EXPECT_TRUE(row.Active);
+    EXPECT_TRUE(row.AllowFemale);
+
+    EducatorDialog edit(db, p, 31, nullptr);
+    EXPECT_TRUE(edit.numberEdit()->isReadOnly());
+    EXPECT_EQ(edit.textField(QStringLiteral("Family"))->text(), QStringLiteral("صادقی"));
+}
+
+TEST_P(StaffWindowsTest, TableFiltersAndSearches)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    EducatorRow a = educator(1, QStringLiteral("علی"), QStringLiteral("محمدی"));
+    a.Sex = true;
+    EducatorRow b = educator(2, QStringLiteral("زهرا"), QStringLiteral("احمدی"));
+    insertEducator(db, a);
+    insertEducator(db, b);
+    ScriptedPrompter p;
+    EducatorTableWindow window(db, p);
+    EXPECT_EQ(window.rows().size(), 2);
+    window.filterList()->setCurrentIndex(2); // women
+    window.refresh();
+    ASSERT_EQ(window.rows().size(), 1);
+    EXPECT_EQ(window.rows().first().ID, 2);
+    window.filterList()->setCurrentIndex(0);
+    window.searchEdit()->setText(QStringLiteral("%محمد%"));
+    window.refresh();
+    ASSERT_EQ(window.rows().size(), 1);
+    EXPECT_EQ(window.grid()->item(0, 2)->text(), QStringLiteral("محمدی"));
+    shot(window, "staff-educator-table");
+}
+
+TEST_P(StaffWindowsTest, MonthWorkShowsTheHandComputedMonthAndWritesEveryPlaceholderOfTheSlip)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(payslip_school::write(db));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET Name = '<i>[title]' WHERE ID = 5")));
+    ReportFolders folders;
+    ReportFolders::setInstituteName(QStringLiteral("آموزشگاه نمونه"));
+    folders.writeTemplate(QStringLiteral("edusaltmpl.etf"), source(QStringLiteral("resources/templates/edusaltmpl.html")));
+    folders.writeTemplate(QStringLiteral("1055-edusettrec.etf"),
+                          source(QStringLiteral("resources/templates/1055-edusettrec.html")));
+
+    ScriptedPrompter p;
+    MonthWorkWindow window(db, p, payslip_school::kEducator, payslip_school::kYear, payslip_school::kMonth);
+    EXPECT_EQ(window.figure(QStringLiteral("payable"))->text(), QStringLiteral("3,440,000"));
+    EXPECT_EQ(window.figure(QStringLiteral("credits"))->text(), QStringLiteral("5,310,000"));
+    EXPECT_EQ(window.figure(QStringLiteral("hours"))->text(), QStringLiteral("10"));
+    ASSERT_EQ(window.sheet()->rowCount(), 30 + 3);
+    EXPECT_EQ(window.sheet()->item(32, 8)->text(), QStringLiteral("3,440,000"));
+    EXPECT_EQ(window.sheet()->item(4, 2)->text(), QStringLiteral("[2]"));
+    EXPECT_EQ(window.sheet()->item(14, 7)->text(), QStringLiteral("<70,000>"));
+    shot(window, "staff-month-work");
+
+    for (bool printVariant : {false, true}) {
+        QString path;
+        ASSERT_TRUE(window.writeSlip(printVariant, &path));
+        const QString page = QString::fromUtf8(readAll(path));
+        EXPECT_TRUE(page.contains(QStringLiteral("3,440,000")));
+        EXPECT_TRUE(page.contains(QStringLiteral("&lt;i&gt;&#91;title] کریمی")));
+        EXPECT_TRUE(page.contains(QStringLiteral("آموزشگاه نمونه")));
+        // Every placeholder of the template is filled (the comment naming them aside).
+        const QString body = page.mid(page.indexOf(QStringLiteral("-->")));
+        EXPECT_FALSE(body.contains(QRegularExpression(QStringLiteral("\\[[a-z_]+\\]")))) << printVariant;
+        if (!printVariant) {
+            reports::ReportViewer viewer(path, p);
+            viewer.resize(900, 900);
+            shot(viewer, "staff-pay-slip");
+        }
+    }
+    EXPECT_TRUE(p.ids().isEmpty());
+}
+
+TEST_P(StaffWindowsTest, TermsDialogLoadsTheChosenMonthAndSavesOneRow)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(payslip_school::write(db));
+    ScriptedPrompter p;
+    SalaryTermsDialog dialog(db, p, payslip_school::kEducator, 1399, 7);
+    EXPECT_EQ(dialog.field(QStringLiteral("AmountFee"))->text(), QStringLiteral("150,000"));
+    EXPECT_TRUE(dialog.carryFeeBox()->isChecked());
+    dialog.monthList()->setCurrentIndex(5); // 1399/06
+    EXPECT_EQ(dialog.field(QStringLiteral("AmountFee"))->text(), QStringLiteral("100,000"));
+    dialog.field(QStringLiteral("Reward"))->setText(QStringLiteral("9,000"));
+    ASSERT_TRUE(dialog.save());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary WHERE EducatorID = 5")), 2);
+    EXPECT_EQ(count(db, QStringLiteral("SELECT Reward FROM tEduSalary WHERE EducatorID = 5 AND Month = 6")), 9000);
+    dialog.monthList()->setCurrentIndex(0); // no row: all zero
+    EXPECT_EQ(dialog.field(QStringLiteral("BaseSalary"))->text(), QStringLiteral("0"));
+    shot(dialog, "staff-salary-terms");
+}
+
+TEST_P(StaffWindowsTest, PeriodicAndEmployeeWindows)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    insertEducator(db, educator(9));
+    ScriptedPrompter p;
+    PeriodicItemsWindow periodic(db, p, 9);
+    periodic.amountEdit()->setText(QStringLiteral("25,000"));
+    periodic.titleEdit()->setText(QStringLiteral("قسط وام"));
+    periodic.addItem();
+    ASSERT_EQ(periodic.grid()->rowCount(), 1);
+    EXPECT_EQ(periodic.grid()->item(0, 1)->text(), QStringLiteral("25,000"));
+    EXPECT_TRUE(periodic.heading()->text().contains(QStringLiteral("رضا")));
+    shot(periodic, "staff-periodic");
+
+    EmployeeRow e;
+    e.ID = 3;
+    e.Name = QStringLiteral("نرگس");
+    e.BirthDate = 13650505;
+    CEmployeesSet set(db);
+    set.AddNew();
+    set.CurrentRow() = e;
+    ASSERT_TRUE(set.Update());
+    EmployeeTableWindow employees(db, p);
+    ASSERT_EQ(employees.grid()->rowCount(), 1);
+    EXPECT_EQ(employees.grid()->item(0, 7)->text(), QStringLiteral("65/05/05"));
+    EXPECT_EQ(employees.grid()->item(0, 10)->text(), QStringLiteral("00/00/00"));
+    shot(employees, "staff-employees");
+}
+
+TEST_P(StaffWindowsTest, EveryPreparedBoardOpensTheEducatorsRecordWithF12)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    insertEducator(db, educator(6));
+    ScriptedPrompter p;
+    int opened = 0;
+    sessions::commands::setEducatorRecordOpener([&opened](QWidget *, int id) { opened = id; });
+    BoardWindow board(db, p, sessions::ActiveStudent(), 6, 1405, 9, BoardWindow::Mode::ViewOnly);
+    sessions::commands::prepareBoard(board, db, p);
+    auto *f12 = board.findChild<QToolButton *>(QStringLiteral("key_F12"));
+    ASSERT_TRUE(f12);
+    EXPECT_TRUE(f12->isEnabled());
+    f12->click();
+    sessions::commands::setEducatorRecordOpener({});
+    EXPECT_EQ(opened, 6);
+    // A view-only board refuses the keys that book.
+    EXPECT_FALSE(board.findChild<QToolButton *>(QStringLiteral("key_F2"))->isEnabled());
+}
+
+ZV_STAFF_BACKENDS(StaffWindowsTest);
