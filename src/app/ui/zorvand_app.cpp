@@ -4,7 +4,9 @@
 #include "accounting/ui/cash_box_dialog.h"
 #include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/employee_payment_dialog.h"
 #include "accounting/ui/institute_receipt_dialog.h"
+#include "accounting/ui/journal_window.h"
 #include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
@@ -413,6 +415,26 @@ void CZorvandApp::buildCommands()
     });
     m_frame->addCommand(money, QStringLiteral("دریافتی/پرداختی آموزشگاه..."), QKeySequence(), 72, [this] {
         InstituteReceiptDialog dialog(*m_main, m_prompter, m_frame);
+        dialog.exec();
+    });
+    // The journal of receipts and payments (right 71) and the payment to an employee (106).
+    m_frame->addCommand(money, QStringLiteral("جدول دریافتی ها و پرداختی ها"), QKeySequence(), 71, [this] {
+        JournalWindow window(*m_main, m_prompter, m_frame);
+        window.exec();
+    }, true);
+    m_frame->addCommand(money, QStringLiteral("پرداختی به کارمند..."), QKeySequence(), 106, [this] {
+        bool ok = false;
+        const int id = QInputDialog::getInt(m_frame, QStringLiteral("پرداختی به کارمند"), QStringLiteral("کد کارمند:"), 1,
+                                            1, 2147483647, 1, &ok);
+        if (!ok)
+            return;
+        CEmployeesSet employees(*m_main);
+        employees.SetFilter(QStringLiteral("ID = ?"), {id});
+        if (!employees.Open() || employees.IsEOF()) {
+            m_prompter.showText(QStringLiteral("کارمندی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+            return;
+        }
+        EmployeePaymentDialog dialog(*m_main, m_prompter, id, m_frame);
         dialog.exec();
     });
     m_frame->addCommand(money, QStringLiteral("دفتر حسابداری آموزشگاه (بدهکاران و بستانکاران)"), QKeySequence(), 74, [this] {
