@@ -4,7 +4,6 @@
 #include "reports/tabular_report.h"
 #include "support/scripted_prompter.h"
 
-#include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
 #include <functional>
@@ -286,32 +285,13 @@ TEST(JournalTitle, LedgerAndCounterpart)
                              "نحوه: همه"));
 }
 
-namespace {
-
-// Every "[token]" a template names.
-QSet<QString> tokensOf(const QString &text)
-{
-    QSet<QString> out;
-    static const QRegularExpression token(QStringLiteral("\\[[A-Za-z]+\\]"));
-    for (auto it = token.globalMatch(text); it.hasNext();)
-        out.insert(it.next().captured(0));
-    return out;
-}
-
-QString source(const char *name)
-{
-    QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/templates/") + QLatin1String(name));
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
-}
-
-} // namespace
 
 // The journal's page and the document's page fill every placeholder of their templates, with
 // the people's texts escaped.
 TEST(JournalPages, EveryPlaceholderFilledAndEscaped)
 {
-    const QString journalTemplate = source("accrep.html");
-    ASSERT_FALSE(tokensOf(journalTemplate).isEmpty());
+    const QString journalTemplate = templateSource("accrep.html");
+    ASSERT_FALSE(templateTokens(journalTemplate).isEmpty());
     AccountingRow row;
     row.Date = 14050921;
     row.Time = 101530;
@@ -332,7 +312,7 @@ TEST(JournalPages, EveryPlaceholderFilledAndEscaped)
     page.table = reports::tabularFromGrid(grid, page.subject).BuildTable();
     page.totals = {kBig, 5};
     const QString journal = fillJournalReport(journalTemplate, page);
-    EXPECT_TRUE(tokensOf(journal).isEmpty()) << journal.toStdString();
+    EXPECT_TRUE(templateTokens(journal).isEmpty()) << journal.toStdString();
     EXPECT_TRUE(journal.contains(QStringLiteral("(6) سارا &lt;احمدی&gt;")));
     EXPECT_TRUE(journal.contains(QStringLiteral("آموزشگاه &amp; شرکا")));
     EXPECT_TRUE(journal.contains(QStringLiteral("8,589,934,592"))); // received
@@ -343,8 +323,8 @@ TEST(JournalPages, EveryPlaceholderFilledAndEscaped)
     doc.instituteName = QStringLiteral("آموزشگاه");
     doc.instituteAddress = QStringLiteral("تهران");
     doc.operatorName = QStringLiteral("کاربر");
-    const QString document = fillDocumentPage(source("TransRep.html"), row, doc);
-    EXPECT_TRUE(tokensOf(document).isEmpty()) << document.toStdString();
+    const QString document = fillDocumentPage(templateSource("TransRep.html"), row, doc);
+    EXPECT_TRUE(templateTokens(document).isEmpty()) << document.toStdString();
     for (const QString &expected : {QStringLiteral("1405/09/21"), QStringLiteral("10:15:30"), QStringLiteral("هنرجو"),
                                     QStringLiteral("(6) سارا &lt;احمدی&gt;"), QStringLiteral("دریافتی"),
                                     QStringLiteral("جلسات شهر"), QStringLiteral("چک"), QStringLiteral("قسط &lt;دوم&gt;"),
