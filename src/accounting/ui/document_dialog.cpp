@@ -27,7 +27,8 @@ DocumentDialog::DocumentDialog(Prompter &prompter, const AccountingRow &row, QWi
         auto *l = new QLabel(value, this);
         l->setObjectName(QLatin1String(name));
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setWordWrap(true);
+        // Numbers and Persian texts start at the same edge, beside their labels.
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         form->addRow(label, l);
     };
     add(QStringLiteral("تاریخ:"), v.date, "dateLabel");

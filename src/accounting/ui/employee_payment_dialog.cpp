@@ -69,7 +69,7 @@ EmployeePaymentDialog::EmployeePaymentDialog(Database &db, Prompter &prompter, i
     const auto add = [&](const QString &label, const char *name) {
         auto *l = new QLabel(figures);
         l->setObjectName(QLatin1String(name));
-        l->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         figureForm->addRow(label, l);
     };
     add(QStringLiteral("حقوق پایه:"), "baseLabel");
