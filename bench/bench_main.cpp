@@ -22,6 +22,7 @@
 
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
+#include "accounting/journal.h"
 #include "accounting/debtors.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
@@ -1044,6 +1045,40 @@ void DebtorList(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// A month of the journal (every counterpart, newest first) with its two totals, beside the plain
+// SELECT of the same rows in the same order and the same SUM.
+void JournalMonth(benchmark::State &state, Target *t)
+{
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const auto m = t->month(n);
+            accounting::JournalFilter f;
+            f.year = m.first;
+            f.month = m.second;
+            accounting::Journal j;
+            return accounting::readJournal(*t->db, f, 0, &j) ? j.entries.size() : -1;
+        },
+        [&](qint64 n) -> qint64 {
+            const auto m = t->month(n);
+            const DateRange r = DateRange::month(m.first, m.second);
+            const qint64 rows = readStatement(*t->db,
+                                              QStringLiteral("SELECT zkey, Date, Time, Amount, StudentID, EducatorID, EmployeeID, "
+                                                             "UserID, InteractResult, InteractType, OrderType, CarID FROM "
+                                                             "tAccounting WHERE ")
+                                                  + r.condition() + QStringLiteral(" ORDER BY Date Desc, Time Desc"),
+                                              r.params());
+            const qint64 sums = readStatement(*t->db,
+                                              QStringLiteral("SELECT CAST(SUM(CASE WHEN InteractType = 0 THEN Amount ELSE 0 END) "
+                                                             "AS BIGINT), CAST(SUM(CASE WHEN InteractType <> 0 THEN Amount "
+                                                             "ELSE 0 END) AS BIGINT) FROM tAccounting WHERE ")
+                                                  + r.condition(),
+                                              r.params());
+            return rows < 0 || sums < 0 ? -1 : rows;
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -1079,6 +1114,7 @@ void registerTarget(Target *t)
     reg("Accounting/BalanceUpdateAll", BalanceUpdateAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Accounting/StudentBalance", StudentBalanceOne);
     reg("Accounting/DebtorList", DebtorList)->Unit(benchmark::kMillisecond)->Iterations(3);
+    reg("Accounting/JournalMonth", JournalMonth)->Iterations(kSchoolMonths);
 }
 
 void registerCalendar()
