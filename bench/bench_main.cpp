@@ -22,6 +22,7 @@
 
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
+#include "accounting/journal.h"
 #include "accounting/debtors.h"
 #include "app/startup_rules.h"
 #include "calendar/solar_date.h"
@@ -1106,6 +1107,7 @@ void DebtorList(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+<<<<<<< HEAD
 // ---- staff --------------------------------------------------------------------------------
 
 // The educator of iteration n in the school's last month (the month the office works in).
@@ -1150,10 +1152,43 @@ void StaffCarryOver(benchmark::State &state, Target *t)
         [&](qint64 n) {
             const auto &m = currentEducatorMonth(t, n);
             return historyFloor(*t->db, m.educator, (m.year * 100 + m.month) * 100);
+=======
+// A month of the journal (every counterpart, newest first) with its two totals, beside the plain
+// SELECT of the same rows in the same order and the same SUM.
+void JournalMonth(benchmark::State &state, Target *t)
+{
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const auto m = t->month(n);
+            accounting::JournalFilter f;
+            f.year = m.first;
+            f.month = m.second;
+            accounting::Journal j;
+            return accounting::readJournal(*t->db, f, 0, &j) ? j.entries.size() : -1;
+        },
+        [&](qint64 n) -> qint64 {
+            const auto m = t->month(n);
+            const DateRange r = DateRange::month(m.first, m.second);
+            const qint64 rows = readStatement(*t->db,
+                                              QStringLiteral("SELECT zkey, Date, Time, Amount, StudentID, EducatorID, EmployeeID, "
+                                                             "UserID, InteractResult, InteractType, OrderType, CarID FROM "
+                                                             "tAccounting WHERE ")
+                                                  + r.condition() + QStringLiteral(" ORDER BY Date Desc, Time Desc"),
+                                              r.params());
+            const qint64 sums = readStatement(*t->db,
+                                              QStringLiteral("SELECT CAST(SUM(CASE WHEN InteractType = 0 THEN Amount ELSE 0 END) "
+                                                             "AS BIGINT), CAST(SUM(CASE WHEN InteractType <> 0 THEN Amount "
+                                                             "ELSE 0 END) AS BIGINT) FROM tAccounting WHERE ")
+                                                  + r.condition(),
+                                              r.params());
+            return rows < 0 || sums < 0 ? -1 : rows;
+>>>>>>> w-acct
         },
         [&] { return t->db->lastError().toStdString(); });
 }
 
+<<<<<<< HEAD
 // The monthly work sheet of an educator (terms, carry-over, the month's sessions and payments by
 // day); the floor is the carry-over's floor and the plain read of the month's rows.
 void StaffMonthSheet(benchmark::State &state, Target *t)
@@ -1205,6 +1240,8 @@ void StaffDeleteEducator(benchmark::State &state, Target *t)
         [&] { return db.lastError().toStdString(); });
 }
 
+=======
+>>>>>>> w-acct
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -1241,9 +1278,13 @@ void registerTarget(Target *t)
     reg("Accounting/BalanceUpdateAll", BalanceUpdateAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Accounting/StudentBalance", StudentBalanceOne);
     reg("Accounting/DebtorList", DebtorList)->Unit(benchmark::kMillisecond)->Iterations(3);
+<<<<<<< HEAD
     reg("Staff/CarryOver", StaffCarryOver)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/MonthSheet", StaffMonthSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/DeleteEducator", StaffDeleteEducator)->Unit(benchmark::kMillisecond)->Iterations(3);
+=======
+    reg("Accounting/JournalMonth", JournalMonth)->Iterations(kSchoolMonths);
+>>>>>>> w-acct
 }
 
 void registerCalendar()

@@ -1,5 +1,8 @@
 #include "balance_update.h"
 
+#include "app/settings.h"
+#include "app/startup_rules.h"
+
 #include "balance.h"
 #include "data/database.h"
 
@@ -119,5 +122,13 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
     result.status = UpdateResult::Done;
     return result;
 }
+
+bool balanceUpdateDueAtStart()
+{
+    return startup::startPageFor(int(settings::number(QStringLiteral("Startup")))).kind
+           == startup::StartPage::BalanceUpdate;
+}
+
+bool recordLateUpdate(int today) { return settings::setNumber(QStringLiteral("LateUpdateDate"), today); }
 
 } // namespace accounting

@@ -37,4 +37,10 @@ using UpdateProgress = std::function<void(int done, int total, int active, int i
 UpdateResult updateBalances(Database &db, const UpdateOptions &options, int today,
                             const UpdateProgress &progress = {});
 
+// Start-up: when the Startup setting names the balance update (start page 2), the main window
+// opens the update window for the whole school, under right 142, every time the program starts.
+bool balanceUpdateDueAtStart();
+// Once that window has closed: LateUpdateDate (under \Setting) takes today's solar date.
+bool recordLateUpdate(int today);
+
 } // namespace accounting

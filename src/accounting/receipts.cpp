@@ -3,14 +3,22 @@
 #include "balance.h"
 #include "codes.h"
 
+#include "app/installation_profile.h"
 #include "app/number_text.h"
+#include "app/settings.h"
 #include "app/prompter.h"
 #include "app/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "data/database.h"
+#include "data/date_range.h"
+#include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
+
+#include <QSqlQuery>
+#include <QUrl>
+#include <functional>
 
 namespace accounting {
 
@@ -80,9 +88,15 @@ bool commonChecks(Database &db, Prompter &prompter, const QString &dateText, int
     return true;
 }
 
+// What a check repeated inside the insert's transaction decides.
+enum class Recheck { Write, AskAgain, Failed };
+
 // Writes the row; the period end is read again under the writers' lock, since it may have been
-// closed since the checks (on another workstation too).
-ReceiptResult insertRow(Database &db, Prompter &prompter, const AccountingRow &row)
+// closed since the checks (on another workstation too). recheck, when given, runs under the same
+// lock before the row is written; AskAgain rolls back so that the caller can ask its question
+// again outside the transaction.
+ReceiptResult insertRow(Database &db, Prompter &prompter, const AccountingRow &row,
+                        const std::function<Recheck()> &recheck = {}, bool *askAgain = nullptr)
 {
     Transaction tx(db);
     int periodEnd = 0;
@@ -92,6 +106,17 @@ ReceiptResult insertRow(Database &db, Prompter &prompter, const AccountingRow &r
     }
     if (isInClosedPeriod(row.Date, periodEnd))
         return refused(prompter, 14160);
+    if (recheck) {
+        const Recheck r = recheck();
+        if (r == Recheck::Failed) {
+            prompter.databaseError();
+            return {};
+        }
+        if (r == Recheck::AskAgain) {
+            *askAgain = true;
+            return {ReceiptResult::Cancelled, {}};
+        }
+    }
     CAccountingSet set(db);
     if (!set.OpenEmpty()) {
         prompter.show(14000, texts::TitleMessage, Icon::Information);
@@ -106,6 +131,25 @@ ReceiptResult insertRow(Database &db, Prompter &prompter, const AccountingRow &r
     prompter.showText(savedText(), texts::TitleMessage, Icon::Information);
     return {ReceiptResult::Saved, set.Rows().isEmpty() ? row : set.Rows().last()};
 }
+
+// What the withdrawal question was decided on: the student's credit and debt.
+struct WithdrawalBasis {
+    qint64 credit = 0;
+    bool debtor = false;
+    bool operator==(const WithdrawalBasis &o) const { return credit == o.credit && debtor == o.debtor; }
+};
+
+bool readWithdrawalBasis(Database &db, int studentId, WithdrawalBasis *out)
+{
+    StudentBalance student;
+    if (!balanceOfStudent(db, studentId, SolarDate::TodayValue(), &student))
+        return false;
+    out->credit = student.summary[BalanceSummary::Credit];
+    out->debtor = student.summary.debtor();
+    return true;
+}
+
+bool withdrawalNeedsQuestion(const WithdrawalBasis &b, qint64 amount) { return amount > b.credit || b.debtor; }
 
 } // namespace
 
@@ -122,19 +166,8 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
         return refused(prompter, 14051);
     const int reason = studentReasonAt(input.reasonIndex);
 
-    StudentBalance student;
-    if (!balanceOfStudent(db, input.studentId, SolarDate::TodayValue(), &student)) {
-        prompter.databaseError();
-        return {};
-    }
-    if (reason == Withdrawal) {
-        if (!users::require(kRightWithdrawal, prompter))
-            return {ReceiptResult::Refused, {}};
-        if (amount > student.summary[BalanceSummary::Credit] || student.summary.debtor()) {
-            if (prompter.show(14092, texts::TitleError, Icon::Stop, Buttons::YesNo) != Answer::Yes)
-                return {ReceiptResult::Cancelled, {}};
-        }
-    }
+    if (reason == Withdrawal && !users::require(kRightWithdrawal, prompter))
+        return {ReceiptResult::Refused, {}};
 
     CStudentsSet students(db);
     students.SetFilter(QStringLiteral("ID = ?"), {input.studentId});
@@ -155,8 +188,35 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     row.ReceiptNum = input.number.trimmed();
     row.Description = input.description.trimmed();
     row.Name = students.Name + QLatin1Char(' ') + students.Family;
+    if (reason != Withdrawal)
+        return insertRow(db, prompter, row);
 
-    return insertRow(db, prompter, row);
+    // A withdrawal beyond the credit, or from a debtor, is written only once asked. The balance
+    // is read again under the writers' lock: when it is no longer the one the answer was given
+    // on (another workstation wrote meanwhile) and the question is due, it is asked again.
+    for (;;) {
+        WithdrawalBasis seen;
+        if (!readWithdrawalBasis(db, input.studentId, &seen)) {
+            prompter.databaseError();
+            return {};
+        }
+        const bool asked = withdrawalNeedsQuestion(seen, amount);
+        if (asked && prompter.show(14092, texts::TitleError, Icon::Stop, Buttons::YesNo) != Answer::Yes)
+            return {ReceiptResult::Cancelled, {}};
+        bool askAgain = false;
+        const ReceiptResult r = insertRow(
+            db, prompter, row,
+            [&] {
+                WithdrawalBasis now;
+                if (!readWithdrawalBasis(db, input.studentId, &now))
+                    return Recheck::Failed;
+                const bool due = withdrawalNeedsQuestion(now, amount);
+                return due && (!asked || !(now == seen)) ? Recheck::AskAgain : Recheck::Write;
+            },
+            &askAgain);
+        if (!askAgain)
+            return r;
+    }
 }
 
 const std::array<ListEntry, 9> &instituteReasons()
@@ -263,6 +323,125 @@ ReceiptResult saveEducatorPayment(Database &db, Prompter &prompter, const Educat
     return insertRow(db, prompter, row);
 }
 
+const std::array<ListEntry, 5> &employeeMethods()
+{
+    static const std::array<ListEntry, 5> list = {{{u"نقدی", Cash},
+                                                   {u"چک", Cheque},
+                                                   {u"واریز به حساب", CurrentAccount},
+                                                   {u"کارت به کارت", CardToCard},
+                                                   {u"غیره", OtherMethod}}};
+    return list;
+}
+
+const std::array<ListEntry, 3> &employeeReasons()
+{
+    static const std::array<ListEntry, 3> list = {
+        {{u"حقوق ماهیانه", MonthlySalary}, {u"مساعده", Advance}, {u"غیره", Misc}}};
+    return list;
+}
+
+namespace {
+
+bool paidToEmployee(Database &db, int employeeId, int year, int month, qint64 *out)
+{
+    const DateRange range = DateRange::month(year, month);
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT CAST(SUM(Amount) AS BIGINT) FROM tAccounting WHERE EmployeeID = ? AND "
+                                "InteractType <> 0 AND ")
+                     + range.condition(),
+                 QVariantList{employeeId} + range.params(), &q)
+        || !q.next())
+        return false;
+    *out = q.value(0).toLongLong();
+    return true;
+}
+
+} // namespace
+
+bool readEmployeeMonth(Database &db, int employeeId, int year, int month, EmployeeMonth *out)
+{
+    CEmployeesSet employees(db);
+    employees.SetFilter(QStringLiteral("ID = ?"), {employeeId});
+    if (!employees.Open() || employees.IsEOF())
+        return false;
+    EmployeeMonth m;
+    m.base = employees.salBase;
+    m.reward = employees.salReward;
+    m.overtime = employees.salOvertimeWork;
+    m.extra = employees.salExtend;
+    m.insurance = employees.salInsurance;
+    m.tax = employees.salTax;
+    m.otherDeductions = employees.salFractional;
+    if (!paidToEmployee(db, employeeId, year, month, &m.paidThisMonth))
+        return false;
+    *out = m;
+    return true;
+}
+
+ReceiptResult saveEmployeePayment(Database &db, Prompter &prompter, const EmployeePaymentInput &input)
+{
+    int day = 0;
+    qint64 amount = 0;
+    if (!commonChecks(db, prompter, input.dateText, input.time, input.amountText, &day, &amount))
+        return {ReceiptResult::Refused, {}};
+    const SolarDate today = SolarDate::Today();
+    EmployeeMonth month;
+    if (!readEmployeeMonth(db, input.employeeId, today.Year(), today.Month(), &month)) {
+        prompter.databaseError();
+        return {};
+    }
+    CEmployeesSet employees(db);
+    employees.SetFilter(QStringLiteral("ID = ?"), {input.employeeId});
+    if (!employees.Open() || employees.IsEOF()) {
+        prompter.databaseError();
+        return {};
+    }
+    const auto &reasons = employeeReasons();
+    const auto &methods = employeeMethods();
+    AccountingRow row;
+    row.Date = day;
+    row.Time = input.time;
+    row.Amount = amount;
+    row.EmployeeID = input.employeeId;
+    row.UserID = LoginState::current().userId;
+    row.InteractResult = input.reasonIndex >= 0 && input.reasonIndex < int(reasons.size())
+                             ? reasons[std::size_t(input.reasonIndex)].code
+                             : int(Misc);
+    row.InteractType = true;
+    row.OrderType = input.methodIndex >= 0 && input.methodIndex < int(methods.size())
+                        ? methods[std::size_t(input.methodIndex)].code
+                        : int(OtherMethod);
+    row.ReceiptNum = input.number.trimmed();
+    row.Description = input.description.trimmed();
+    row.Name = employees.Name + QLatin1Char(' ') + employees.Family;
+
+    // Asked before the transaction; what was paid this month is read again under the lock, and
+    // the question comes again when a payment written meanwhile makes it due on other figures.
+    qint64 seenPaid = month.paidThisMonth;
+    for (;;) {
+        month.paidThisMonth = seenPaid;
+        const bool asked = amount > month.payable();
+        if (asked && prompter.show(14124, texts::TitleMessage, Icon::Question, Buttons::YesNo) != Answer::Yes)
+            return {ReceiptResult::Cancelled, {}};
+        bool askAgain = false;
+        qint64 nowPaid = seenPaid;
+        const ReceiptResult r = insertRow(
+            db, prompter, row,
+            [&] {
+                if (!paidToEmployee(db, input.employeeId, today.Year(), today.Month(), &nowPaid))
+                    return Recheck::Failed;
+                EmployeeMonth now = month;
+                now.paidThisMonth = nowPaid;
+                const bool due = amount > now.payable();
+                return due && (!asked || nowPaid != seenPaid) ? Recheck::AskAgain : Recheck::Write;
+            },
+            &askAgain);
+        if (!askAgain)
+            return r;
+        seenPaid = nowPaid;
+    }
+}
+
 QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page)
 {
     using reports::htmlText;
@@ -283,6 +462,94 @@ QString fillStudentReceipt(QString templateText, const AccountingRow &row, const
         .set(QStringLiteral("[LogoPath]"), htmlText(page.logoUrl))
         .set(QStringLiteral("[Oprator]"), htmlText(page.operatorName));
     return p.applyTo(templateText);
+}
+
+QString fillStudentReceiptWithSessions(QString templateText, const AccountingRow &row,
+                                       const StudentReceiptPage &page, const StudentReceiptSessions &sessions)
+{
+    using reports::htmlText;
+    reports::Placeholders p;
+    p.set(QStringLiteral("[TotalPayment]"), htmlText(numbertext::format(sessions.totalPayment)))
+        .set(QStringLiteral("[TotalDebit]"), htmlText(numbertext::format(sessions.totalDebit)))
+        .set(QStringLiteral("[Remain]"), htmlText(numbertext::format(sessions.remaining)));
+    // The table last: its cells hold the students' own texts, already escaped.
+    return fillStudentReceipt(p.applyTo(templateText), row, page)
+        .replace(QStringLiteral("[Sessions]"), sessions.sessionsTable);
+}
+
+namespace {
+
+reports::Placeholders commonPage(const AccountingRow &row, const PaymentReceiptPage &page, const QString &title)
+{
+    using reports::htmlText;
+    reports::Placeholders p;
+    p.set(QStringLiteral("[InstitueName]"), htmlText(page.instituteName))
+        .set(QStringLiteral("[InstitueAddress]"), htmlText(page.instituteAddress))
+        .set(QStringLiteral("[Title]"), htmlText(title))
+        .set(QStringLiteral("[AmountFee]"), htmlText(numbertext::format(row.Amount)))
+        .set(QStringLiteral("[DateTime]"),
+             htmlText(timevalue::TimeToText(row.Time, false) + QStringLiteral(" - ") + SolarDate::ToText(row.Date)))
+        .set(QStringLiteral("[Oprator]"), htmlText(page.operatorName))
+        .set(QStringLiteral("[Description]"), htmlText(page.importantNote))
+        .set(QStringLiteral("[LogoPath]"), htmlText(page.logoUrl));
+    return p;
+}
+
+} // namespace
+
+QString fillPaymentReceipt(QString templateText, const AccountingRow &row, Payee payee, std::optional<bool> male,
+                           const QString &name, const QString &family, const PaymentReceiptPage &page)
+{
+    using reports::htmlText;
+    const QString title = payee == Payee::Educator ? QStringLiteral("رسید مربی") : QStringLiteral("رسید پرداختی کارکنان");
+    const QString prefix = !male ? QStringLiteral("آقای/خانم") : *male ? QStringLiteral("آقای") : QStringLiteral("خانم");
+    const QString person = (name.trimmed() + QLatin1Char(' ') + family.trimmed()).trimmed();
+    reports::Placeholders p = commonPage(row, page, title);
+    p.set(QStringLiteral("[prefix]"), htmlText(prefix))
+        .set(QStringLiteral("[name]"), htmlText(person))
+        .set(QStringLiteral("[signname]"), htmlText(person))
+        .set(QStringLiteral("[ordertype]"), htmlText(transactionWording(row.OrderType, row.ReceiptNum, row.Description)))
+        .set(QStringLiteral("[resultspec]"), htmlText(reasonName(row.InteractResult)));
+    return p.applyTo(templateText);
+}
+
+QString fillInstituteReceipt(QString templateText, const AccountingRow &row, const PaymentReceiptPage &page)
+{
+    using reports::htmlText;
+    const bool paid = row.InteractType;
+    reports::Placeholders p =
+        commonPage(row, page, paid ? QStringLiteral("رسید پرداختی") : QStringLiteral("رسید دریافتی"));
+    p.set(QStringLiteral("[ThrdParity]"), htmlText(paid ? QStringLiteral("دریافت کننده") : QStringLiteral("پرداخت کننده")))
+        .set(QStringLiteral("[Type]"), htmlText(paid ? QStringLiteral("پرداخت") : QStringLiteral("دریافت")))
+        .set(QStringLiteral("[TransDate]"), htmlText(SolarDate(row.Date).ToLongText(true, true)))
+        .set(QStringLiteral("[TransactSpec]"),
+             htmlText(transactionWording(row.OrderType, row.ReceiptNum, row.Description)))
+        .set(QStringLiteral("[Result]"), htmlText(reasonName(row.InteractResult)))
+        .set(QStringLiteral("[Name]"), htmlText(row.Name));
+    return p.applyTo(templateText);
+}
+
+bool writeReceiptPage(Prompter &prompter, const QString &templatePath, const QString &outputPath,
+                      const std::function<QString(const QString &)> &fill, QString *written)
+{
+    const QString text = reports::LoadTemplate(templatePath);
+    if (text.isEmpty() || !reports::WriteReportFile(fill(text), outputPath)) {
+        prompter.show(14054, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    *written = outputPath;
+    return true;
+}
+
+PaymentReceiptPage currentReceiptPage()
+{
+    PaymentReceiptPage page;
+    page.instituteName = InstallationProfile::current().instituteName;
+    page.instituteAddress = settings::text(QStringLiteral("InstitueAddress"));
+    page.operatorName = LoginState::current().userName;
+    page.importantNote = settings::text(QStringLiteral("ImportantNote"));
+    page.logoUrl = QUrl::fromLocalFile(ReportPaths::current().logo).toString(QUrl::FullyEncoded);
+    return page;
 }
 
 } // namespace accounting

@@ -3,6 +3,9 @@
 #include "data/tables.h"
 
 #include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
 
 class Database;
 class Prompter;
@@ -90,6 +93,39 @@ const std::array<ListEntry, 4> &educatorMethods();
 // The common checks, then the row with the educator's name. Saved shows the success text.
 ReceiptResult saveEducatorPayment(Database &db, Prompter &prompter, const EducatorPaymentInput &input);
 
+// "پرداختی به کارمند": a payment to an employee (always paid by the school), checked against
+// what remains payable this month.
+struct EmployeePaymentInput {
+    int employeeId = 0;
+    QString dateText;
+    int time = 0;         // hhmmss; -1 when the field does not hold a time of day
+    QString amountText;
+    int methodIndex = -1; // "نحوه پرداخت:" ("غیره" outside the list)
+    int reasonIndex = -1; // "علت پرداخت:" ("غیره" outside the list)
+    QString number;
+    QString description;
+};
+const std::array<ListEntry, 5> &employeeMethods();
+const std::array<ListEntry, 3> &employeeReasons();
+
+// The employee's figures of a month: earnings and deductions from the employee's record, what
+// was paid to him in that month (his rows of the month, direction paid) and what remains.
+struct EmployeeMonth {
+    qint64 base = 0, reward = 0, overtime = 0, extra = 0;  // earnings
+    qint64 insurance = 0, tax = 0, otherDeductions = 0;     // deductions
+    qint64 paidThisMonth = 0;
+    qint64 earnings() const { return base + reward + overtime + extra; }
+    qint64 deductions() const { return insurance + tax + otherDeductions; }
+    qint64 payable() const { return earnings() - deductions() - paidThisMonth; }
+};
+// False when the employee does not exist or on a database error.
+bool readEmployeeMonth(Database &db, int employeeId, int year, int month, EmployeeMonth *out);
+
+// The common checks, then an amount beyond what is payable this month (today's month) asks
+// 14124 (No cancels). What was paid this month is read again under the writers' lock: when it
+// changed meanwhile and the amount is then beyond the payable one, the question is asked again.
+ReceiptResult saveEmployeePayment(Database &db, Prompter &prompter, const EmployeePaymentInput &input);
+
 // The success text of every receipt window.
 QString savedText();
 
@@ -104,5 +140,36 @@ struct StudentReceiptPage {
     QString logoUrl;
 };
 QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page);
+
+// The student receipt with the session table (stdrcptmpl): the receipt's placeholders, then the
+// student's sessions as an HTML table and the balance's figures.
+struct StudentReceiptSessions {
+    QString sessionsTable;   // finished HTML (cells escaped by the table builder)
+    qint64 totalPayment = 0; // received from the student, any reason
+    qint64 totalDebit = 0;   // the student's whole debit (practical and theory)
+    qint64 remaining = 0;    // still to pay for every effective session
+};
+QString fillStudentReceiptWithSessions(QString templateText, const AccountingRow &row,
+                                       const StudentReceiptPage &page, const StudentReceiptSessions &sessions);
+
+// The printed page of a payment to an educator or an employee (eduemprcp) and of the school's
+// own receipt or payment (instrcpt). Every placeholder is filled, values escaped.
+struct PaymentReceiptPage {
+    QString instituteName;
+    QString instituteAddress;
+    QString operatorName;
+    QString importantNote;
+    QString logoUrl;
+};
+enum class Payee { Educator, Employee };
+// prefix: "آقای" / "خانم" from the educator's sex; employees have none recorded: "آقای/خانم".
+QString fillPaymentReceipt(QString templateText, const AccountingRow &row, Payee payee, std::optional<bool> male,
+                           const QString &name, const QString &family, const PaymentReceiptPage &page);
+QString fillInstituteReceipt(QString templateText, const AccountingRow &row, const PaymentReceiptPage &page);
+// The page of a saved receipt written to its report file; false (14054 shown) when the template
+// is missing or the file cannot be written. The path written is returned in *written.
+bool writeReceiptPage(Prompter &prompter, const QString &templatePath, const QString &outputPath,
+                      const std::function<QString(const QString &)> &fill, QString *written);
+PaymentReceiptPage currentReceiptPage();
 
 } // namespace accounting

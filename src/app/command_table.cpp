@@ -121,6 +121,10 @@ QVector<Command> build()
               QStringLiteral("ثبت دریافتی و پرداختی آموزشگاه"))
       << item(kMoney, "accounting.educatorPayment", QStringLiteral("پرداختی به مربیان..."), none, 56,
               QStringLiteral("ثبت پرداختی به مربی"))
+      << item(kMoney, "employees.payment", QStringLiteral("پرداختی به کارمند..."), none, 106,
+              QStringLiteral("ثبت پرداختی به کارمند"))
+      << item(kMoney, "page.institute", QStringLiteral("جدول دریافتی ها و پرداختی ها"), none, -1,
+              QStringLiteral("نمایش جدول دریافتی ها و پرداختی های آموزشگاه"), true)
       << item(kMoney, "accounting.debtors", QStringLiteral("دفتر بدهکاران"), none, 74,
               QStringLiteral("نمایش هنرجویان بدهکار"), true)
       << item(kMoney, "accounting.creditors", QStringLiteral("دفتر بستانکاران"), none, 75,

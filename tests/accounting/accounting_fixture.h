@@ -5,6 +5,9 @@
 #include "support/temp_database.h"
 #include "users/permissions.h"
 
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <gtest/gtest.h>
 #include <initializer_list>
@@ -92,3 +95,20 @@ public:
     INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \
                              ::testing::Values(Backend::Sqlite, Backend::Postgres),                \
                              [](const auto &info) { return backendName(info.param).toStdString(); })
+
+// Every "[token]" a page or template holds: a filled page holds none of its template's.
+inline QSet<QString> templateTokens(const QString &text)
+{
+    QSet<QString> out;
+    static const QRegularExpression token(QStringLiteral("\\[[A-Za-z]+\\]"));
+    for (auto it = token.globalMatch(text); it.hasNext();)
+        out.insert(it.next().captured(0));
+    return out;
+}
+
+// A template's readable source from resources/templates.
+inline QString templateSource(const char *name)
+{
+    QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/templates/") + QLatin1String(name));
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}

@@ -8,6 +8,8 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "reports/report_paths.h"
+#include "reports/ui/report_viewer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -57,13 +59,17 @@ EducatorPaymentDialog::EducatorPaymentDialog(Database &db, Prompter &prompter, i
     auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
     if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
         ok->setText(QStringLiteral("تائید"));
+    auto *print = new QPushButton(QStringLiteral("چاپ "), this);
+    print->setObjectName(QStringLiteral("printButton"));
+    connect(print, &QPushButton::clicked, this, &EducatorPaymentDialog::saveAndPrint);
+    buttons->insertWidget(buttons->count() - 1, print);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
     setMinimumWidth(440);
 }
 
-void EducatorPaymentDialog::accept()
+bool EducatorPaymentDialog::save()
 {
     EducatorPaymentInput input;
     input.educatorId = m_educatorId;
@@ -77,7 +83,40 @@ void EducatorPaymentDialog::accept()
     input.description = m_description->text();
     const ReceiptResult r = saveEducatorPayment(m_db, m_prompter, input);
     if (r.status != ReceiptResult::Saved)
-        return;
+        return false;
     m_saved = r.row;
+    return true;
+}
+
+void EducatorPaymentDialog::accept()
+{
+    if (save())
+        QDialog::accept();
+}
+
+void EducatorPaymentDialog::saveAndPrint()
+{
+    if (!save())
+        return;
+    CEducatorsSet educators(m_db);
+    educators.SetFilter(QStringLiteral("ID = ?"), {m_educatorId});
+    std::optional<bool> male;
+    QString name, family;
+    if (educators.Open() && !educators.IsEOF()) {
+        male = educators.Sex;
+        name = educators.Name;
+        family = educators.Family;
+    }
+    const ReportPaths &paths = ReportPaths::current();
+    const PaymentReceiptPage page = currentReceiptPage();
+    const AccountingRow row = m_saved;
+    if (writeReceiptPage(m_prompter, paths.templates.eduEmpReceipt, paths.exports.eduEmpRcp,
+                         [&](const QString &t) { return fillPaymentReceipt(t, row, Payee::Educator, male, name, family, page); },
+                         &m_printedFile)) {
+        if (m_opener)
+            m_opener(m_printedFile, m_prompter, this);
+        else
+            reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+    }
     QDialog::accept();
 }

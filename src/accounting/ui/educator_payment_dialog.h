@@ -1,5 +1,6 @@
 #pragma once
 #include "data/tables.h"
+#include "reports/ui/grid_printing.h"
 
 #include <QDialog>
 
@@ -22,11 +23,19 @@ public:
     QComboBox *reasonList() const { return m_reasons; }
     QComboBox *methodList() const { return m_methods; }
     const AccountingRow &savedRow() const { return m_saved; }
+    // The report file the last print wrote (empty when nothing was printed).
+    QString printedFile() const { return m_printedFile; }
+    // Tests keep the viewer closed.
+    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void accept() override;
+    // "چاپ ": saves, then prints the educator's receipt.
+    void saveAndPrint();
 
 private:
+    bool save();
+
     Database &m_db;
     Prompter &m_prompter;
     int m_educatorId;
@@ -38,4 +47,6 @@ private:
     QLineEdit *m_number = nullptr;
     QLineEdit *m_description = nullptr;
     AccountingRow m_saved;
+    QString m_printedFile;
+    reports::ViewerOpener m_opener;
 };

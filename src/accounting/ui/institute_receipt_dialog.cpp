@@ -8,6 +8,8 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "reports/report_paths.h"
+#include "reports/ui/report_viewer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -75,6 +77,10 @@ InstituteReceiptDialog::InstituteReceiptDialog(Database &db, Prompter &prompter,
     auto *buttons = okCancelRow(this, QStringLiteral("خروج"));
     if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
         ok->setText(QStringLiteral("تائید"));
+    auto *print = new QPushButton(QStringLiteral("چاپ "), this);
+    print->setObjectName(QStringLiteral("printButton"));
+    connect(print, &QPushButton::clicked, this, &InstituteReceiptDialog::saveAndPrint);
+    buttons->insertWidget(buttons->count() - 1, print);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
@@ -90,7 +96,7 @@ void InstituteReceiptDialog::reasonChanged()
     m_directions->setEnabled(e.directionEnabled);
 }
 
-void InstituteReceiptDialog::accept()
+bool InstituteReceiptDialog::save()
 {
     InstituteReceiptInput input;
     input.dateText = m_date->text();
@@ -107,7 +113,30 @@ void InstituteReceiptDialog::accept()
     input.description = m_description->text();
     const ReceiptResult r = saveInstituteReceipt(m_db, m_prompter, input);
     if (r.status != ReceiptResult::Saved)
-        return;
+        return false;
     m_saved = r.row;
+    return true;
+}
+
+void InstituteReceiptDialog::accept()
+{
+    if (save())
+        QDialog::accept();
+}
+
+void InstituteReceiptDialog::saveAndPrint()
+{
+    if (!save())
+        return;
+    const ReportPaths &paths = ReportPaths::current();
+    const PaymentReceiptPage page = currentReceiptPage();
+    const AccountingRow row = m_saved;
+    if (writeReceiptPage(m_prompter, paths.templates.instReceipt, paths.exports.instRcpt,
+                         [&](const QString &t) { return fillInstituteReceipt(t, row, page); }, &m_printedFile)) {
+        if (m_opener)
+            m_opener(m_printedFile, m_prompter, this);
+        else
+            reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+    }
     QDialog::accept();
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "data/tables.h"
+#include "reports/ui/grid_printing.h"
 
 #include <QDialog>
 
@@ -27,11 +28,17 @@ public:
     QComboBox *carList() const { return m_cars; }
     QLineEdit *titleEdit() const { return m_title; }
     const AccountingRow &savedRow() const { return m_saved; }
+    QString printedFile() const { return m_printedFile; }
+    // Tests keep the viewer closed.
+    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void accept() override;
+    // "چاپ ": saves, then prints the receipt (or payment) of the school.
+    void saveAndPrint();
 
 private:
+    bool save();
     void reasonChanged();
 
     Database &m_db;
@@ -47,4 +54,6 @@ private:
     QLineEdit *m_number = nullptr;
     QLineEdit *m_description = nullptr;
     AccountingRow m_saved;
+    QString m_printedFile;
+    reports::ViewerOpener m_opener;
 };

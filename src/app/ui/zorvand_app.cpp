@@ -1,10 +1,15 @@
 #include "zorvand_app.h"
 
+#include "accounting/balance_update.h"
 #include "accounting/ui/balance_update_dialog.h"
 #include "accounting/ui/cash_box_dialog.h"
 #include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/employee_payment_dialog.h"
+#include "accounting/ui/journal_window.h"
+#include "accounting/ui/employee_payment_dialog.h"
 #include "accounting/ui/institute_receipt_dialog.h"
+#include "accounting/ui/journal_window.h"
 #include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "app/clock.h"
@@ -63,7 +68,7 @@ CZorvandApp::CZorvandApp(Prompter &prompter, QObject *parent) : QObject(parent),
     createFirstUser = [this] { return defaultCreateFirstUser(); };
     startPage = [this](int kind) { openStartPage(kind); };
     // The day of the late balance update: the balance update on the start page records it.
-    lateUpdateDone = [] { settings::setNumber(QStringLiteral("LateUpdateDate"), SolarDate::TodayValue()); };
+    lateUpdateDone = [] { accounting::recordLateUpdate(SolarDate::TodayValue()); };
 }
 
 CZorvandApp::~CZorvandApp()
@@ -601,6 +606,46 @@ void CZorvandApp::buildCommands()
     f->bind(QStringLiteral("employees.salary"), [employees] {
         if (auto *page = employees())
             page->editTerms();
+    });
+
+    // The institute's journal of receipts and payments as its table page; the ledgers open it
+    // on their own list; the payment to an employee of the employees' page or by code.
+    m_view->setPageHooks(1064, {[this](QWidget *parent) -> QWidget * {
+                                    return new JournalWindow(*m_main, m_prompter, parent);
+                                },
+                                [](QWidget *page) { static_cast<JournalWindow *>(page)->reload(); }});
+    const char *const ledgers[] = {"journal.general", "journal.received", "journal.paid"};
+    for (int ledger = 0; ledger < 3; ++ledger) {
+        f->bind(QLatin1String(ledgers[ledger]), [this, ledger] {
+            m_view->setPage(1064);
+            auto *page = static_cast<JournalWindow *>(m_view->pageWidget(1064));
+            if (!page || !m_view->pageShown() || m_view->currentPage() != 1064)
+                return;
+            page->ledgerList()->setCurrentIndex(ledger);
+            page->reload();
+        });
+    }
+    f->bind(QStringLiteral("employees.payment"), [this] {
+        int id = 0;
+        auto *page = static_cast<EmployeeTableWindow *>(m_view->pageWidget(1032));
+        if (page && m_view->pageShown() && m_view->currentPage() == 1032 && page->selectedId() > 0) {
+            id = page->selectedId();
+        } else {
+            bool ok = false;
+            id = QInputDialog::getInt(m_frame, QStringLiteral("پرداختی به کارمند"), QStringLiteral("کد کارمند:"), 1, 1,
+                                      2147483647, 1, &ok);
+            if (!ok)
+                return;
+            CEmployeesSet employees(*m_main);
+            employees.SetFilter(QStringLiteral("ID = ?"), {id});
+            if (!employees.Open() || employees.IsEOF()) {
+                m_prompter.showText(QStringLiteral("کارمندی با این کد وجود ندارد."), texts::TitleMessage,
+                                    Icon::Information);
+                return;
+            }
+        }
+        EmployeePaymentDialog payment(*m_main, m_prompter, id, m_frame);
+        payment.exec();
     });
 
     m_frame->optionPanel()->setPanelPage(0, false);

@@ -66,6 +66,8 @@ public:
     QTableWidget *grid() const { return m_grid; }
     const QVector<EmployeeRow> &rows() const { return m_rows; }
     bool selectId(int id);
+    // The number of the selected employee, 0 when none.
+    int selectedId() const { return selected() ? selected()->ID : 0; }
 
 public slots:
     void refresh();
