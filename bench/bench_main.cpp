@@ -1107,7 +1107,6 @@ void DebtorList(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
-<<<<<<< HEAD
 // ---- staff --------------------------------------------------------------------------------
 
 // The educator of iteration n in the school's last month (the month the office works in).
@@ -1152,7 +1151,10 @@ void StaffCarryOver(benchmark::State &state, Target *t)
         [&](qint64 n) {
             const auto &m = currentEducatorMonth(t, n);
             return historyFloor(*t->db, m.educator, (m.year * 100 + m.month) * 100);
-=======
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
 // A month of the journal (every counterpart, newest first) with its two totals, beside the plain
 // SELECT of the same rows in the same order and the same SUM.
 void JournalMonth(benchmark::State &state, Target *t)
@@ -1183,12 +1185,10 @@ void JournalMonth(benchmark::State &state, Target *t)
                                                   + r.condition(),
                                               r.params());
             return rows < 0 || sums < 0 ? -1 : rows;
->>>>>>> w-acct
         },
         [&] { return t->db->lastError().toStdString(); });
 }
 
-<<<<<<< HEAD
 // The monthly work sheet of an educator (terms, carry-over, the month's sessions and payments by
 // day); the floor is the carry-over's floor and the plain read of the month's rows.
 void StaffMonthSheet(benchmark::State &state, Target *t)
@@ -1240,8 +1240,6 @@ void StaffDeleteEducator(benchmark::State &state, Target *t)
         [&] { return db.lastError().toStdString(); });
 }
 
-=======
->>>>>>> w-acct
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -1278,13 +1276,10 @@ void registerTarget(Target *t)
     reg("Accounting/BalanceUpdateAll", BalanceUpdateAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Accounting/StudentBalance", StudentBalanceOne);
     reg("Accounting/DebtorList", DebtorList)->Unit(benchmark::kMillisecond)->Iterations(3);
-<<<<<<< HEAD
     reg("Staff/CarryOver", StaffCarryOver)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/MonthSheet", StaffMonthSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/DeleteEducator", StaffDeleteEducator)->Unit(benchmark::kMillisecond)->Iterations(3);
-=======
     reg("Accounting/JournalMonth", JournalMonth)->Iterations(kSchoolMonths);
->>>>>>> w-acct
 }
 
 void registerCalendar()

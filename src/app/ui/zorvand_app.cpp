@@ -46,6 +46,7 @@
 #include "zorvand_view.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
