@@ -26,7 +26,9 @@
 #include "users/ui/work_group_dialog.h"
 #include "sessions/ui/board_window.h"
 #include "splash_dialog.h"
+#include "students/ui/fee_page_dialog.h"
 #include "students/ui/quick_search_dialog.h"
+#include "students/ui/status_page_window.h"
 #include "students/ui/student_edit_dialog.h"
 #include "students/ui/student_table_window.h"
 #include "users/permissions.h"
@@ -443,6 +445,27 @@ void CZorvandApp::buildCommands()
         if (search.exec() == QDialog::Accepted && users::require(5, m_prompter))
             students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, search.chosenId(), m_frame);
     });
+
+    // The student's status page (right 3) from a code, the per-class fees (right 141), and the
+    // status page and record as the board and the daily book open them.
+    m_frame->addCommand(studentsMenu, QStringLiteral("وضعیت هنرجو..."), QKeySequence(), 3, [this] {
+        students::ui::QuickSearchDialog search(*m_main, m_frame);
+        if (search.exec() == QDialog::Accepted && search.chosenId() != 0)
+            students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, search.chosenId(), m_frame);
+    });
+    m_frame->addCommand(studentsMenu, QStringLiteral("هزینه های آموزش هر پایه..."), QKeySequence(), 141, [this] {
+        students::ui::FeePageDialog dialog(m_prompter, m_frame);
+        dialog.exec();
+    });
+    sessions::commands::setStudentWindows(
+        [this](QWidget *parent, int id) {
+            if (users::require(3, m_prompter))
+                students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, parent);
+        },
+        [this](QWidget *parent, int id) {
+            if (users::require(5, m_prompter))
+                students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, id, parent);
+        });
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {

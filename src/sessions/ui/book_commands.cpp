@@ -24,8 +24,28 @@
 
 namespace sessions::commands {
 
+namespace {
+StudentWindowOpener &statusPageOpener()
+{
+    static StudentWindowOpener opener;
+    return opener;
+}
+StudentWindowOpener &recordOpener()
+{
+    static StudentWindowOpener opener;
+    return opener;
+}
+} // namespace
+
+void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record)
+{
+    statusPageOpener() = std::move(statusPage);
+    recordOpener() = std::move(record);
+}
+
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 {
+    board.setStudentStatusOpener(statusPageOpener());
     board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
     board.setStudentSessionsOpener([&db, &prompter](QWidget *parent, int studentId) {
         ActiveStudent student;
@@ -39,6 +59,8 @@ void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
 {
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
+    window.setStatusPageOpener(statusPageOpener());
+    window.setStudentRecordOpener(recordOpener());
     window.setProgrammeOpener([&db, &prompter](QWidget *p, int date) {
         showDailyProgramme(db, prompter, p, date);
     });

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 class BoardWindow;
 class Database;
@@ -7,6 +8,11 @@ class QWidget;
 
 // The session windows of the daily book and the session lists as the main window opens them.
 namespace sessions::commands {
+
+// The student windows of another part that the board (F6) and the daily book open: the status
+// page and the student's record. Set once by the program; unset, those commands do nothing.
+using StudentWindowOpener = std::function<void(QWidget *parent, int studentId)>;
+void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record);
 
 // Gives a board the windows it opens (the session-code dialog, the student's session list).
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter);
