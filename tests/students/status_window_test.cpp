@@ -15,7 +15,10 @@
 #include <QLineEdit>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+#include <QTextDocument>
 
 using namespace students;
 using namespace students::ui;
@@ -26,6 +29,21 @@ QString readSource(const QString &stem)
 {
     QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/templates/") + stem + QStringLiteral(".html"));
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A written page drawn as the viewer lays it out, to look at.
+void savePage(const QString &file, const QString &name)
+{
+    if (!qEnvironmentVariableIsSet("ZV_SCREENSHOTS"))
+        return;
+    QTextDocument doc;
+    doc.setHtml(QString::fromUtf8(readAll(file)));
+    doc.setTextWidth(900);
+    QImage image(900, int(qMin<qreal>(doc.size().height(), 2400)), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    doc.drawContents(&painter);
+    image.save(QStringLiteral("/tmp/stud-form-%1.png").arg(name));
 }
 
 void save(QWidget *w, const char *name)
@@ -115,6 +133,7 @@ TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
         ASSERT_EQ(shownFiles.size(), 1) << e.text.toStdString();
         const QString page = QString::fromUtf8(readAll(shownFiles.first()));
         EXPECT_TRUE(page.contains(QStringLiteral("احمدی"))) << e.text.toStdString();
+        savePage(shownFiles.first(), QString::number(int(e.form)));
         EXPECT_EQ(prompter.ids().contains(14174), e.form == StudentForm::RecordCardBothSides);
     }
     // The coupons, and the receipt of the selected document with the sessions.
@@ -123,6 +142,8 @@ TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
     window.paymentTable()->setCurrentCell(0, 0);
     window.printReceiptWithSessions();
     ASSERT_EQ(shownFiles.size(), 2);
+    savePage(shownFiles.at(0), QStringLiteral("coupons"));
+    savePage(shownFiles.at(1), QStringLiteral("receipt"));
     EXPECT_TRUE(QString::fromUtf8(readAll(shownFiles.at(1))).contains(QStringLiteral("جلسات عملی")));
 
     // The boxes are kept for the next page.

@@ -42,6 +42,7 @@ FeePageDialog::FeePageDialog(Prompter &prompter, QWidget *parent) : QDialog(pare
 
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("feeTabs"));
+    m_tabs->setUsesScrollButtons(false);
     for (const FeeTab &t : feeTabs())
         m_tabs->addTab(t.label);
 
@@ -66,6 +67,7 @@ FeePageDialog::FeePageDialog(Prompter &prompter, QWidget *parent) : QDialog(pare
     layout->addWidget(m_tabs);
     layout->addLayout(form);
     layout->addLayout(okCancelRow(this, QStringLiteral("خروج")));
+    resize(900, 340);
     showTab(0);
 }
 
