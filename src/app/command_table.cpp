@@ -101,6 +101,10 @@ QVector<Command> build()
               QStringLiteral("ثبت نام هنرجوی جدید"))
       << item(kStudents, "students.search", QStringLiteral("جستجوی هنرجو"), none, 7,
               QStringLiteral("جستجوی هنرجو با کد یا نام"))
+      << item(kStudents, "students.status", QStringLiteral("وضعیت هنرجو..."), none, 3,
+              QStringLiteral("نمایش وضعیت تحصیلی و مالی هنرجو"))
+      << item(kStudents, "students.fees", QStringLiteral("هزینه های آموزش هر پایه..."), none, 141,
+              QStringLiteral("تعیین هزینه آموزش هر پایه"))
       << item(kStudents, "students.receipt", QStringLiteral("دریافتی و انصرافی هنرجو..."), none, 8,
               QStringLiteral("ثبت دریافتی و انصرافی هنرجو"));
     t << item(kSessions, "sessions.dailyBook", QStringLiteral("دفتر روزانه جلسات شهر"), none, 26,

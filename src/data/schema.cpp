@@ -91,6 +91,7 @@ const std::vector<Index> &indexes(bool main)
         // Students: national code, name search, registration order, class.
         {"ix_students_national", "tStudents", "NationalID", false},
         {"ix_students_name", "tStudents", "Name, Family", false},
+        {"ix_students_family", "tStudents", "Family, Name", false}, // the sort by family name
         {"ix_students_regdate", "tStudents", "RegDate, ID", false},
         {"ix_students_class", "tStudents", "ClassID", false},
         // Exam lists by day and list, and by student.
@@ -126,6 +127,7 @@ const std::vector<Index> &indexes(bool main)
         {"ux_students_id", "tStudents", "ID", true},
         {"ix_students_national", "tStudents", "NationalID", false},
         {"ix_students_name", "tStudents", "Name, Family", false},
+        {"ix_students_family", "tStudents", "Family, Name", false},
     };
     return main ? all : archiveIndexes;
 }

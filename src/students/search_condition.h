@@ -30,9 +30,19 @@ ParsedCondition parseCondition(const Dialect &dialect, const QString &text);
 // The refusal as shown to the user.
 QString conditionErrorText(const ParsedCondition &parsed);
 
+// The time a condition may run before it is stopped.
+constexpr int kConditionTimeLimitMs = 10000;
+
+enum class RunStatus { Ok, Failed, TimedOut };
+
 // Runs a parsed condition on a connection that cannot write for its duration (a read-only
-// transaction with a time limit on the server, query_only on SQLite), in the given order.
+// transaction on the server, query_only on SQLite), in the given order, stopped after timeLimitMs
+// (the server's statement time-out; on SQLite a progress handler that interrupts the statement).
 QVector<StudentListRow> runCondition(Database &db, const ParsedCondition &parsed, const QString &order,
-                                     bool *ok = nullptr);
+                                     bool *ok = nullptr, RunStatus *status = nullptr,
+                                     int timeLimitMs = kConditionTimeLimitMs);
+
+// The text shown when a condition ran out of time.
+QString conditionTimedOutText();
 
 } // namespace students

@@ -192,4 +192,34 @@ TEST(SearchScripts, RoundTripAndDamagedFiles)
     EXPECT_EQ(readSearchScript(dir.filePath(QStringLiteral("none.vss")), &missing), ScriptStatus::CannotOpen);
 }
 
+TEST(AdvancedSearchLimit, SqliteStatementPastItsTimeIsInterrupted)
+{
+    ZV_OPEN_TEMP_DB(tdb, Backend::Sqlite);
+    Database &db = tdb.db();
+    // Enough rows that the scan takes many thousand steps of the statement engine.
+    ASSERT_TRUE(db.exec(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                                       "INSERT INTO tStudents (ID, Name, Family) SELECT i, 'n' || i, 'f' || i FROM n")));
+    const ParsedCondition slow = parseCondition(
+        db.dialect(), QStringLiteral("(ID * ID * 7 + ID) mod 13 >= 0 and (Name like '%n%' or Family like '%f%')"));
+    ASSERT_TRUE(slow.ok) << conditionErrorText(slow).toStdString();
+
+    bool ok = true;
+    RunStatus status = RunStatus::Ok;
+    // A limit already spent: the statement is stopped at the first check.
+    EXPECT_TRUE(runCondition(db, slow, QStringLiteral("ID"), &ok, &status, 0).isEmpty());
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(status, RunStatus::TimedOut);
+
+    // The connection is left as it was: the next search runs in full and writes work again.
+    EXPECT_EQ(runCondition(db, slow, QStringLiteral("ID"), &ok, &status).size(), 3000);
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(status, RunStatus::Ok);
+    EXPECT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET Active = 1 WHERE ID = 1")));
+    // A failure that is not the time limit is not reported as one.
+    ParsedCondition broken = slow;
+    broken.condition.sql = QStringLiteral("NoSuchColumn = 1");
+    EXPECT_TRUE(runCondition(db, broken, QStringLiteral("ID"), &ok, &status).isEmpty());
+    EXPECT_EQ(status, RunStatus::Failed);
+}
+
 } // namespace

@@ -38,7 +38,9 @@
 #include "sessions/ui/shift_window.h"
 #include "users/ui/user_dialogs.h"
 #include "splash_dialog.h"
+#include "students/ui/fee_page_dialog.h"
 #include "students/ui/quick_search_dialog.h"
+#include "students/ui/status_page_window.h"
 #include "students/ui/student_edit_dialog.h"
 #include "students/ui/student_table_window.h"
 #include "users/permissions.h"
@@ -648,6 +650,35 @@ void CZorvandApp::buildCommands()
         EmployeePaymentDialog payment(*m_main, m_prompter, id, m_frame);
         payment.exec();
     });
+
+    // The student's status page (right 3) of the students' page row or from a search, the
+    // per-class fees (right 141), and the status page and record as the board and the daily
+    // book open them.
+    f->bind(QStringLiteral("students.status"), [this] {
+        int id = 0;
+        if (auto *page = studentsPage(); page && page->currentRow()) {
+            id = page->currentRow()->id;
+        } else {
+            students::ui::QuickSearchDialog search(*m_main, m_frame);
+            if (search.exec() != QDialog::Accepted || search.chosenId() == 0)
+                return;
+            id = search.chosenId();
+        }
+        students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, m_frame);
+    });
+    f->bind(QStringLiteral("students.fees"), [this] {
+        students::ui::FeePageDialog dialog(m_prompter, m_frame);
+        dialog.exec();
+    });
+    sessions::commands::setStudentWindows(
+        [this](QWidget *parent, int id) {
+            if (users::require(3, m_prompter))
+                students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, parent);
+        },
+        [this](QWidget *parent, int id) {
+            if (users::require(5, m_prompter))
+                students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, id, parent);
+        });
 
     m_frame->optionPanel()->setPanelPage(0, false);
 }

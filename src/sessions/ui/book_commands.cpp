@@ -25,6 +25,16 @@
 namespace sessions::commands {
 
 namespace {
+StudentWindowOpener &statusPageOpener()
+{
+    static StudentWindowOpener opener;
+    return opener;
+}
+StudentWindowOpener &recordOpener()
+{
+    static StudentWindowOpener opener;
+    return opener;
+}
 std::function<void(QWidget *, int)> &educatorRecordOpener()
 {
     static std::function<void(QWidget *, int)> opener;
@@ -37,12 +47,19 @@ void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)
     educatorRecordOpener() = std::move(opener);
 }
 
+void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record)
+{
+    statusPageOpener() = std::move(statusPage);
+    recordOpener() = std::move(record);
+}
+
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 {
     if (educatorRecordOpener())
         board.setEducatorOpener([](QWidget *parent, int educatorId, int, int) {
             educatorRecordOpener()(parent, educatorId);
         });
+    board.setStudentStatusOpener(statusPageOpener());
     board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
     board.setStudentSessionsOpener([&db, &prompter](QWidget *parent, int studentId) {
         ActiveStudent student;
@@ -56,6 +73,8 @@ void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
 {
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
+    window.setStatusPageOpener(statusPageOpener());
+    window.setStudentRecordOpener(recordOpener());
     window.setProgrammeOpener([&db, &prompter](QWidget *p, int date) {
         showDailyProgramme(db, prompter, p, date);
     });

@@ -9,8 +9,13 @@ class QWidget;
 // The session windows of the daily book and the session lists as the main window opens them.
 namespace sessions::commands {
 
-// Gives a board the windows it opens (the session-code dialog, the student's session list, and
-// the educator's record once the main window has named it).
+// The student windows of another part that the board (F6) and the daily book open: the status
+// page and the student's record. Set once by the program; unset, those commands do nothing.
+using StudentWindowOpener = std::function<void(QWidget *parent, int studentId)>;
+void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record);
+
+// Gives a board the windows it opens (the session-code dialog, the student's session list,
+// the status page and the educator's record once the main window has named them).
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter);
 // The educator's record every board prepared from now on opens with F12.
 void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener);

@@ -14,6 +14,7 @@
 #include "advanced_search_dialog.h"
 #include "info_view_dialog.h"
 #include "quick_search_dialog.h"
+#include "status_page_window.h"
 #include "student_edit_dialog.h"
 #include "students/student_classes.h"
 #include "users/permissions.h"
@@ -197,6 +198,17 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     button("registerButton", QStringLiteral("ثبت نام"), [this] { registerStudent(); });
     button("editButton", QStringLiteral("تغییر"), [this] { editStudent(); });
     button("infoButton", QStringLiteral("مشخصات"), [this] { showInfo(); });
+    // A double click (or "وضعیت") opens the student's status page (right 3).
+    const auto showStatus = [this] {
+        const StudentListRow *row = currentRow();
+        if (!row || !users::require(3, m_prompter))
+            return;
+        const int id = row->id;
+        StatusPageWindow::open(m_main, m_archive, m_prompter, id, this);
+        requery();
+        selectCode(id);
+    };
+    button("statusButton", QStringLiteral("وضعیت"), showStatus);
     button("quickSearchButton", QStringLiteral("جستجو"), [this] { quickSearch(); });
     button("reportButton", QStringLiteral("نمایش گزارش"), [this] { report(); });
     button("jumpButton", QStringLiteral("پرش"), [this] { jump(); });
@@ -230,7 +242,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
         if (!m_quiet && m_period->currentIndex() == int(Period::Dates))
             m_typing.start();
     });
-    connect(m_view, &QTableView::doubleClicked, this, [this] { editStudent(); });
+    connect(m_view, &QTableView::doubleClicked, this, showStatus);
     auto *refresh = new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this);
     connect(refresh, &QShortcut::activated, this, [this] { requery(); });
     auto *reportKey = new QShortcut(QKeySequence(QStringLiteral("Ctrl+F2")), this);
@@ -266,16 +278,19 @@ void StudentTableWindow::requery()
     const StudentListRow *current = currentRow();
     const qint64 key = current ? current->key : 0;
     bool ok = false;
+    RunStatus status = RunStatus::Ok;
     Condition condition = tableCondition(m_main.dialect(), filter(), SolarDate::TodayValue());
     if (m_advanced.ok) {
         ParsedCondition combined = m_advanced;
         combined.condition.sql = condition.sql + QStringLiteral(" AND ") + m_advanced.condition.sql;
         combined.condition.params = condition.params + m_advanced.condition.params;
-        m_model->setRows(m_main, runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok));
+        m_model->setRows(m_main, runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok, &status));
     } else {
         ok = m_model->load(m_main, condition, tableOrder(m_sort->currentIndex()));
     }
-    if (!ok)
+    if (!ok && status == RunStatus::TimedOut)
+        m_prompter.showText(conditionTimedOutText(), texts::TitleAlert, Icon::Exclamation);
+    else if (!ok)
         m_prompter.databaseError();
     m_count->setText(QStringLiteral("تعداد هنرجویان نمایش یافته: %1      نوع نمایش: %2")
                          .arg(m_model->rowCount())
