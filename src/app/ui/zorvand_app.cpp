@@ -17,6 +17,8 @@
 #include "calendar/ui/holiday_dialog.h"
 #include "calendar/ui/month_calendar_dialog.h"
 #include "data/tables.h"
+#include "backup/archive_move.h"
+#include "backup/ui/backup_commands.h"
 #include "first_supervisor_dialog.h"
 #include "main_frame.h"
 #include "sessions/ui/book_commands.h"
@@ -164,6 +166,8 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     m_archive = std::make_unique<Database>();
     if (!openDatabases(profile))
         return false;
+    // Moves between the databases that a crash interrupted are finished or undone.
+    backup::recoverMoves(*m_main, *m_archive);
     Database::setMain(m_main.get());
     Database::setArchive(m_archive.get());
 
@@ -237,12 +241,8 @@ void CZorvandApp::showSplash()
 
 bool CZorvandApp::confirmClose()
 {
-    int backupOnExit = 0;
-    if (RegistryKey().readDword(QStringLiteral("BackupOnExit"), backupOnExit) && backupOnExit != 0) {
-        if (m_prompter.show(14133, texts::TitleQuestion, Icon::Question, Buttons::YesNo) == Answer::Yes) {
-            // The backup runs here once the backup window exists.
-        }
-    }
+    if (m_main && m_archive && m_main->isOpen())
+        backup::ui::backupOnExit(*m_main, *m_archive, m_prompter);
     if (m_view)
         m_view->closeTables();
     return true;
@@ -463,6 +463,26 @@ void CZorvandApp::buildCommands()
         sessions::commands::prepareBoard(board, *m_main, m_prompter);
         board.exec();
     });
+
+    // Backup, restore and the archive, at the head of the system menu.
+    {
+        QMenu *systemMenu = m_frame->menu(QStringLiteral("سیستم"));
+        QAction *first = systemMenu->actions().value(0);
+        auto atHead = [&](QAction *a) {
+            systemMenu->removeAction(a);
+            systemMenu->insertAction(first, a);
+        };
+        atHead(m_frame->addCommand(systemMenu, QStringLiteral("پشتیبان گیری ..."), QKeySequence(), 143,
+                                   [this] { backup::ui::runBackup(*m_main, *m_archive, m_prompter); }, true));
+        atHead(m_frame->addCommand(systemMenu, QStringLiteral("بازیابی اطلاعات از نسخه پشتیبان"), QKeySequence(), -1,
+                                   [this] { backup::ui::showRestoreNote(m_prompter); }));
+        atHead(m_frame->addCommand(systemMenu, QStringLiteral("بایگانی"), QKeySequence(), 144, [this] {
+            backup::ui::ArchiveWindow window(*m_main, *m_archive, m_prompter, m_frame);
+            window.exec();
+        }, true));
+        if (first)
+            systemMenu->insertSeparator(first);
+    }
 }
 
 CZorvandApp::LoginOutcome CZorvandApp::defaultLogin(bool relogin)
