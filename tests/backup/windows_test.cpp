@@ -4,10 +4,12 @@
 #include "app/settings.h"
 #include "backup/ui/backup_commands.h"
 #include "data/tables.h"
+#include "students/ui/student_table_window.h"
 #include "users/permissions.h"
 
 #include <QDir>
 #include <QFile>
+#include <QPushButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <initializer_list>
@@ -133,6 +135,37 @@ TEST_F(BackupWindows, ArchiveWindowSearchesAndMovesTheChosenStudentBack)
     window.search(QString());
     EXPECT_EQ(window.rowCount(), 2);
     EXPECT_FALSE(window.jumpTo(8001));
+}
+
+// The student table's command moves the chosen student (by code) and reloads; a debtor is asked.
+TEST_F(BackupWindows, StudentTableMovesTheChosenStudentToTheArchive)
+{
+    ZV_OPEN_PAIR(pair, Backend::Sqlite);
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    logIn(main);
+    ASSERT_TRUE(pair.addStudent(main, 1001));
+    ASSERT_TRUE(pair.addStudent(main, 1002, true));
+    ASSERT_TRUE(main.exec(QStringLiteral("UPDATE tStudents SET Active = 1")));
+    ScriptedPrompter prompter({Answer::No});
+    students::ui::StudentTableWindow table(main, &archive, prompter);
+    ASSERT_EQ(table.rowCount(), 2);
+    auto *command = table.findChild<QPushButton *>(QStringLiteral("archiveButton"));
+    ASSERT_NE(command, nullptr);
+
+    ASSERT_TRUE(table.selectCode(1002));
+    command->click();
+    EXPECT_EQ(prompter.ids(), QList<int>{15001}) << "the debtor is asked, and No keeps him";
+    EXPECT_EQ(pair.count(main, 1002), 1);
+
+    ASSERT_TRUE(table.selectCode(1001));
+    table.show();
+    table.grab().save(QStringLiteral("/tmp/bk-student-table.png"));
+    command->click();
+    EXPECT_EQ(pair.count(main, 1001), 0);
+    EXPECT_EQ(pair.count(archive, 1001), 1);
+    EXPECT_EQ(table.rowCount(), 1);
+    EXPECT_FALSE(table.selectCode(1001));
 }
 
 } // namespace
