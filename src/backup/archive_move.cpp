@@ -140,6 +140,8 @@ bool settle(Database &main, Database &archive, int id)
     }
     // Otherwise the move never reached the other database (or the student is in one database
     // only already): the journal row alone goes.
+    if (!stepDone(Direction(direction), 3))
+        return false;
     return main.exec(QStringLiteral("DELETE FROM zArchiveMove WHERE StudentID = ?"), {id}) && tx.commit();
 }
 

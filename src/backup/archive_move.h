@@ -74,8 +74,9 @@ bool archivedStudents(Database &archive, const QString &search, QList<ArchivedSt
 // A student row as both databases hold it, in the main table's column order; empty when absent.
 QVariantList readStudent(Database &db, int studentId, bool *failed = nullptr);
 
-// For fault tests: called after each committed step of a move (1, 2); returning false stops the
-// move there, as a crash would. Empty by default.
+// For fault tests: called after step 1 committed (1), after the archive got the row (2, to the
+// archive only) and in the last step after the other database changed but before the main one
+// commits (3); returning false stops the move there, as a crash would. Empty by default.
 using StepHook = std::function<bool(Direction, int step)>;
 void setStepHook(StepHook hook);
 

@@ -172,7 +172,9 @@ TEST_P(ArchiveMove, JournalIsSettledAfterAFailureAtEachStep)
     } cases[] = {
         {Direction::ToArchive, 1, false},  // only the journal was written: undone
         {Direction::ToArchive, 2, true},   // the archive has the row: finished
+        {Direction::ToArchive, 3, true},   // the archive written, the main row not yet gone
         {Direction::FromArchive, 1, false}, // the main row and the journal: finished
+        {Direction::FromArchive, 3, false}, // the archive row gone, the journal not yet
     };
     ZV_OPEN_PAIR(pair, GetParam());
     Database &main = pair.main.db();
