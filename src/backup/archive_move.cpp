@@ -205,8 +205,12 @@ Check checkToArchive(Database &main, Database &archive, int id, Prompter &prompt
     }
     if (!settings::flag(QStringLiteral("MoveDebitStdToArchive"))) {
         const bool debtor = isDebtor(main, id, today, &failed);
-        if (failed)
-            return Check::Failed;
+        if (failed) {
+            // The student may have gone meanwhile (another workstation moved him first).
+            bool readFailed = false;
+            return readRow(main, id, false, &readFailed).isEmpty() && !readFailed ? Check::NotFound
+                                                                                 : Check::Failed;
+        }
         if (debtor) {
             if (rule == DebtorRule::Refuse) {
                 prompter.showText(texts::get(14175).replace(QStringLiteral("STD"), label(row) + QLatin1Char('\n')),
