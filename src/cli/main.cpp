@@ -1,4 +1,5 @@
 // zorvand-admin: the command-line tool for administrators and scripts.
+#include "backup_command.h"
 #include "balance_command.h"
 #include "date_command.h"
 #include "payslip_command.h"
@@ -40,6 +41,12 @@ const char *const kUsage =
     "  payslip [--home DIR] --educator ID --month YYYY/MM\n"
     "        print an educator's month (hours, work value, carry-over, payable, debt), one\n"
     "        \"name value\" pair a line\n"
+    "  backup [--home DIR] [--to FOLDER]\n"
+    "        back up the main and archive databases (default FOLDER: the school's backup folder);\n"
+    "        prints each file written, exit 0 only when every one was written and checked\n"
+    "  restore [--home DIR] [--from FILE_OR_FOLDER]\n"
+    "        replace the school's databases with a backup pair (a file of the pair, or the newest\n"
+    "        pair of a folder; default: the backup folder); refused while the school is in use\n"
     "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
     "  date months YEAR    print the twelve month lengths of a solar year\n"
     "  template pack IN.html OUT.etf | template unpack IN.etf\n";
@@ -144,6 +151,10 @@ int main(int argc, char **argv)
         return runBalance(args, out, err);
     if (command == QLatin1String("payslip"))
         return runPayslip(args, out, err);
+    if (command == QLatin1String("backup"))
+        return runBackup(args, out, err);
+    if (command == QLatin1String("restore"))
+        return runRestore(args, out, err);
 
     if (command == QLatin1String("init")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();

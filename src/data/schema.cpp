@@ -29,6 +29,7 @@ const Table tCars{"tCars", {ZV_COLUMNS_tCars(ZV_SCHEMA_COLUMN)}};
 const Table tStdTheoSession{"tStdTheoSession", {ZV_COLUMNS_tStdTheoSession(ZV_SCHEMA_COLUMN)}};
 const Table tExcList{"tExcList", {ZV_COLUMNS_tExcList(ZV_SCHEMA_COLUMN)}};
 const Table tTheoList{"tTheoList", {ZV_COLUMNS_tTheoList(ZV_SCHEMA_COLUMN)}};
+const Table zArchiveMove{"zArchiveMove", {ZV_COLUMNS_zArchiveMove(ZV_SCHEMA_COLUMN)}};
 } // namespace
 
 bool Table::hasId() const
@@ -50,7 +51,7 @@ const std::vector<const Table *> &mainTables()
         &tStudents,   &tEducators,      &tUsers,    &tTimeSheet, &tEduWorkTime,
         &tHolydays,   &tAccounting,     &tEmployees, &tMeetTime, &tPhoneBook,
         &tEduSalary,  &tTheorySession,  &tWorkGroup, &tSetting,  &tCars,
-        &tStdTheoSession, &tExcList,    &tTheoList};
+        &tStdTheoSession, &tExcList,    &tTheoList, &zArchiveMove};
     return all;
 }
 
@@ -103,6 +104,8 @@ const std::vector<Index> &indexes(bool main)
         {"ix_worktime_edu", "tEduWorkTime", "EducatorID, Year, Month", false},
         {"ix_worktime_month", "tEduWorkTime", "Year, Month", false},
         {"ix_stdtheo_student", "tStdTheoSession", "StudentID", false},
+        // One move at a time for a student.
+        {"ux_archivemove_student", "zArchiveMove", "StudentID", true},
     };
     // Largest ID + 1 stays cheap on every other table that numbers its rows.
     static const std::vector<Index> all = [] {

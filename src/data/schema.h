@@ -25,7 +25,8 @@ constexpr const char *kRowKey = "zkey";
 constexpr int kTextLength = 255;
 constexpr int kVersion = 3; // schema version written by this program
 
-// The tables of the main database, in the order the main view opens them.
+// The tables of the main database, in the order the main view opens them, then the journal of
+// archive moves.
 const std::vector<const Table *> &mainTables();
 // The archive database holds tStudents only, bound in the archive's order.
 const Table &archiveStudents();

@@ -120,3 +120,7 @@
     X(AlertTime, Long, 0) X(AlertDate, Long, 0) X(Active, Bool, 0)
 
 #define ZV_COLUMNS_tSetting(X) X(ID, Long, 0) X(Name, Text, 0) X(intValue, Long, 0) X(strValue, Text, 0)
+
+// The journal of moves between the main and the archive database (one row a student while a move
+// is under way): Direction 1 to the archive, 2 back from it.
+#define ZV_COLUMNS_zArchiveMove(X) X(StudentID, Long, 0) X(Direction, Byte, 0)

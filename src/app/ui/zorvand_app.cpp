@@ -22,6 +22,8 @@
 #include "calendar/ui/holiday_dialog.h"
 #include "calendar/ui/month_calendar_dialog.h"
 #include "data/tables.h"
+#include "backup/archive_move.h"
+#include "backup/ui/backup_commands.h"
 #include "first_supervisor_dialog.h"
 #include "main_frame.h"
 #include "sessions/ui/book_commands.h"
@@ -187,6 +189,8 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     m_archive = std::make_unique<Database>();
     if (!openDatabases(profile))
         return false;
+    // Moves between the databases that a crash interrupted are finished or undone.
+    backup::recoverMoves(*m_main, *m_archive);
     Database::setMain(m_main.get());
     Database::setArchive(m_archive.get());
 
@@ -278,12 +282,8 @@ void CZorvandApp::showSplash()
 
 bool CZorvandApp::confirmClose()
 {
-    int backupOnExit = 0;
-    if (RegistryKey().readDword(QStringLiteral("BackupOnExit"), backupOnExit) && backupOnExit != 0) {
-        if (m_prompter.show(14133, texts::TitleQuestion, Icon::Question, Buttons::YesNo) == Answer::Yes) {
-            // The backup runs here once the backup window exists.
-        }
-    }
+    if (m_main && m_archive && m_main->isOpen())
+        backup::ui::backupOnExit(*m_main, *m_archive, m_prompter);
     if (m_view)
         m_view->closeTables();
     return true;
@@ -679,6 +679,14 @@ void CZorvandApp::buildCommands()
             if (users::require(5, m_prompter))
                 students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, id, parent);
         });
+
+    // Backup, the restore note and the archive.
+    f->bind(QStringLiteral("file.backup"), [this] { backup::ui::runBackup(*m_main, *m_archive, m_prompter); });
+    f->bind(QStringLiteral("file.restore"), [this] { backup::ui::showRestoreNote(m_prompter); });
+    f->bind(QStringLiteral("file.archive"), [this] {
+        backup::ui::ArchiveWindow window(*m_main, *m_archive, m_prompter, m_frame);
+        window.exec();
+    });
 
     m_frame->optionPanel()->setPanelPage(0, false);
 }

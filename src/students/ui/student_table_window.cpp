@@ -26,6 +26,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
+
+#include "backup/ui/backup_commands.h"
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -249,6 +251,24 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     connect(reportKey, &QShortcut::activated, this, [this] { report(); });
     auto *jumpKey = new QShortcut(QKeySequence(QStringLiteral("F9")), this);
     connect(jumpKey, &QShortcut::activated, this, [this] { jump(); });
+    // The chosen students to the archive (Ctrl+F), by their codes.
+    auto toArchive = [this] {
+        QList<int> ids;
+        for (const QModelIndex &i : m_view->selectionModel()->selectedRows())
+            if (const StudentListRow *r = m_model->rowAt(i))
+                ids << r->id;
+        if (ids.isEmpty() && currentRow())
+            ids << currentRow()->id;
+        if (m_archive && backup::ui::moveChosenToArchive(m_main, *m_archive, ids, m_prompter))
+            requery();
+    };
+    auto *archiveButton = new QPushButton(QStringLiteral("انتقال به بایگانی"), this);
+    archiveButton->setObjectName(QStringLiteral("archiveButton"));
+    archiveButton->setAutoDefault(false);
+    archiveButton->setToolTip(QStringLiteral("انتقال هنرجویان انتخاب شده به بایگانی\nCtrl+F (ب)"));
+    buttons->insertWidget(buttons->count() - 2, archiveButton);
+    connect(archiveButton, &QPushButton::clicked, this, toArchive);
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+F")), this), &QShortcut::activated, this, toArchive);
 
     const int view = int(settings::number(QStringLiteral("StudentTableViewType")));
     m_viewType->setCurrentIndex(view >= 0 && view < int(View::Special) ? view : 0);

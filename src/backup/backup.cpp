@@ -1,0 +1,510 @@
+#include "backup.h"
+
+#include "app/clock.h"
+#include "app/school_lock.h"
+#include "archive_move.h"
+#include "data/database.h"
+#include "data/schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSqlQuery>
+#include <QStandardPaths>
+#include <filesystem>
+#include <system_error>
+
+namespace backup {
+
+namespace {
+
+std::filesystem::path fsPath(const QString &file)
+{
+#ifdef Q_OS_WIN
+    return std::filesystem::path(file.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(file).toStdString());
+#endif
+}
+
+// Renames over an existing file in one step (the old file stays until the new one is in place).
+bool replaceFile(const QString &from, const QString &to, QString *error)
+{
+    std::error_code ec;
+    std::filesystem::rename(fsPath(from), fsPath(to), ec);
+    if (ec && error)
+        *error = QStringLiteral("cannot rename %1 to %2: %3").arg(from, to, QString::fromStdString(ec.message()));
+    return !ec;
+}
+
+bool removeIfPresent(const QString &file)
+{
+    return !QFileInfo::exists(file) || QFile::remove(file);
+}
+
+// Connection values of an open server database, for the PostgreSQL tools.
+struct ServerTarget {
+    QString host;
+    int port = 5432;
+    QString dbname;
+    QString user;
+    QString password;
+};
+
+ServerTarget targetOf(const Database &db)
+{
+    const QSqlDatabase h = db.handle();
+    return {h.hostName(), h.port() > 0 ? h.port() : 5432, h.databaseName(), h.userName(), h.password()};
+}
+
+// Runs a PostgreSQL tool; the password reaches it through its environment only.
+bool runTool(const QString &program, const QStringList &args, const QString &password,
+             QByteArray *output, QString *error)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("PGPASSWORD"));
+    if (!password.isEmpty())
+        env.insert(QStringLiteral("PGPASSWORD"), password);
+    env.insert(QStringLiteral("PGCONNECT_TIMEOUT"), QStringLiteral("10"));
+    p.setProcessEnvironment(env);
+    p.setProgram(program);
+    p.setArguments(args);
+    p.start();
+    if (!p.waitForStarted()) {
+        *error = QStringLiteral("cannot start %1: %2").arg(program, p.errorString());
+        return false;
+    }
+    p.closeWriteChannel();
+    p.waitForFinished(-1);
+    if (output)
+        *output = p.readAllStandardOutput();
+    if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        *error = QStringLiteral("%1 failed (%2): %3")
+                     .arg(QFileInfo(program).fileName())
+                     .arg(p.exitCode())
+                     .arg(QString::fromLocal8Bit(p.readAllStandardError()).trimmed());
+        return false;
+    }
+    return true;
+}
+
+QStringList connectArgs(const ServerTarget &t)
+{
+    return {QStringLiteral("--host=%1").arg(t.host), QStringLiteral("--port=%1").arg(t.port),
+            QStringLiteral("--username=%1").arg(t.user), QStringLiteral("--no-password")};
+}
+
+int toolMajor(const QString &program, QString *text)
+{
+    QByteArray out;
+    QString error;
+    if (!runTool(program, {QStringLiteral("--version")}, QString(), &out, &error))
+        return 0;
+    static const QRegularExpression version(QStringLiteral("(\\d+)(?:\\.(\\d+))?"));
+    const QRegularExpressionMatch m = version.match(QString::fromLocal8Bit(out));
+    if (text)
+        *text = m.hasMatch() ? m.captured(0) : QString();
+    return m.hasMatch() ? m.captured(1).toInt() : 0;
+}
+
+Report fail(Report r, Status status, const QString &file, const QString &error,
+            const QStringList &leftovers = {})
+{
+    for (const QString &f : leftovers)
+        removeIfPresent(f);
+    r.status = status;
+    r.failedFile = file;
+    r.error = error;
+    r.files.clear();
+    return r;
+}
+
+Report backupSqlite(Database &main, Database &archive, const QDir &dir, const BackupNames &names)
+{
+    Report r;
+    const QString files[2] = {dir.filePath(names.main), dir.filePath(names.archive)};
+    const QString temps[2] = {files[0] + QStringLiteral(".part"), files[1] + QStringLiteral(".part")};
+    const QStringList leftovers{temps[0], temps[1]};
+    Database *sources[2] = {&main, &archive};
+    for (int i = 0; i < 2; ++i)
+        if (!removeIfPresent(temps[i]))
+            return fail(r, Status::Failed, files[i], QStringLiteral("cannot remove %1").arg(temps[i]));
+    {
+        // The write lock of the main database stops every move between the databases from
+        // committing a step while the two copies are taken: a move under way is left in the
+        // copied journal, which the restore settles.
+        Database hold;
+        if (!hold.openSqlite(main.location()) || !hold.begin())
+            return fail(r, Status::Failed, files[0], hold.lastError(), leftovers);
+        for (int i = 0; i < 2; ++i) {
+            Database source;
+            if (!source.openSqlite(sources[i]->location())
+                || !source.exec(QStringLiteral("VACUUM INTO ?"), {temps[i]}))
+                return fail(r, Status::Failed, files[i], source.lastError(), leftovers);
+        }
+        hold.rollback();
+    }
+    for (int i = 0; i < 2; ++i) {
+        int version = 0;
+        QString error;
+        if (checkSqliteFile(temps[i], &version, &error) != Status::Done)
+            return fail(r, Status::Failed, files[i], error, leftovers);
+        QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        if (!replaceFile(temps[i], files[i], &error))
+            return fail(r, Status::Failed, files[i], error, leftovers);
+    }
+    r.status = Status::Done;
+    r.files = {files[0], files[1]};
+    return r;
+}
+
+Report backupServer(Database &main, Database &archive, const QDir &dir, const BackupNames &names)
+{
+    Report r;
+    const QString files[2] = {dir.filePath(names.main), dir.filePath(names.archive)};
+    const QString temps[2] = {files[0] + QStringLiteral(".part"), files[1] + QStringLiteral(".part")};
+    const QStringList leftovers{temps[0], temps[1]};
+    const QString dump = postgresTool(QStringLiteral("pg_dump"));
+    const QString list = postgresTool(QStringLiteral("pg_restore"));
+    if (dump.isEmpty() || list.isEmpty())
+        return fail(r, Status::ToolMissing, files[0],
+                    QStringLiteral("%1 not found").arg(dump.isEmpty() ? QStringLiteral("pg_dump") : QStringLiteral("pg_restore")));
+    // pg_dump refuses a server newer than itself; say so before trying.
+    QString toolText;
+    const int tool = toolMajor(dump, &toolText);
+    const int server = main.scalar(QStringLiteral("SHOW server_version_num")).toInt() / 10000;
+    if (tool <= 0)
+        return fail(r, Status::ToolMissing, files[0], QStringLiteral("%1 does not run").arg(dump));
+    if (server > 0 && tool < server) {
+        r = fail(r, Status::ToolTooOld, files[0],
+                 QStringLiteral("pg_dump %1 is older than the server (%2)").arg(toolText).arg(server));
+        r.toolVersion = toolText;
+        r.serverVersion = main.scalar(QStringLiteral("SHOW server_version")).toString();
+        return r;
+    }
+    Database *sources[2] = {&main, &archive};
+    for (int i = 0; i < 2; ++i)
+        if (!removeIfPresent(temps[i]))
+            return fail(r, Status::Failed, files[i], QStringLiteral("cannot remove %1").arg(temps[i]));
+    {
+        // No move runs between the two dumps.
+        BackupGuard guard(main);
+        if (!guard.held())
+            return fail(r, Status::Failed, files[0], main.lastError(), leftovers);
+        for (int i = 0; i < 2; ++i) {
+            const ServerTarget t = targetOf(*sources[i]);
+            QStringList args = connectArgs(t);
+            args << QStringLiteral("--format=custom") << QStringLiteral("--file=%1").arg(temps[i])
+                 << QStringLiteral("--dbname=%1").arg(t.dbname);
+            QString error;
+            if (!runTool(dump, args, t.password, nullptr, &error))
+                return fail(r, Status::Failed, files[i], error, leftovers);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        QByteArray contents;
+        if (!runTool(list, {QStringLiteral("--list"), temps[i]}, QString(), &contents, &error)
+            || !contents.contains("TABLE DATA"))
+            return fail(r, Status::Failed, files[i], error.isEmpty() ? QStringLiteral("empty dump") : error, leftovers);
+        QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        if (!replaceFile(temps[i], files[i], &error))
+            return fail(r, Status::Failed, files[i], error, leftovers);
+    }
+    r.status = Status::Done;
+    r.files = {files[0], files[1]};
+    return r;
+}
+
+// The pair a backup file belongs to, or the newest pair of a folder.
+bool findPair(const QString &from, DatabaseMode mode, QString *mainFile, QString *archiveFile)
+{
+    const QString ext = mode == DatabaseMode::Network ? QStringLiteral("dump") : QStringLiteral("db");
+    static const QRegularExpression name(QStringLiteral("^(velmora|archive)-(\\d+)_(\\d+)_(\\d+)\\.(db|dump)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    const QFileInfo info(from);
+    auto pairOf = [&](const QDir &dir, const QRegularExpressionMatch &m) {
+        const QString day = QStringLiteral("%1_%2_%3.%4").arg(m.captured(2), m.captured(3), m.captured(4), m.captured(5));
+        *mainFile = dir.filePath(QStringLiteral("Velmora-") + day);
+        *archiveFile = dir.filePath(QStringLiteral("Archive-") + day);
+        return QFileInfo(*mainFile).isFile() && QFileInfo(*archiveFile).isFile();
+    };
+    if (info.isFile()) {
+        const QRegularExpressionMatch m = name.match(info.fileName());
+        return m.hasMatch() && m.captured(5).compare(ext, Qt::CaseInsensitive) == 0 && pairOf(info.dir(), m);
+    }
+    if (!info.isDir())
+        return false;
+    const QDir dir(from);
+    qint64 best = -1;
+    QString bestMain, bestArchive;
+    for (const QString &f : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = name.match(f);
+        if (!m.hasMatch() || m.captured(1).compare(QStringLiteral("velmora"), Qt::CaseInsensitive) != 0
+            || m.captured(5).compare(ext, Qt::CaseInsensitive) != 0)
+            continue;
+        const qint64 day = (m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong()) * 100 + m.captured(4).toLongLong();
+        if (day > best && pairOf(dir, m)) {
+            best = day;
+            bestMain = *mainFile;
+            bestArchive = *archiveFile;
+        }
+    }
+    *mainFile = bestMain;
+    *archiveFile = bestArchive;
+    return best >= 0;
+}
+
+QString stamp()
+{
+    const Clock &c = Clock::current();
+    return c.date().toString(QStringLiteral("yyyyMMdd")) + QLatin1Char('-') + c.time().toString(QStringLiteral("HHmmss"));
+}
+
+Report restoreSqlite(const InstallationProfile &profile, const QString &dbFolder, const QString &mainFile,
+                     const QString &archiveFile)
+{
+    Report r;
+    SchoolLock lock(dbFolder);
+    const SchoolLock::Status held = lock.acquire();
+    if (held == SchoolLock::Status::InUse)
+        return fail(r, Status::InUse, QString(), QStringLiteral("the school is in use"));
+    if (held != SchoolLock::Status::Held)
+        return fail(r, Status::Failed, lock.path(), QStringLiteral("cannot take the school's lock"));
+    const QString sources[2] = {mainFile, archiveFile};
+    for (const QString &f : sources) {
+        int version = 0;
+        QString error;
+        const Status s = checkSqliteFile(f, &version, &error);
+        if (s != Status::Done)
+            return fail(r, s, f, error);
+    }
+    const QDir db(dbFolder);
+    const QString targets[2] = {db.filePath(QStringLiteral("velmora.db")), db.filePath(QStringLiteral("archive.db"))};
+    const QString temps[2] = {targets[0] + QStringLiteral(".restoring"), targets[1] + QStringLiteral(".restoring")};
+    const QStringList leftovers{temps[0], temps[1]};
+    for (int i = 0; i < 2; ++i) {
+        if (!removeIfPresent(temps[i]) || !QFile::copy(sources[i], temps[i]))
+            return fail(r, Status::Failed, sources[i], QStringLiteral("cannot copy %1 to %2").arg(sources[i], temps[i]), leftovers);
+        QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    // The current files go aside, their write-ahead logs with them: a stale log next to a restored
+    // file would be replayed into it.
+    const QString aside = db.filePath(QStringLiteral("before-restore-") + stamp());
+    if (!QDir().mkpath(aside))
+        return fail(r, Status::Failed, aside, QStringLiteral("cannot make %1").arg(aside), leftovers);
+    QStringList moved;
+    auto putBack = [&] {
+        for (const QString &name : moved)
+            replaceFile(QDir(aside).filePath(name), db.filePath(name), nullptr);
+    };
+    for (const QString &base : {QStringLiteral("velmora.db"), QStringLiteral("archive.db")}) {
+        for (const QString &suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            const QString name = base + suffix;
+            if (!QFileInfo::exists(db.filePath(name)))
+                continue;
+            QString error;
+            if (!replaceFile(db.filePath(name), QDir(aside).filePath(name), &error)) {
+                putBack();
+                return fail(r, Status::Failed, db.filePath(name), error, leftovers);
+            }
+            moved << name;
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        if (!replaceFile(temps[i], targets[i], &error)) {
+            removeIfPresent(targets[0]);
+            putBack();
+            return fail(r, Status::Failed, targets[i], error, leftovers);
+        }
+    }
+    r.setAside = moved.isEmpty() ? QString() : aside;
+    if (moved.isEmpty())
+        QDir().rmdir(aside);
+    // Opened as the program opens them (an older backup is brought to the current schema), and
+    // a move the backup caught half-way is settled.
+    Database m, a;
+    QString error;
+    InstallationProfile single = profile;
+    single.databaseMode = DatabaseMode::SingleUser;
+    if (!openSchoolDatabases(single, dbFolder, m, a, &error) || !recoverMoves(m, a, &error))
+        return fail(r, Status::Failed, targets[0], error);
+    r.status = Status::Done;
+    r.files = {mainFile, archiveFile};
+    return r;
+}
+
+// The schema version a dump carries (0 when it has none).
+bool dumpVersion(const QString &restore, const QString &file, int *version, QString *error)
+{
+    QByteArray out;
+    if (!runTool(restore, {QStringLiteral("--list"), file}, QString(), &out, error))
+        return false;
+    if (!out.contains("TABLE DATA") || !out.contains("tstudents")) {
+        *error = QStringLiteral("%1 is not a school's dump").arg(file);
+        return false;
+    }
+    *version = 0;
+    if (!out.contains("zschema"))
+        return true;
+    if (!runTool(restore, {QStringLiteral("--data-only"), QStringLiteral("--table=zschema"), QStringLiteral("--file=-"), file},
+                 QString(), &out, error))
+        return false;
+    // COPY public.zschema (version) FROM stdin;\n3\n\.
+    const QList<QByteArray> lines = out.split('\n');
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!lines[i].startsWith("COPY "))
+            continue;
+        for (int j = i + 1; j < lines.size() && lines[j] != "\\."; ++j)
+            *version = qMax(*version, lines[j].trimmed().toInt());
+    }
+    return true;
+}
+
+Report restoreServer(const InstallationProfile &profile, const QString &mainFile, const QString &archiveFile)
+{
+    Report r;
+    const QString restore = postgresTool(QStringLiteral("pg_restore"));
+    if (restore.isEmpty())
+        return fail(r, Status::ToolMissing, mainFile, QStringLiteral("pg_restore not found"));
+    const QString sources[2] = {mainFile, archiveFile};
+    const QString connects[2] = {profile.mainConnect(), profile.archiveConnect()};
+    const Database::Role roles[2] = {Database::Role::Main, Database::Role::Archive};
+    for (const QString &f : sources) {
+        int version = 0;
+        QString error;
+        if (!dumpVersion(restore, f, &version, &error))
+            return fail(r, Status::Damaged, f, error);
+        if (version > schema::kVersion)
+            return fail(r, Status::Newer, f, QStringLiteral("schema %1 is newer than this program's").arg(version));
+    }
+    ServerTarget targets[2];
+    for (int i = 0; i < 2; ++i) {
+        Database db;
+        if (!db.openPostgres(connects[i], roles[i], Database::OpenMode::Create))
+            return fail(r, Status::Failed, sources[i], db.lastError());
+        const QVariant others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                                         "current_database() AND pid <> pg_backend_pid()"));
+        if (!others.isValid())
+            return fail(r, Status::Failed, sources[i], db.lastError());
+        if (others.toInt() > 0)
+            return fail(r, Status::InUse, sources[i], QStringLiteral("%1 is in use").arg(db.location()));
+        targets[i] = targetOf(db);
+    }
+    for (int i = 0; i < 2; ++i) {
+        QStringList args = connectArgs(targets[i]);
+        args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--single-transaction")
+             << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner")
+             << QStringLiteral("--dbname=%1").arg(targets[i].dbname) << sources[i];
+        QString error;
+        if (!runTool(restore, args, targets[i].password, nullptr, &error))
+            return fail(r, Status::Failed, sources[i], error);
+    }
+    Database m, a;
+    QString error;
+    if (!m.openPostgres(connects[0], roles[0]) || !m.ensureSchema(roles[0])
+        || !a.openPostgres(connects[1], roles[1]) || !a.ensureSchema(roles[1])
+        || !recoverMoves(m, a, &error))
+        return fail(r, Status::Failed, sources[0], error.isEmpty() ? m.lastError() + a.lastError() : error);
+    r.status = Status::Done;
+    r.files = {mainFile, archiveFile};
+    return r;
+}
+
+} // namespace
+
+BackupNames backupNames(int solarDate, DatabaseMode mode)
+{
+    const int y = solarDate / 10000, m = solarDate / 100 % 100, d = solarDate % 100;
+    const QString ext = mode == DatabaseMode::Network ? QStringLiteral("dump") : QStringLiteral("db");
+    return {QStringLiteral("Velmora-%1_%2_%3.%4").arg(y).arg(m).arg(d).arg(ext),
+            QStringLiteral("Archive-%1_%2_%3.%4").arg(y).arg(m).arg(d).arg(ext)};
+}
+
+QString postgresTool(const QString &name)
+{
+    const QString only = qEnvironmentVariable("ZORVAND_PG_BIN");
+    if (!only.isEmpty())
+        return QStandardPaths::findExecutable(name, {only});
+    QString found = QStandardPaths::findExecutable(name);
+    if (!found.isEmpty())
+        return found;
+    // Debian keeps the tools of each version in its own folder; the newest serves every server.
+    QDir lib(QStringLiteral("/usr/lib/postgresql"));
+    QStringList versions = lib.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    std::sort(versions.begin(), versions.end(), [](const QString &a, const QString &b) { return a.toInt() > b.toInt(); });
+    for (const QString &v : versions) {
+        found = QStandardPaths::findExecutable(name, {lib.filePath(v + QStringLiteral("/bin"))});
+        if (!found.isEmpty())
+            return found;
+    }
+    return {};
+}
+
+Status checkSqliteFile(const QString &file, int *version, QString *error)
+{
+    *version = 0;
+    if (!QFileInfo(file).isFile()) {
+        *error = QStringLiteral("no file %1").arg(file);
+        return Status::NotFound;
+    }
+    Database db;
+    if (!db.openSqlite(file)) {
+        *error = db.lastError();
+        return Status::Damaged;
+    }
+    const QVariant check = db.scalar(QStringLiteral("PRAGMA quick_check"));
+    if (check.toString() != QLatin1String("ok")) {
+        *error = QStringLiteral("%1 fails its check: %2").arg(file, check.isValid() ? check.toString() : db.lastError());
+        return Status::Damaged;
+    }
+    if (!db.tableExists(QStringLiteral("tStudents"))) {
+        *error = QStringLiteral("%1 is not a school's database").arg(file);
+        return Status::Damaged;
+    }
+    if (db.tableExists(QStringLiteral("zschema")))
+        *version = db.scalar(QStringLiteral("SELECT MAX(version) FROM zschema")).toInt();
+    if (*version > schema::kVersion) {
+        *error = QStringLiteral("%1 has schema %2, newer than this program's").arg(file).arg(*version);
+        return Status::Newer;
+    }
+    return Status::Done;
+}
+
+Report backupSchool(Database &main, Database &archive, const QString &folder, int today,
+                    bool settleMoves)
+{
+    Report r;
+    const BackupNames names = backupNames(today, main.mode());
+    if (!QDir().mkpath(folder))
+        return fail(r, Status::Failed, folder, QStringLiteral("cannot make the folder %1").arg(folder));
+    QString error;
+    if (settleMoves && !recoverMoves(main, archive, &error))
+        return fail(r, Status::Failed, QDir(folder).filePath(names.main), error);
+    const QDir dir(folder);
+    return main.mode() == DatabaseMode::Network ? backupServer(main, archive, dir, names)
+                                                : backupSqlite(main, archive, dir, names);
+}
+
+Report restoreSchool(const InstallationProfile &profile, const QString &databaseFolder, const QString &from)
+{
+    Report r;
+    QString mainFile, archiveFile;
+    if (!findPair(from, profile.databaseMode, &mainFile, &archiveFile))
+        return fail(r, Status::NotFound, from, QStringLiteral("no backup pair in %1").arg(from));
+    return profile.databaseMode == DatabaseMode::Network ? restoreServer(profile, mainFile, archiveFile)
+                                                         : restoreSqlite(profile, databaseFolder, mainFile, archiveFile);
+}
+
+} // namespace backup

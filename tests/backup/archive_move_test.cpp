@@ -1,0 +1,306 @@
+// Moving students between the main database and the archive, on both engines: every column kept,
+// the debt question from the live balance, the journal settled after a failure at each step, and
+// two workstations moving the same student.
+#include "backup_fixture.h"
+
+#include "app/settings.h"
+
+#include <QThread>
+
+using backup::Direction;
+using backup::MoveResult;
+
+namespace {
+
+class ArchiveMove : public ::testing::TestWithParam<Backend>
+{
+protected:
+    void TearDown() override
+    {
+        backup::setStepHook({});
+        settings::setNumber(QStringLiteral("MoveDebitStdToArchive"), 0);
+    }
+};
+
+TEST_P(ArchiveMove, StudentGoesAndComesBackWithEveryColumn)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    ASSERT_TRUE(pair.addStudent(main, 1001));
+    ASSERT_TRUE(pair.addStudent(main, 1002));
+    const QStringList before = asText(pair.row(main, 1001));
+
+    ScriptedPrompter prompter({Answer::Yes});
+    EXPECT_EQ(backup::moveToArchive(main, archive, 1001, prompter, kToday), MoveResult::Moved);
+    EXPECT_TRUE(prompter.ids().isEmpty()) << "a student without debt moves without a question";
+    EXPECT_EQ(pair.count(main, 1001), 0);
+    EXPECT_EQ(asText(pair.row(archive, 1001)), before);
+    EXPECT_EQ(pair.count(main, 1002), 1) << "only the chosen student moves";
+
+    EXPECT_EQ(backup::moveFromArchive(main, archive, 1001, prompter), MoveResult::Moved);
+    EXPECT_EQ(prompter.ids(), QList<int>{14132});
+    EXPECT_EQ(pair.count(archive, 1001), 0);
+    EXPECT_EQ(asText(pair.row(main, 1001)), before);
+    EXPECT_EQ(pair.journalRows(), 0);
+
+    // No is an answer: the student stays in the archive.
+    ASSERT_EQ(backup::moveToArchive(main, archive, 1001, prompter, kToday), MoveResult::Moved);
+    ScriptedPrompter no({Answer::No});
+    EXPECT_EQ(backup::moveFromArchive(main, archive, 1001, no), MoveResult::Cancelled);
+    EXPECT_EQ(pair.count(archive, 1001), 1);
+    EXPECT_EQ(pair.count(main, 1001), 0);
+
+    // A student no longer there is said to be missing, not moved.
+    ScriptedPrompter gone;
+    EXPECT_EQ(backup::moveToArchive(main, archive, 1001, gone, kToday), MoveResult::NotFound);
+    EXPECT_EQ(gone.ids(), QList<int>{14129});
+}
+
+// The debt is the live balance (one past session unpaid), not the stored Debit.
+TEST_P(ArchiveMove, DebtorIsAskedOrRefusedUnlessTheSettingAllows)
+{
+    struct Case {
+        const char *what;
+        bool debtor;
+        int setting;
+        backup::DebtorRule rule;
+        Answer answer;
+        MoveResult result;
+        QList<int> ids;
+    } cases[] = {
+        {"stored Debit 500 but nothing owed", false, 0, backup::DebtorRule::Ask, Answer::No, MoveResult::Moved, {}},
+        {"debtor answered No", true, 0, backup::DebtorRule::Ask, Answer::No, MoveResult::Cancelled, {15001}},
+        {"debtor answered Yes", true, 0, backup::DebtorRule::Ask, Answer::Yes, MoveResult::Moved, {15001}},
+        {"debtor refused", true, 0, backup::DebtorRule::Refuse, Answer::Yes, MoveResult::Refused, {14175}},
+        {"debtors allowed", true, 1, backup::DebtorRule::Refuse, Answer::No, MoveResult::Moved, {}},
+    };
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    int id = 2000;
+    for (const Case &c : cases) {
+        ++id;
+        ASSERT_TRUE(pair.addStudent(main, id, c.debtor));
+        settings::setNumber(QStringLiteral("MoveDebitStdToArchive"), c.setting);
+        ScriptedPrompter prompter({c.answer});
+        EXPECT_EQ(backup::moveToArchive(main, archive, id, prompter, kToday, c.rule), c.result) << c.what;
+        EXPECT_EQ(prompter.ids(), c.ids) << c.what;
+        const bool moved = c.result == MoveResult::Moved;
+        EXPECT_EQ(pair.count(main, id), moved ? 0 : 1) << c.what;
+        EXPECT_EQ(pair.count(archive, id), moved ? 1 : 0) << c.what;
+        if (!prompter.shown().isEmpty() && c.debtor) {
+            // The student's label replaces STD.
+            EXPECT_TRUE(prompter.shown().first().text.startsWith(QStringLiteral("[%1] (%2) ").arg(c.ids.first()).arg(id)))
+                << prompter.shown().first().text.toStdString();
+            EXPECT_FALSE(prompter.shown().first().text.contains(QStringLiteral("STD")));
+        }
+    }
+}
+
+// A batch checks every student before moving any: one refused debtor keeps them all; asked
+// debtors answered No stay, the others go.
+TEST_P(ArchiveMove, BatchChecksEveryStudentFirst)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    ASSERT_TRUE(pair.addStudent(main, 3001));
+    ASSERT_TRUE(pair.addStudent(main, 3002, true));
+    ASSERT_TRUE(pair.addStudent(main, 3003));
+
+    ScriptedPrompter refuse;
+    const backup::BatchOutcome refused =
+        backup::moveAllToArchive(main, archive, {3001, 3002, 3003}, refuse, kToday, backup::DebtorRule::Refuse);
+    EXPECT_EQ(refused.result, MoveResult::Refused);
+    EXPECT_TRUE(refused.moved.isEmpty());
+    EXPECT_EQ(refuse.ids(), QList<int>{14175});
+    for (int id : {3001, 3002, 3003})
+        EXPECT_EQ(pair.count(main, id), 1) << id;
+
+    ScriptedPrompter ask({Answer::No});
+    const backup::BatchOutcome asked =
+        backup::moveAllToArchive(main, archive, {3001, 3002, 3003, 3999}, ask, kToday, backup::DebtorRule::Ask);
+    EXPECT_EQ(asked.result, MoveResult::Moved);
+    EXPECT_EQ(asked.moved, (QList<int>{3001, 3003}));
+    EXPECT_EQ(asked.skipped, (QList<int>{3002, 3999}));
+    EXPECT_EQ(pair.count(main, 3002), 1);
+    EXPECT_EQ(pair.count(archive, 3001) + pair.count(archive, 3003), 2);
+}
+
+TEST_P(ArchiveMove, ArchiveCopyIsNeverDuplicatedNorOverwritten)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    // A copy an older program left behind, identical to the student: the move completes it.
+    ASSERT_TRUE(pair.addStudent(main, 4001));
+    ASSERT_TRUE(pair.addStudent(archive, 4001));
+    ScriptedPrompter prompter;
+    EXPECT_EQ(backup::moveToArchive(main, archive, 4001, prompter, kToday), MoveResult::Moved);
+    EXPECT_EQ(pair.count(archive, 4001), 1);
+    EXPECT_EQ(pair.count(main, 4001), 0);
+
+    // A different archived student under the same code: refused, both left alone.
+    ASSERT_TRUE(pair.addStudent(main, 4002));
+    QVariantList other = fullStudent(4002);
+    other[1] = QStringLiteral("دیگری");
+    ASSERT_TRUE(archive.exec(studentInsert(), other));
+    ScriptedPrompter refused;
+    EXPECT_EQ(backup::moveToArchive(main, archive, 4002, refused, kToday), MoveResult::Refused);
+    EXPECT_EQ(refused.ids(), QList<int>{14134});
+    EXPECT_EQ(pair.count(main, 4002), 1);
+    EXPECT_EQ(pair.row(archive, 4002).value(1).toString(), QStringLiteral("دیگری"));
+
+    // Back from the archive while the code is taken in the main database: 14131, nothing moves.
+    ScriptedPrompter back({Answer::Yes});
+    EXPECT_EQ(backup::moveFromArchive(main, archive, 4002, back), MoveResult::Refused);
+    EXPECT_EQ(back.ids(), (QList<int>{14132, 14131}));
+    EXPECT_EQ(pair.count(main, 4002), 1);
+    EXPECT_EQ(pair.count(archive, 4002), 1);
+    EXPECT_EQ(pair.journalRows(), 0);
+}
+
+// A crash after each committed step (the hook stops the move as a kill would), then the recovery
+// pass: the student is in exactly one database with every column, and the journal is empty.
+TEST_P(ArchiveMove, JournalIsSettledAfterAFailureAtEachStep)
+{
+    struct Case {
+        Direction direction;
+        int step;
+        bool endsInArchive;
+    } cases[] = {
+        {Direction::ToArchive, 1, false},  // only the journal was written: undone
+        {Direction::ToArchive, 2, true},   // the archive has the row: finished
+        {Direction::ToArchive, 3, true},   // the archive written, the main row not yet gone
+        {Direction::FromArchive, 1, false}, // the main row and the journal: finished
+        {Direction::FromArchive, 3, false}, // the archive row gone, the journal not yet
+    };
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    int id = 5000;
+    for (const Case &c : cases) {
+        ++id;
+        const QString what = QStringLiteral("direction %1 step %2").arg(int(c.direction)).arg(c.step);
+        ASSERT_TRUE(pair.addStudent(c.direction == Direction::ToArchive ? main : archive, id));
+        const QStringList before = asText(pair.row(c.direction == Direction::ToArchive ? main : archive, id));
+        backup::setStepHook([&](Direction d, int step) { return !(d == c.direction && step == c.step); });
+        ScriptedPrompter prompter({Answer::Yes});
+        const MoveResult r = c.direction == Direction::ToArchive
+                                 ? backup::moveToArchive(main, archive, id, prompter, kToday)
+                                 : backup::moveFromArchive(main, archive, id, prompter);
+        backup::setStepHook({});
+        ASSERT_EQ(r, MoveResult::Failed) << what.toStdString();
+        ASSERT_EQ(pair.journalRows(), 1) << what.toStdString();
+
+        // Another workstation's recovery (a new connection, as after a restart).
+        std::unique_ptr<Database> main2 = pair.main.connectAgain();
+        std::unique_ptr<Database> archive2 = pair.archive.connectAgain();
+        QString error;
+        ASSERT_TRUE(backup::recoverMoves(*main2, *archive2, &error)) << error.toStdString();
+        EXPECT_EQ(pair.journalRows(), 0) << what.toStdString();
+        EXPECT_EQ(pair.count(main, id), c.endsInArchive ? 0 : 1) << what.toStdString();
+        EXPECT_EQ(pair.count(archive, id), c.endsInArchive ? 1 : 0) << what.toStdString();
+        EXPECT_EQ(asText(pair.row(c.endsInArchive ? archive : main, id)), before) << what.toStdString();
+        // A second pass changes nothing.
+        ASSERT_TRUE(backup::recoverMoves(*main2, *archive2, &error));
+        EXPECT_EQ(pair.count(main, id) + pair.count(archive, id), 1) << what.toStdString();
+    }
+}
+
+// An edit made while the student sat half-way is what the archive ends with; and the next move
+// of anyone settles the journal first.
+TEST_P(ArchiveMove, NextMoveFinishesAnInterruptedOneWithTheLatestEdit)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    ASSERT_TRUE(pair.addStudent(main, 6001));
+    ASSERT_TRUE(pair.addStudent(main, 6002));
+    backup::setStepHook([](Direction, int step) { return step != 2; });
+    ScriptedPrompter prompter;
+    ASSERT_EQ(backup::moveToArchive(main, archive, 6001, prompter, kToday), MoveResult::Failed);
+    backup::setStepHook({});
+    ASSERT_TRUE(main.exec(QStringLiteral("UPDATE tStudents SET Tel = ? WHERE ID = ?"), {QStringLiteral("0912"), 6001}));
+
+    EXPECT_EQ(backup::moveToArchive(main, archive, 6002, prompter, kToday), MoveResult::Moved);
+    EXPECT_EQ(pair.journalRows(), 0);
+    EXPECT_EQ(pair.count(main, 6001), 0);
+    EXPECT_EQ(pair.row(archive, 6001).value(3).toString(), QStringLiteral("0912"));
+}
+
+// Two workstations move the same student at once: one moves it, the other finds it gone; the
+// archive holds one row.
+TEST_P(ArchiveMove, TwoWorkstationsMovingTheSameStudent)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    for (int id = 7001; id <= 7010; ++id)
+        ASSERT_TRUE(pair.addStudent(pair.main.db(), id));
+    struct Workstation : QThread {
+        SchoolPair *pair = nullptr;
+        QList<MoveResult> results;
+        QString error;
+        void run() override
+        {
+            std::unique_ptr<Database> main = pair->main.connectAgain();
+            std::unique_ptr<Database> archive = pair->archive.connectAgain();
+            if (!main->isOpen() || !archive->isOpen()) {
+                error = main->lastError() + archive->lastError();
+                return;
+            }
+            for (int id = 7001; id <= 7010; ++id) {
+                ScriptedPrompter prompter;
+                results << backup::moveToArchive(*main, *archive, id, prompter, kToday);
+            }
+        }
+    } a, b;
+    a.pair = b.pair = &pair;
+    a.start();
+    b.start();
+    a.wait();
+    b.wait();
+    ASSERT_TRUE(a.error.isEmpty() && b.error.isEmpty()) << (a.error + b.error).toStdString();
+    for (int i = 0; i < 10; ++i) {
+        const int id = 7001 + i;
+        const QList<MoveResult> both{a.results.value(i), b.results.value(i)};
+        EXPECT_EQ(both.count(MoveResult::Moved), 1) << id;
+        EXPECT_EQ(both.count(MoveResult::NotFound), 1) << id;
+        EXPECT_EQ(pair.count(pair.main.db(), id), 0) << id;
+        EXPECT_EQ(pair.count(pair.archive.db(), id), 1) << id;
+    }
+    EXPECT_EQ(pair.journalRows(), 0);
+}
+
+TEST_P(ArchiveMove, ArchiveListSearchesNineColumnsNewestFirst)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &archive = pair.archive.db();
+    for (int id : {8001, 8002, 8103})
+        ASSERT_TRUE(pair.addStudent(archive, id));
+    // A name written with the Arabic yeh and kaf is found by the Persian letters.
+    ASSERT_TRUE(archive.exec(QStringLiteral("UPDATE tStudents SET Family = ? WHERE ID = 8002"),
+                             {QStringLiteral("\u0643\u0631\u064A\u0645\u06CC")}));
+    struct Case {
+        QString search;
+        QList<int> ids;
+    } cases[] = {
+        {QString(), {8103, 8002, 8001}},
+        {QStringLiteral("80"), {8002, 8001}},
+        {QStringLiteral("کریم"), {8002}},
+        {QStringLiteral("' OR 1=1 --"), {}},
+    };
+    for (const Case &c : cases) {
+        QList<backup::ArchivedStudent> rows;
+        ASSERT_TRUE(backup::archivedStudents(archive, c.search, &rows)) << archive.lastError().toStdString();
+        QList<int> ids;
+        for (const backup::ArchivedStudent &s : rows)
+            ids << s.id;
+        EXPECT_EQ(ids, c.ids) << c.search.toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ArchiveMove, ::testing::Values(Backend::Sqlite, Backend::Postgres),
+                         [](const auto &info) { return backendName(info.param).toStdString(); });
+
+} // namespace
