@@ -23,7 +23,7 @@ struct Table {
 // The hidden surrogate key every table carries for the row identity of the database itself.
 constexpr const char *kRowKey = "zkey";
 constexpr int kTextLength = 255;
-constexpr int kVersion = 2; // schema version written by this program
+constexpr int kVersion = 3; // schema version written by this program
 
 // The tables of the main database, in the order the main view opens them.
 const std::vector<const Table *> &mainTables();
@@ -41,6 +41,15 @@ struct Index {
 };
 // The indexes of the main or the archive database (true: main).
 const std::vector<Index> &indexes(bool main);
+// Tables whose row IDs come from a counter row of tSetting: the counter's row number and table.
+// The upgrade creates a missing counter at the table's largest ID, so numbers never repeat rows
+// written before the counter existed.
+struct RowCounter {
+    int id;
+    const char *table;
+};
+const std::vector<RowCounter> &rowCounters();
+
 // Indexes of older versions that the current ones replace.
 const std::vector<const char *> &droppedIndexes();
 
