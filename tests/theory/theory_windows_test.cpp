@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBrowser>
 
@@ -65,6 +66,13 @@ void keepPage(const QString &path, const char *name)
     b.setHtml(readPage(path));
     b.resize(900, 700);
     keepPicture(b, name);
+}
+
+// Whether a page still holds a placeholder of the program's templates.
+bool holdsPlaceholder(const QString &page)
+{
+    static const QRegularExpression token(QStringLiteral("\\[[A-Za-z_]+(-?\\d+)?\\]"));
+    return token.match(page).hasMatch();
 }
 
 QString cell(const QTableView *view, int row, int column)
@@ -177,7 +185,12 @@ TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)
     st.classId = id;
     ASSERT_NO_FATAL_FAILURE(addStudent(db, st));
 
+    ReportFolders folders;
+    for (const char *t : {"1070-theostdlist", "1071-theostdlisttable", "stdreadylist"})
+        ASSERT_NO_FATAL_FAILURE(installTemplate(folders, QLatin1String(t)));
     ClassesWindow w(db, p);
+    QString shown;
+    w.setViewerOpener(noViewer(&shown));
     ASSERT_EQ(w.classes().size(), 1);
     EXPECT_EQ(cell(w.classTable(), 0, 1), QStringLiteral("§"));
     ASSERT_EQ(w.sessions().size(), 1);
@@ -185,6 +198,11 @@ TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)
     EXPECT_EQ(cell(w.sessionTable(), 0, 3), QStringLiteral(" فنی"));
     EXPECT_EQ(w.countLabel()->text(), QStringLiteral("تعداد هنرجویان: 1"));
     keepPicture(w, "classes");
+    w.printClassList();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("clsstdlist.nrfx"))) << shown.toStdString();
+    EXPECT_FALSE(holdsPlaceholder(readPage(shown)));
+    EXPECT_TRUE(readPage(shown).contains(QStringLiteral("05/02/20")));
+    keepPage(shown, "class-list-page");
     w.filterBox()->setCurrentIndex(1);
     w.reload();
     ASSERT_EQ(w.classes().size(), 2);
@@ -194,6 +212,11 @@ TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)
     a.padBox()->setChecked(true);
     EXPECT_EQ(a.classTable()->model()->rowCount(), 30);
     keepPicture(a, "attendance");
+    a.setViewerOpener(noViewer(&shown));
+    a.print();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("stdrdylst.nrfx"))) << shown.toStdString();
+    EXPECT_FALSE(holdsPlaceholder(readPage(shown)));
+    keepPage(shown, "attendance-page");
 }
 
 // The statistics windows open on the current month; a reversed range empties the grid at once.
@@ -205,12 +228,21 @@ TEST_P(TheoryWindowsTest, EvaluationWindowsComputeTheirRange)
     ASSERT_NO_FATAL_FAILURE(addEducator(db, 2, false, true, QStringLiteral("مریم"), QStringLiteral("صالحی")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tExcList (ID, Date, ListName, StudentID, Retry, Result, EducatorID, StdSex) "
                                        "VALUES (1, 14050210, 'x', 1, 0, 1, 1, 1), (2, 14050210, 'x', 2, 0, 0, 1, 0)")));
+    ReportFolders folders;
+    for (const char *t : {"eduappraisal", "instappraisal"})
+        ASSERT_NO_FATAL_FAILURE(installTemplate(folders, QLatin1String(t)));
+    QString shown;
     ScriptedPrompter p;
     InstituteEvaluationWindow inst(db, p);
+    inst.setViewerOpener(noViewer(&shown));
     EXPECT_EQ(inst.fromField()->value(), 14050201);
     EXPECT_EQ(inst.toField()->value(), 14050231);
     EXPECT_EQ(inst.table()->model()->rowCount(), 31);
     keepPicture(inst, "institute-evaluation");
+    inst.printForm();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("instappr.nrfx"))) << shown.toStdString();
+    EXPECT_FALSE(holdsPlaceholder(readPage(shown)));
+    keepPage(shown, "institute-form");
     inst.fromField()->setValue(14050301);
     inst.recompute();
     EXPECT_EQ(inst.table()->model()->rowCount(), 0);
@@ -223,6 +255,14 @@ TEST_P(TheoryWindowsTest, EvaluationWindowsComputeTheirRange)
     EXPECT_EQ(cell(edu.table(), 0, 3), QStringLiteral("ضعیف"));
     EXPECT_EQ(cell(edu.table(), 1, 3), QStringLiteral("ضعیف"));
     keepPicture(edu, "educator-evaluation");
+    edu.setViewerOpener(noViewer(&shown));
+    edu.printForm();
+    ASSERT_TRUE(shown.endsWith(QStringLiteral("eduappr.nrfx"))) << shown.toStdString();
+    const QString form = readPage(shown);
+    EXPECT_FALSE(holdsPlaceholder(form));
+    EXPECT_TRUE(form.contains(QStringLiteral("احمد کریمی")));
+    EXPECT_TRUE(form.contains(QStringLiteral("مریم صالحی")));
+    keepPage(shown, "educator-form");
     EXPECT_TRUE(p.ids().isEmpty());
 }
 

@@ -36,6 +36,9 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include "theory/ui/classes_window.h"
+#include "theory/ui/evaluation_windows.h"
+
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -443,6 +446,47 @@ void CZorvandApp::buildCommands()
         if (search.exec() == QDialog::Accepted && users::require(5, m_prompter))
             students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, search.chosenId(), m_frame);
     });
+
+    // Theory classes, exam lists and exam statistics. The archive move of the post list and the
+    // student's own windows are handed in here; until the archive move is on this menu the post
+    // list says it cannot move.
+    {
+        QMenu *school = m_frame->menu(QStringLiteral("آموزشگاه"));
+        auto openers = [this] {
+            theory::ui::StudentOpeners o;
+            o.search = [this](QWidget *parent) {
+                students::ui::QuickSearchDialog search(*m_main, parent);
+                return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
+            };
+            return o;
+        };
+        auto mover = [](const QVector<int> &, Prompter &prompter) {
+            prompter.showText(QStringLiteral("انتقال به بایگانی از این فهرست هنوز در دسترس نیست."), texts::TitleMessage,
+                              Icon::Information);
+            return false;
+        };
+        m_frame->addCommand(school, QStringLiteral("تعریف دوره"), QKeySequence(), theory::kRightClasses, [this] {
+            theory::ui::ClassesWindow window(*m_main, m_prompter, m_frame);
+            window.exec();
+        }, true);
+        m_frame->addCommand(school, QStringLiteral("آزمونها"), QKeySequence(), theory::RightExamLists, [this, openers, mover] {
+            theory::ui::ExamMenuDialog menu(*m_main, m_prompter, mover, openers(), m_frame);
+            menu.exec();
+        });
+        QMenu *stats = school->addMenu(QStringLiteral("آمار"));
+        m_frame->addCommand(stats, QStringLiteral("  ارزیابی مربیان  "), QKeySequence(), theory::ui::kRightStatistics, [this] {
+            theory::ui::EducatorEvaluationWindow window(*m_main, m_prompter, m_frame);
+            window.exec();
+        });
+        m_frame->addCommand(stats, QStringLiteral("  ارزیابی آموزشگاه  "), QKeySequence(), theory::ui::kRightStatistics, [this] {
+            theory::ui::InstituteEvaluationWindow window(*m_main, m_prompter, m_frame);
+            window.exec();
+        });
+        m_frame->addCommand(stats, QStringLiteral("  قبولی آزمونها  "), QKeySequence(), theory::ui::kRightStatistics, [this] {
+            theory::ui::AcceptanceWindow window(*m_main, m_prompter, m_frame);
+            window.exec();
+        });
+    }
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {

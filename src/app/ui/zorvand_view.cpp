@@ -73,11 +73,12 @@ CZorvandView::~CZorvandView()
 void CZorvandView::initialise(const Folders &folders)
 {
     // A table that cannot be opened stays closed; the commands that use it report 14001. The
-    // tables that grow with every student, lesson and payment open empty: their users always set
+    // tables that grow with every student, lesson, payment and exam open empty: their users always set
     // their own filter before a requery (the student screens run their own narrow queries), and
     // reading all of them would slow the start on a large school.
     const std::vector<RecordSet *> large = {m_students.get(),   m_archStudents.get(), m_timeSheet.get(),
-                                            m_accounting.get(), m_stdTheoSession.get(), m_eduSalary.get()};
+                                            m_accounting.get(), m_stdTheoSession.get(), m_eduSalary.get(),
+                                            m_excList.get(),    m_theoList.get()};
     for (RecordSet *t : m_all) {
         if (std::find(large.begin(), large.end(), t) != large.end())
             t->OpenEmpty();
