@@ -33,6 +33,7 @@
 #include "sessions/board_month.h"
 #include "staff/educators.h"
 #include "staff/salary.h"
+#include "theory/exam_statistics.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -1240,6 +1241,62 @@ void StaffDeleteEducator(benchmark::State &state, Target *t)
         [&] { return db.lastError().toStdString(); });
 }
 
+// The grouped rows of an exam table over a range, as a plain query: the floor of the statistics.
+qint64 examGroupsFloor(Database &db, const QString &table, const QString &key, int from, int to)
+{
+    QSqlQuery q;
+    if (!db.exec(QStringLiteral("SELECT %1, Result, Retry, StdSex, COUNT(*) FROM %2 WHERE Date BETWEEN ? AND ? "
+                                "GROUP BY %1, Result, Retry, StdSex")
+                     .arg(key, table),
+                 {from, to}, &q))
+        return -1;
+    qint64 rows = 0;
+    while (q.next())
+        ++rows;
+    return rows;
+}
+
+// The institute evaluation of a whole year (one row per day, both exam tables).
+void InstituteEvaluationYear(benchmark::State &state, Target *t)
+{
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const int year = t->month(n).first;
+            theory::InstituteEvaluation e;
+            if (!theory::evaluateInstitute(*t->db, year * 10000 + 101, year * 10000 + 1229, &e))
+                return -1;
+            return e.days.size();
+        },
+        [&](qint64 n) -> qint64 {
+            const int year = t->month(n).first;
+            const qint64 a = examGroupsFloor(*t->db, QStringLiteral("tTheoList"), QStringLiteral("Date"), year * 10000 + 101, year * 10000 + 1229);
+            const qint64 b = examGroupsFloor(*t->db, QStringLiteral("tExcList"), QStringLiteral("Date"), year * 10000 + 101, year * 10000 + 1229);
+            return a < 0 || b < 0 ? -1 : a + b;
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// The educator evaluation of a whole year (every active educator).
+void EducatorEvaluationYear(benchmark::State &state, Target *t)
+{
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            const int year = t->month(n).first;
+            theory::EducatorEvaluation e;
+            if (!theory::evaluateEducators(*t->db, year * 10000 + 101, year * 10000 + 1229, 60, 50, &e))
+                return -1;
+            return e.rows.size();
+        },
+        [&](qint64 n) -> qint64 {
+            const int year = t->month(n).first;
+            return examGroupsFloor(*t->db, QStringLiteral("tExcList"), QStringLiteral("EducatorID"), year * 10000 + 101,
+                                   year * 10000 + 1229);
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -1280,6 +1337,8 @@ void registerTarget(Target *t)
     reg("Staff/MonthSheet", StaffMonthSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/DeleteEducator", StaffDeleteEducator)->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Accounting/JournalMonth", JournalMonth)->Iterations(kSchoolMonths);
+    reg("Theory/InstituteEvaluationYear", InstituteEvaluationYear)->Unit(benchmark::kMillisecond)->Iterations(20);
+    reg("Theory/EducatorEvaluationYear", EducatorEvaluationYear)->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
 void registerCalendar()

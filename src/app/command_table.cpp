@@ -14,6 +14,7 @@ const QString kSessions = QStringLiteral("جلسات شهر");
 const QString kMoney = QStringLiteral("حسابداری");
 const QString kTools = QStringLiteral("ابزار");
 const QString kStaff = QStringLiteral("مربیان و کارمندان");
+const QString kSchool = QStringLiteral("آموزشگاه");
 const QString kHelp = QStringLiteral("راهنما");
 
 Command item(const QString &menu, const char *target, const QString &caption, const QString &key, int right,
@@ -147,6 +148,16 @@ QVector<Command> build()
       << item(kStaff, "staff.documents", QStringLiteral("مدارک رو به ابطال مربیان"), none, 46,
               QStringLiteral("مدارک مربیانی که تا ۳۰ روز آینده باطل می شوند یا باطل شده اند"))
       << item(kStaff, "page.employees", QStringLiteral("جدول کارمندان"), none, -1, QStringLiteral("نمایش جدول کارمندان"), true);
+    t << item(kSchool, "theory.classes", QStringLiteral("تعریف دوره"), none, 81,
+              QStringLiteral("تعریف دوره های آموزش تئوری و حضور و غیاب"))
+      << item(kSchool, "theory.exams", QStringLiteral("آزمونها"), none, 87,
+              QStringLiteral("لیست های آزمون تئوری و عملی و لیست ارسال"))
+      << item(kSchool, "theory.educatorEvaluation", QStringLiteral("ارزیابی مربیان"), none, 73,
+              QStringLiteral("آمار قبولی هنرجویان هر مربی"), true)
+      << item(kSchool, "theory.instituteEvaluation", QStringLiteral("ارزیابی آموزشگاه"), none, 73,
+              QStringLiteral("آمار آزمونهای آموزشگاه"))
+      << item(kSchool, "theory.acceptance", QStringLiteral("قبولی آزمونها"), none, 73,
+              QStringLiteral("گزارش قبولی آزمونها"));
     t << item(kTools, "tools.monthCalendar", QStringLiteral("ماهنامه"), none, 150,
               QStringLiteral("نمایش جدول ماهنامه"));
 

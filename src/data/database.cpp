@@ -466,6 +466,17 @@ bool Database::upgrade(Role role)
     for (const schema::Table *t : tables)
         if (!upgradeTable(*t))
             return false;
+    if (role == Role::Main) {
+        for (const schema::RowCounter &c : schema::rowCounters()) {
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM tSetting WHERE ID = ?"), {c.id}).toInt() > 0)
+                continue;
+            if (!exec(QStringLiteral("INSERT INTO tSetting (ID, Name, intValue, strValue) "
+                                     "SELECT ?, ?, COALESCE(MAX(ID), 0), '' FROM %1")
+                          .arg(QString::fromLatin1(c.table)),
+                      {c.id, QStringLiteral("S%1").arg(c.id)}))
+                return false;
+        }
+    }
 
     // Repeated IDs where they must be unique are reported, and nothing is changed: the school's
     // staff decide which row is right.

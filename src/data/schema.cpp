@@ -30,6 +30,7 @@ const Table tStdTheoSession{"tStdTheoSession", {ZV_COLUMNS_tStdTheoSession(ZV_SC
 const Table tExcList{"tExcList", {ZV_COLUMNS_tExcList(ZV_SCHEMA_COLUMN)}};
 const Table tTheoList{"tTheoList", {ZV_COLUMNS_tTheoList(ZV_SCHEMA_COLUMN)}};
 const Table zArchiveMove{"zArchiveMove", {ZV_COLUMNS_zArchiveMove(ZV_SCHEMA_COLUMN)}};
+const Table tPostList{"tPostList", {ZV_COLUMNS_tPostList(ZV_SCHEMA_COLUMN)}};
 } // namespace
 
 bool Table::hasId() const
@@ -51,7 +52,7 @@ const std::vector<const Table *> &mainTables()
         &tStudents,   &tEducators,      &tUsers,    &tTimeSheet, &tEduWorkTime,
         &tHolydays,   &tAccounting,     &tEmployees, &tMeetTime, &tPhoneBook,
         &tEduSalary,  &tTheorySession,  &tWorkGroup, &tSetting,  &tCars,
-        &tStdTheoSession, &tExcList,    &tTheoList, &zArchiveMove};
+        &tStdTheoSession, &tExcList,    &tTheoList, &zArchiveMove, &tPostList};
     return all;
 }
 
@@ -101,6 +102,10 @@ const std::vector<Index> &indexes(bool main)
         {"ix_exclist_date", "tExcList", "Date, ListName", false},
         {"ix_exclist_student", "tExcList", "StudentID", false},
         {"ix_exclist_edu_date", "tExcList", "EducatorID, Date", false},
+        {"ix_postlist_date", "tPostList", "Date", false},
+        {"ix_postlist_student", "tPostList", "StudentID", false},
+        {"ix_theorysession_id", "tTheorySession", "ID, Type", false},
+        {"ix_stdtheo_date", "tStdTheoSession", "Date, FinishTime", false},
         {"ix_worktime_edu", "tEduWorkTime", "EducatorID, Year, Month", false},
         {"ix_worktime_month", "tEduWorkTime", "Year, Month", false},
         {"ix_stdtheo_student", "tStdTheoSession", "StudentID", false},
@@ -133,6 +138,16 @@ const std::vector<Index> &indexes(bool main)
         {"ix_students_family", "tStudents", "Family, Name", false},
     };
     return main ? all : archiveIndexes;
+}
+
+const std::vector<RowCounter> &rowCounters()
+{
+    static const std::vector<RowCounter> counters = {
+        {112, "tExcList"},
+        {114, "tTheoList"},
+        {116, "tPostList"},
+    };
+    return counters;
 }
 
 const std::vector<const char *> &droppedIndexes()

@@ -42,6 +42,15 @@ struct Index {
 };
 // The indexes of the main or the archive database (true: main).
 const std::vector<Index> &indexes(bool main);
+// Tables whose row IDs come from a counter row of tSetting: the counter's row number and table.
+// The upgrade creates a missing counter at the table's largest ID, so numbers never repeat rows
+// written before the counter existed.
+struct RowCounter {
+    int id;
+    const char *table;
+};
+const std::vector<RowCounter> &rowCounters();
+
 // Indexes of older versions that the current ones replace.
 const std::vector<const char *> &droppedIndexes();
 

@@ -112,6 +112,11 @@
     X(StdName, Text, 0) X(StdFamily, Text, 0) X(Retry, Byte, 0) X(Result, Bool, 0)                 \
     X(EduSpec, Text, 0) X(EducatorID, Long, 0) X(StdSex, Bool, 0)
 
+// The post list: students whose licence files are sent by post, one row per student and day.
+#define ZV_COLUMNS_tPostList(X)                                                                    \
+    X(ID, Long, 0) X(Date, Long, 0) X(StudentID, Long, 0) X(StdName, Text, 0)                      \
+    X(StdFamily, Text, 0)
+
 #define ZV_COLUMNS_tHolydays(X)                                                                    \
     X(ID, Long, 0) X(Date, Long, 0) X(Type, Byte, 0) X(Description, Text, 0)
 

@@ -21,6 +21,7 @@ ZV_DECLARE_ROW(TheorySessionRow, ZV_COLUMNS_tTheorySession)
 ZV_DECLARE_ROW(StdTheoSessionRow, ZV_COLUMNS_tStdTheoSession)
 ZV_DECLARE_ROW(TheoListRow, ZV_COLUMNS_tTheoList)
 ZV_DECLARE_ROW(ExcListRow, ZV_COLUMNS_tExcList)
+ZV_DECLARE_ROW(PostListRow, ZV_COLUMNS_tPostList)
 ZV_DECLARE_ROW(HolydayRow, ZV_COLUMNS_tHolydays)
 ZV_DECLARE_ROW(MeetTimeRow, ZV_COLUMNS_tMeetTime)
 ZV_DECLARE_ROW(SettingRow, ZV_COLUMNS_tSetting)
@@ -153,6 +154,12 @@ public:
     using TableSet::TableSet;
 };
 
+class CPostListSet : public TableSet<PostListRow>
+{
+public:
+    using TableSet::TableSet;
+};
+
 class CHolydaysSet : public TableSet<HolydayRow>
 {
 public:
@@ -176,6 +183,9 @@ public:
         CounterNew = 106,       // session IDs of temporary sessions
         CounterBlocking = 108,  // session IDs of blocked slots
         PeriodEnd = 110,        // end of the closed financial period (solar date)
+        CounterExcList = 112,   // row IDs of the practical exam lists
+        CounterTheoList = 114,  // row IDs of the theory exam lists
+        CounterPostList = 116,  // row IDs of the post lists
     };
 
     // The intValue and strValue of row id; false when the row is missing.

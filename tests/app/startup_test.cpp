@@ -370,6 +370,31 @@ TEST_F(StartupTest, CommandsCheckTheirRightFirst)
     EXPECT_FALSE(app.temporarilyExited());
 }
 
+// The theory and exam commands are on the menu and each checks its own right before opening.
+TEST_F(StartupTest, TheoryCommandsCheckTheirRights)
+{
+    QString rights = kAllRights;
+    for (int n : {73, 81, 87})
+        rights[n] = QLatin1Char('0');
+    settings::setNumber(QStringLiteral("Startup"), 3);
+    CZorvandApp app(prompter);
+    scriptLogin(app, rights);
+    ASSERT_TRUE(app.InitInstance(options));
+    const QStringList captions{QStringLiteral("تعریف دوره"), QStringLiteral("آزمونها"),
+                               QStringLiteral("  ارزیابی مربیان  "), QStringLiteral("  ارزیابی آموزشگاه  "),
+                               QStringLiteral("  قبولی آزمونها  ")};
+    for (const QString &caption : captions) {
+        QAction *action = nullptr;
+        for (QAction *a : app.mainFrame()->findChildren<QAction *>())
+            if (a->text() == caption)
+                action = a;
+        ASSERT_NE(action, nullptr) << caption.toStdString();
+        prompter.clear();
+        action->trigger();
+        EXPECT_EQ(prompter.ids(), QList<int>{14062}) << caption.toStdString();
+    }
+}
+
 // The same start-up against the server: the profile names it, the databases are created there.
 TEST_F(StartupTest, NetworkModeStartsOnTheServer)
 {

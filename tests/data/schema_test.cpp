@@ -305,5 +305,30 @@ TEST_P(SchemaUpgrade, RepeatedIdsAreReportedAndNothingChanges)
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name) VALUES (6, 'y')")));
 }
 
+// A school of version 2: exam rows numbered by the old tick count, no post list, no row counters.
+// The step adds the post list and starts each row counter at its table's largest ID, so the next
+// row never takes an old row's number.
+TEST_P(SchemaUpgrade, ExamRowCountersStartAboveTheRowsOfVersionTwo)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE tPostList")));
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tSetting WHERE ID IN (112, 114, 116)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 2")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tExcList (ID, ListName) VALUES (2000000000, 'a'), (35, 'b')")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTheoList (ID, ListName) VALUES (77, 'a')")));
+
+    auto again = tdb.connectAgain();
+    ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
+    EXPECT_TRUE(db.tableExists(QStringLiteral("tPostList")));
+    CSettingSet counters(db);
+    EXPECT_EQ(counters.NextCounter(CSettingSet::CounterExcList), 2000000001);
+    EXPECT_EQ(counters.NextCounter(CSettingSet::CounterTheoList), 78);
+    EXPECT_EQ(counters.NextCounter(CSettingSet::CounterPostList), 1);
+    // The counters are made once: a later start leaves them where they are.
+    ASSERT_TRUE(again->ensureSchema());
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSetting WHERE ID = 112")).toInt(), 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgrade, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &info) { return backendName(info.param).toStdString(); });

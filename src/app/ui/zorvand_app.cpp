@@ -54,6 +54,9 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include "theory/ui/classes_window.h"
+#include "theory/ui/evaluation_windows.h"
+
 #include <QInputDialog>
 #include <QKeyEvent>
 #include <QMenu>
@@ -687,6 +690,43 @@ void CZorvandApp::buildCommands()
         backup::ui::ArchiveWindow window(*m_main, *m_archive, m_prompter, m_frame);
         window.exec();
     });
+
+    // Theory classes, exam lists and exam statistics; the post list moves its students through
+    // the archive move, all of them checked before any moves.
+    auto theoryOpeners = [this] {
+        theory::ui::StudentOpeners o;
+        o.search = [this](QWidget *parent) {
+            students::ui::QuickSearchDialog search(*m_main, parent);
+            return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
+        };
+        o.statusPage = [this](int id, QWidget *parent) {
+            if (users::require(3, m_prompter))
+                students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, parent);
+        };
+        return o;
+    };
+    auto mover = [this](const QVector<int> &ids, Prompter &prompter) {
+        const backup::BatchOutcome out = backup::moveAllToArchive(
+            *m_main, *m_archive, QList<int>(ids.begin(), ids.end()), prompter, SolarDate::TodayValue(),
+            backup::DebtorRule::Refuse);
+        return out.result == backup::MoveResult::Moved;
+    };
+    f->bind(QStringLiteral("theory.classes"), [this] {
+        theory::ui::ClassesWindow window(*m_main, m_prompter, m_frame);
+        window.exec();
+    });
+    f->bind(QStringLiteral("theory.exams"), [this, theoryOpeners, mover] {
+        theory::ui::ExamMenuDialog menu(*m_main, m_prompter, mover, theoryOpeners(), m_frame);
+        menu.exec();
+    });
+    const auto instituteEvaluation = dialog(
+        [this] { return std::make_unique<theory::ui::InstituteEvaluationWindow>(*m_main, m_prompter, m_frame); });
+    f->bind(QStringLiteral("institute.statistics"), instituteEvaluation);
+    f->bind(QStringLiteral("theory.instituteEvaluation"), instituteEvaluation);
+    f->bind(QStringLiteral("theory.educatorEvaluation"),
+            dialog([this] { return std::make_unique<theory::ui::EducatorEvaluationWindow>(*m_main, m_prompter, m_frame); }));
+    f->bind(QStringLiteral("theory.acceptance"),
+            dialog([this] { return std::make_unique<theory::ui::AcceptanceWindow>(*m_main, m_prompter, m_frame); }));
 
     m_frame->optionPanel()->setPanelPage(0, false);
 }

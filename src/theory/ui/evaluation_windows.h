@@ -1,0 +1,132 @@
+#pragma once
+#include "theory/exam_statistics.h"
+#include "theory/post_list.h"
+#include "theory/ui/theory_widgets.h"
+
+#include <QDialog>
+
+class Database;
+class DateField;
+class Prompter;
+class QComboBox;
+class QLabel;
+class QSpinBox;
+class QTableView;
+class QVBoxLayout;
+class QListWidget;
+
+namespace theory::ui {
+
+constexpr int kRightStatistics = 73;
+
+// The common frame of the three statistics windows: a day range pre-filled with the current
+// month, a grid, and the commands F2 (the grid as a report), F3 (the form) and Enter (recompute).
+class RangeWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    DateField *fromField() const { return m_from; }
+    DateField *toField() const { return m_to; }
+    QTableView *table() const { return m_table; }
+    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
+
+public slots:
+    virtual void recompute() = 0;
+    void printGrid();
+    virtual void printForm() {}
+
+protected:
+    RangeWindow(Database &db, Prompter &prompter, const QString &title, const QString &formTip, QWidget *parent);
+    void keyPressEvent(QKeyEvent *event) override;
+    // Adds widgets under the range fields.
+    void addBelow(QWidget *widget);
+    QString gridSubject;
+    QString gridOutput;
+
+    Database &m_db;
+    Prompter &m_prompter;
+    DateField *m_from = nullptr;
+    DateField *m_to = nullptr;
+    QTableView *m_table = nullptr;
+    reports::ViewerOpener m_opener;
+
+private:
+    QVBoxLayout *m_layout = nullptr;
+};
+
+// "ارزیابی و آمار قبولی مربیان".
+class EducatorEvaluationWindow : public RangeWindow
+{
+    Q_OBJECT
+public:
+    EducatorEvaluationWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
+    QSpinBox *manThreshold() const { return m_man; }
+    QSpinBox *womanThreshold() const { return m_woman; }
+    QTableView *totalsTable() const { return m_totals; }
+    const EducatorEvaluation &evaluation() const { return m_eval; }
+
+public slots:
+    void recompute() override;
+    void printForm() override;
+
+private:
+    QSpinBox *m_man = nullptr;
+    QSpinBox *m_woman = nullptr;
+    QTableView *m_totals = nullptr;
+    TextModel *m_model = nullptr;
+    TextModel *m_totalModel = nullptr;
+    EducatorEvaluation m_eval;
+};
+
+// "ارزیابی و آمار قبولی آموزشگاه".
+class InstituteEvaluationWindow : public RangeWindow
+{
+    Q_OBJECT
+public:
+    InstituteEvaluationWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
+    const InstituteEvaluation &evaluation() const { return m_eval; }
+
+public slots:
+    void recompute() override;
+    void printForm() override;
+
+private:
+    TextModel *m_model = nullptr;
+    InstituteEvaluation m_eval;
+};
+
+// "قبولی آزمونها": the students who passed a stage in the range.
+class AcceptanceWindow : public RangeWindow
+{
+    Q_OBJECT
+public:
+    AcceptanceWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
+    QComboBox *stageBox() const { return m_stage; }
+
+public slots:
+    void recompute() override;
+
+private:
+    QComboBox *m_stage = nullptr;
+    TextModel *m_model = nullptr;
+};
+
+// "فهرست آزمون": the four exam lists.
+class ExamMenuDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    ExamMenuDialog(Database &db, Prompter &prompter, ArchiveMover mover, StudentOpeners openers,
+                   QWidget *parent = nullptr);
+    // Opens the list of entry 0..3.
+    void open(int entry);
+
+private:
+    Database &m_db;
+    Prompter &m_prompter;
+    ArchiveMover m_mover;
+    StudentOpeners m_openers;
+    QListWidget *m_list = nullptr;
+};
+
+} // namespace theory::ui

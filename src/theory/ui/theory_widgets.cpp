@@ -1,0 +1,54 @@
+#include "theory_widgets.h"
+
+#include "app/clock.h"
+#include "app/prompter.h"
+#include "app/texts.h"
+#include "calendar/solar_date.h"
+#include "calendar/time_value.h"
+#include "reports/template_engine.h"
+#include "reports/ui/report_viewer.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+
+namespace theory::ui {
+
+TextModel *textModel(const QStringList &headers, const QVector<int> &widthsTwips, QObject *parent)
+{
+    QVector<TextModel::Column> columns;
+    for (int i = 0; i < headers.size(); ++i)
+        columns.append(TextModel::Column(QLatin1Char(' ') + headers[i], widthsTwips.value(i, 1200),
+                                         Qt::AlignLeading | Qt::AlignVCenter,
+                                         [i](const QStringList &row) { return row.value(i); }));
+    return new TextModel(columns, parent);
+}
+
+int selectedRow(const QTableView *view)
+{
+    if (!view->selectionModel())
+        return -1;
+    const QModelIndexList rows = view->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+bool showPage(QWidget *parent, Prompter &prompter, const QString &page, const QString &outputPath,
+              const reports::ViewerOpener &opener)
+{
+    if (outputPath.isEmpty() || !reports::WriteReportFile(page, outputPath)) {
+        prompter.show(14054, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (opener)
+        opener(outputPath, prompter, parent);
+    else
+        reports::ReportViewer::showReport(outputPath, prompter, parent);
+    return true;
+}
+
+QString dateTimeText()
+{
+    return SolarDate::Today().ToLongText(true, true) + QStringLiteral(" - ")
+           + Clock::current().time().toString(QStringLiteral("hh:mm"));
+}
+
+} // namespace theory::ui
