@@ -102,6 +102,8 @@ const std::vector<Index> &indexes(bool main)
         {"ix_worktime_edu", "tEduWorkTime", "EducatorID, Year, Month", false},
         {"ix_worktime_month", "tEduWorkTime", "Year, Month", false},
         {"ix_stdtheo_student", "tStdTheoSession", "StudentID", false},
+        // The planner's alerts: the first active entry in alert order.
+        {"ix_meettime_alert", "tMeetTime", "AlertDate, AlertTime", false, "Active <> 0"},
     };
     // Largest ID + 1 stays cheap on every other table that numbers its rows.
     static const std::vector<Index> all = [] {

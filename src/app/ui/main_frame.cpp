@@ -1,4 +1,5 @@
 #include "main_frame.h"
+#include "calendar/persian_date_text.h"
 
 #include "app/clock.h"
 #include "app/prompter.h"
@@ -74,7 +75,7 @@ void CMainFrame::refreshStatus()
 {
     const QTime now = Clock::current().time();
     m_time->setText(now.toString(QStringLiteral("HH:mm:ss")));
-    m_date->setText(SolarDate::Today().ToLongText(true, true));
+    m_date->setText(persianLongDate(SolarDate::TodayValue()));
 }
 
 void CMainFrame::setUserPane(const QString &user, const QString &group)

@@ -32,6 +32,10 @@
 #include "users/permissions.h"
 #include "users/user_admin.h"
 #include "zorvand_view.h"
+#include "settings_dialog.h"
+#include "tools/ui/alert_window.h"
+#include "tools/ui/phone_book_window.h"
+#include "tools/ui/planner_window.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -296,7 +300,12 @@ void CZorvandApp::onTick()
 {
     if (m_frame)
         m_frame->refreshStatus();
-    // Meeting alerts are raised here once the planner exists.
+    // Meeting alerts: none while the program is locked; they wait for the next login.
+    if (m_view && m_alerts && !temporarilyExited()) {
+        const QTime now = Clock::current().time();
+        m_alerts->check(m_view->mainDb(), m_prompter, SolarDate::TodayValue(),
+                        now.hour() * 10000 + now.minute() * 100 + now.second(), m_frame);
+    }
     if (!temporarilyExited()
         && m_idle.logOffDue(Clock::current().tickMs(), settings::number(QStringLiteral("AutoLogOffTime"))))
         LogOff();
@@ -452,6 +461,23 @@ void CZorvandApp::buildCommands()
         HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
         dialog.exec();
     });
+
+    // Settings (System), the planner and the phone book (Tools).
+    m_frame->addCommand(m_frame->menu(QStringLiteral("سیستم")), QStringLiteral("تنظیمات..."),
+                        QKeySequence(QStringLiteral("Ctrl+O")), 141, [this] {
+        SettingsDialog dialog(m_prompter, m_frame);
+        if (dialog.exec() == QDialog::Accepted)
+            m_view->reloadSettings();
+    });
+    m_frame->addCommand(tools, QStringLiteral("برنامه‌ریزی"), QKeySequence(), 149, [this] {
+        tools::ui::PlannerWindow window(*m_main, m_prompter, m_frame);
+        window.exec();
+    });
+    m_frame->addCommand(tools, QStringLiteral("دفترچه تلفن"), QKeySequence(QStringLiteral("Ctrl+J")), 151, [this] {
+        tools::ui::PhoneBookWindow window(*m_main, m_prompter, m_frame);
+        window.exec();
+    });
+    m_alerts = std::make_unique<tools::ui::AlertPresenter>();
 
     // The educator board for the first active educator and the current month; the educator,
     // month and active student are chosen on the board.

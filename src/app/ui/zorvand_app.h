@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace tools::ui {
+class AlertPresenter;
+}
+
 class CMainFrame;
 class CZorvandView;
 
@@ -72,6 +76,7 @@ private:
     QPointer<CMainFrame> m_frame;
     CZorvandView *m_view = nullptr;
     startup::IdleTracker m_idle;
+    std::unique_ptr<tools::ui::AlertPresenter> m_alerts;
     QString m_home;
     bool m_reloginOpen = false;
 };

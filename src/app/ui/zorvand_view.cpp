@@ -77,7 +77,8 @@ void CZorvandView::initialise(const Folders &folders)
     // their own filter before a requery (the student screens run their own narrow queries), and
     // reading all of them would slow the start on a large school.
     const std::vector<RecordSet *> large = {m_students.get(),   m_archStudents.get(), m_timeSheet.get(),
-                                            m_accounting.get(), m_stdTheoSession.get(), m_eduSalary.get()};
+                                            m_accounting.get(), m_stdTheoSession.get(), m_eduSalary.get(),
+                                            m_meetTime.get(), m_phoneBook.get()};
     for (RecordSet *t : m_all) {
         if (std::find(large.begin(), large.end(), t) != large.end())
             t->OpenEmpty();
@@ -94,6 +95,14 @@ void CZorvandView::initialise(const Folders &folders)
 void CZorvandView::reloadSettings()
 {
     m_settings = settings::loadHubSettings();
+    // The photo and backup folders come from the settings: take them again and publish them.
+    if (m_folders.installed.isEmpty())
+        return;
+    const Folders fresh = Folders::fromInstallation(m_folders.installed);
+    m_folders.photos = fresh.photos;
+    m_folders.backup = fresh.backup;
+    Folders::setCurrent(m_folders);
+    m_folders.publish();
 }
 
 void CZorvandView::closeTables()
