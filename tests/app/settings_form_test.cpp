@@ -212,6 +212,14 @@ TEST_F(SettingsDialogTest, EveryFormValueHasAControlButTheTwoKeptAsRead)
 {
     ScriptedPrompter prompter;
     SettingsDialog dialog(prompter);
+    const QByteArray shots = qgetenv("ZV_SCREENSHOTS");
+    if (!shots.isEmpty()) { // pictures to look at, not checks
+        dialog.show();
+        for (int page = 0; page < dialog.pages()->count(); ++page) {
+            dialog.pages()->setCurrentIndex(page);
+            dialog.grab().save(QStringLiteral("%1/settings-%2.png").arg(QString::fromLocal8Bit(shots)).arg(page));
+        }
+    }
     for (const QString &n : settings::formValueNames()) {
         const bool kept = n == QLatin1String("StudentAmount") || n == QLatin1String("TheoryFee");
         EXPECT_EQ(dialog.field(n) == nullptr, kept) << n.toStdString();

@@ -182,7 +182,7 @@ QWidget *SettingsDialog::institutePage()
         checks->addWidget(box, i / 2, i % 2);
         ++i;
     }
-    auto *colour = new QCheckBox(QStringLiteral("نمایش جلسات با رنگ متفاوت:"), page);
+    auto *colour = new QCheckBox(QStringLiteral("نمایش جلسات با رنگ متفاوت"), page);
     m_fields.insert(name("ShowSessionWithDiffColor"), colour);
     auto *from = new DateField(page);
     m_fields.insert(name("DiffColorDate"), from);

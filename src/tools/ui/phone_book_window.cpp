@@ -36,6 +36,8 @@ PhoneBookWindow::PhoneBookWindow(Database &db, Prompter &prompter, QWidget *pare
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setTextFormat(Qt::PlainText);
         l->setWordWrap(true);
+        // Numbers are left-to-right text: keep them against the labels all the same.
+        l->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
         return l;
     };
     m_tel = makeValue("tel");
