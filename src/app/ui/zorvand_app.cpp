@@ -13,6 +13,7 @@
 #include "app/registry_key.h"
 #include "app/settings.h"
 #include "app/texts.h"
+#include "calendar/persian_date_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/holiday_dialog.h"
 #include "calendar/ui/month_calendar_dialog.h"
@@ -455,7 +456,12 @@ void CZorvandApp::buildCommands()
 
     QMenu *tools = m_frame->menu(QStringLiteral("ابزار"));
     m_frame->addCommand(tools, QStringLiteral("تقویم"), QKeySequence(), 150, [this] {
-        MonthCalendarDialog::pick(m_frame, QString());
+        // A viewer: a chosen day is named in full, with Persian digits.
+        const QString chosen = MonthCalendarDialog::pick(m_frame, QString());
+        const SolarDate::Parsed day = SolarDate::ParseText(chosen);
+        if (!chosen.isEmpty() && day.ok() && !day.isEmpty())
+            m_prompter.showText(persianLongDate(SolarDate::MakeValue(day.year, day.month, day.day)),
+                                texts::TitleInformation, Icon::Information);
     }, true);
     m_frame->addCommand(tools, QStringLiteral("تعطیلات"), QKeySequence(), 150, [this] {
         HolidayDialog dialog(m_view->holydays(), m_prompter, m_frame);
