@@ -2,6 +2,8 @@
 # The programs, the start script of the demo school, the packed templates and the logo (see
 # Templates.cmake), Qt's Persian translations, the icon and the desktop entry.
 include(GNUInstallDirs)
+# Installing and packaging take what is built; they do not build the tests first.
+set(CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
 install(TARGETS zorvand zorvand-admin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(PROGRAMS resources/desktop/zorvand-demo.sh DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME zorvand-demo)
 install(FILES resources/desktop/zorvand.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
