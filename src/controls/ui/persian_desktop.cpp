@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
 #include <QWindow>
@@ -46,9 +47,22 @@ QStringList translationFolders()
             QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
 }
 
-bool installPersianDesktop(QApplication &app)
+QString persianTranslationFolder()
+{
+    for (const QString &folder : translationFolders())
+        if (QFileInfo::exists(QDir(folder).filePath(QStringLiteral("qtbase_fa.qm"))))
+            return folder;
+    return QString();
+}
+
+void keepDialogsUnmaximized(QApplication &app)
 {
     app.installEventFilter(new DialogRule(&app));
+}
+
+bool installPersianDesktop(QApplication &app)
+{
+    keepDialogsUnmaximized(app);
     bool found = false;
     for (const char *catalogue : {"qtbase_fa", "qt_fa"}) {
         for (const QString &folder : translationFolders()) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QString>
 #include <QStringList>
 
 class QApplication;
@@ -10,8 +11,12 @@ namespace controls {
 // The folders searched for Qt's Persian translations: beside the installed program first, then
 // Qt's own folder.
 QStringList translationFolders();
-// Loads Qt's Persian translations ("qtbase_fa", "qt_fa") found in those folders and installs the
-// dialog rule; false when no translation was found (the program still runs).
+// The folder holding Qt's Persian translation of its widgets ("qtbase_fa.qm"); empty when none.
+QString persianTranslationFolder();
+// Takes the maximize button away from every dialog and message box before it appears.
+void keepDialogsUnmaximized(QApplication &app);
+// Both, and Qt's Persian translations ("qtbase_fa", "qt_fa") installed; false when no translation
+// was found (the program still runs).
 bool installPersianDesktop(QApplication &app);
 
 } // namespace controls
