@@ -17,6 +17,9 @@
 //   ZV_BENCH_EXPLAIN  when set, prints each engine's plan for the filters measured here
 // Google Benchmark's own flags (--benchmark_filter, --benchmark_min_time, ...) apply.
 #include "school_generator.h"
+#include "app/registry_key.h"
+#include "app/settings_form.h"
+#include "tools/planner.h"
 #include "sessions/daily_book.h"
 #include "sessions/session_lists.h"
 
@@ -1341,6 +1344,59 @@ void registerTarget(Target *t)
     reg("Theory/EducatorEvaluationYear", EducatorEvaluationYear)->Unit(benchmark::kMillisecond)->Iterations(20);
 }
 
+// The planner's alert check on the one-second tick: 100 000 entries, all but a few alerted, in a
+// SQLite file of their own; one indexed query finds the first due entry.
+void PlannerDueAlert100k(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    Database db;
+    if (!db.openSqlite(dir.filePath(QStringLiteral("planner.db")), Database::OpenMode::Create)
+        || !db.ensureSchema(Database::Role::Main, Database::OpenMode::Create)) {
+        state.SkipWithError("cannot make the database");
+        return;
+    }
+    {
+        Transaction tx(db);
+        QSqlQuery q(db.handle());
+        q.prepare(QStringLiteral("INSERT INTO tMeetTime (ID, Time, Date, Subject, Description, AlertTime, "
+                                 "AlertDate, Active) VALUES (?, 0, 0, 's', '', ?, ?, ?)"));
+        for (int i = 1; i <= 100000; ++i) {
+            const int date = SolarDate::AddDays(14000101, i % 2500);
+            q.addBindValue(i);
+            q.addBindValue(i % 240000);
+            q.addBindValue(date);
+            q.addBindValue(date > 14050921 || i % 5000 == 0 ? 1 : 0); // the future, and a few missed
+            q.exec();
+        }
+        tx.commit();
+    }
+    qint64 found = 0;
+    for (auto _ : state) {
+        const auto due = tools::dueAlert(db, 14050921, 100000);
+        found += due ? due->id : 0;
+    }
+    benchmark::DoNotOptimize(found);
+}
+
+// OK of the settings dialog: every value of the form written in one batch.
+void SettingsSaveBatch(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    const QString previous = RegistryKey::overrideFile();
+    RegistryKey::useFile(dir.filePath(QStringLiteral("registry.ini")));
+    const settings::SettingsForm form = settings::SettingsForm::load();
+    const auto anyDate = [](const QString &) { return true; };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(form.save(anyDate));
+    RegistryKey::useFile(previous);
+}
+
+void registerTools()
+{
+    benchmark::RegisterBenchmark("Planner/DueAlert100k", PlannerDueAlert100k)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("Settings/SaveBatch", SettingsSaveBatch)->Unit(benchmark::kMillisecond);
+}
+
 void registerCalendar()
 {
     benchmark::RegisterBenchmark("SolarDate/FromGregorianCentury", SolarFromGregorianCentury)
@@ -1429,6 +1485,7 @@ int main(int argc, char **argv)
     }
 
     registerCalendar();
+    registerTools();
     for (auto &s : g_schools) {
         if (!prepareSchool(*s, root, err))
             return 1;

@@ -2,6 +2,7 @@
 #include "app/registry_key.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/zorvand_app.h"
+#include "controls/ui/persian_desktop.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -11,6 +12,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zorvand"));
     QApplication::setLayoutDirection(Qt::RightToLeft);
+    controls::installPersianDesktop(app);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Zorvand driving school management"));

@@ -116,3 +116,12 @@ QString RegistryKey::overrideFile()
 {
     return g_file;
 }
+
+bool RegistryKey::writeBatch(const QVector<Write> &writes)
+{
+    auto s = openStore();
+    for (const Write &w : writes)
+        s->setValue(RegistryKey(w.path, AbsoluteTag{}).key(w.name), w.value);
+    s->sync();
+    return s->status() == QSettings::NoError;
+}

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QVariant>
+#include <QVector>
 
 // Per-user values under the program's key, kept by QSettings (the registry on Windows, a config
 // file elsewhere) with the same key paths and value names everywhere.
@@ -38,6 +40,16 @@ public:
     static QString storeFile();
     // The file set by useFile (empty when the platform's store is used).
     static QString overrideFile();
+
+    // Writes many values with one opening and one flush of the store (one value at a time costs
+    // a flush each): a Dword is an int, a Qword a qint64, a text a QString. False when the store
+    // could not be written; then none of the values can be relied on.
+    struct Write {
+        QString path; // the key's path(), as given by path()
+        QString name;
+        QVariant value;
+    };
+    static bool writeBatch(const QVector<Write> &writes);
 
 private:
     struct AbsoluteTag {};

@@ -41,7 +41,7 @@ StartPage startPageFor(int startupSetting)
 QStringList tablesReadAtLogin()
 {
     return {QStringLiteral("tEducators"), QStringLiteral("tUsers"),     QStringLiteral("tHolydays"),
-            QStringLiteral("tEmployees"), QStringLiteral("tPhoneBook"), QStringLiteral("tWorkGroup"),
+            QStringLiteral("tEmployees"), QStringLiteral("tWorkGroup"),
             QStringLiteral("tSetting"),   QStringLiteral("tCars")};
 }
 

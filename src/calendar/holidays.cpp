@@ -81,6 +81,17 @@ bool add(CHolydaysSet &set, int date, int type, Prompter &prompter)
     Transaction tx(db);
     bool ok = tx.ok() && db.lock(Database::Lock::Holidays);
     if (ok) {
+        // A day is a holiday once: a second row would be listed twice and deleted once.
+        const QVariant taken = db.scalar(QStringLiteral("SELECT COUNT(*) FROM tHolydays WHERE Date = ?"), {date});
+        if (!taken.isValid()) {
+            ok = false;
+        } else if (taken.toInt() > 0) {
+            prompter.showText(QStringLiteral("این تاریخ پیش از این به عنوان تعطیل ثبت شده است."),
+                              texts::TitleMessage, Icon::Information);
+            return false;
+        }
+    }
+    if (ok) {
         set.AddNew();
         set.ID = freeRandomId(set);
         set.Date = date;

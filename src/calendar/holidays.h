@@ -24,7 +24,8 @@ inline int entryOfYear(int year) { return year <= kFirstListYear ? 0 : year - kF
 bool select(CHolydaysSet &set, int year);
 
 // Adds a holiday. Its ID is a pseudo-random number (1..32767) that no other holiday has.
-// Shows 14001 when the table cannot be updated, 14093 when the holiday is stored.
+// Shows 14001 when the table cannot be updated, 14093 when the holiday is stored; a date that is
+// a holiday already is refused with a message.
 bool add(CHolydaysSet &set, int date, int type, Prompter &prompter);
 
 // Asks 14004 and, on Yes, deletes the holiday at index of the current selection. Returns true

@@ -18,7 +18,8 @@ namespace {
 void usage(QTextStream &err)
 {
     err << "usage: zorvand-admin date g2s < DATES       (one Gregorian date YYYY-MM-DD a line)\n"
-           "       zorvand-admin date months YEAR       (month lengths of a solar year)\n";
+           "       zorvand-admin date months YEAR       (month lengths of a solar year)\n"
+           "  the calendar covers the solar years 1250 to 1450\n";
 }
 
 int gregorianToSolar(QTextStream &in, QTextStream &out, QTextStream &err)
@@ -41,12 +42,15 @@ int gregorianToSolar(QTextStream &in, QTextStream &out, QTextStream &err)
             status = 1;
             continue;
         }
-        if (date.year() < 1900 || date.year() > 2100) {
-            err << "line " << lineNumber << ": outside the years 1900 to 2100: " << text << "\n";
+        // The same range as every other date of the program: the solar years of the calendar.
+        const bool near = date.year() >= 1800 && date.year() <= 2100;
+        const SolarDate solar = near ? SolarDate::FromGregorian(date.year(), date.month(), date.day()) : SolarDate();
+        if (!near || solar.Year() < SolarDate::kFirstYear || solar.Year() > SolarDate::kLastYear) {
+            err << "line " << lineNumber << ": outside the calendar, which covers the solar years "
+                << SolarDate::kFirstYear << " to " << SolarDate::kLastYear << ": " << text << "\n";
             status = 1;
             continue;
         }
-        const SolarDate solar = SolarDate::FromGregorian(date.year(), date.month(), date.day());
         out << SolarDate::ToText(solar.Value()) << ' ' << solar.Weekday() << '\n';
     }
     out.flush();

@@ -7,6 +7,7 @@
 #include "template_command.h"
 #include "users/user_admin.h"
 
+#include "app/folders.h"
 #include "app/installation_profile.h"
 #include "data/database.h"
 
@@ -49,7 +50,8 @@ const char *const kUsage =
     "        pair of a folder; default: the backup folder); refused while the school is in use\n"
     "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
     "  date months YEAR    print the twelve month lengths of a solar year\n"
-    "  template pack IN.html OUT.etf | template unpack IN.etf\n";
+    "  template pack IN.html OUT.etf | template unpack IN.etf\n"
+    "  COMMAND --help      the command's own usage;  --version  the program's version\n";
 
 // Removes "--name VALUE" from args and returns VALUE (or def).
 QString takeOption(QStringList &args, const QString &name, const QString &def = QString())
@@ -128,6 +130,89 @@ int createSupervisor(const QString &home, QTextStream &in, QTextStream &out, QTe
     return 0;
 }
 
+// What each command accepts: options that take a value, options that are flags, and how many
+// plain arguments. Anything else is refused before the command does anything.
+struct CommandSpec {
+    const char *name;
+    QStringList valueOptions;
+    QStringList flags;
+    int minPlain, maxPlain;
+    const char *usage;
+};
+
+const QList<CommandSpec> &commandSpecs()
+{
+    static const QList<CommandSpec> specs = {
+        {"init", {QStringLiteral("--home"), QStringLiteral("--institute")}, {}, 0, 0,
+         "usage: zorvand-admin init [--home DIR] [--institute NAME]\n"
+         "  create a school in DIR (default: the current directory) and its first supervisor\n"},
+        {"demo", {QStringLiteral("--home")}, {}, 0, 0,
+         "usage: zorvand-admin demo [--home DIR]\n"
+         "  create a demo school (default DIR: ./demo-school) with sample data\n"},
+        {"import-calendar", {QStringLiteral("--home")}, {}, 1, 1,
+         "usage: zorvand-admin import-calendar FILE [--home DIR]\n"
+         "  replace the holidays with those of a calendar update file (.kcf)\n"},
+        {"update-balances", {QStringLiteral("--home"), QStringLiteral("--student")},
+         {QStringLiteral("--active-only"), QStringLiteral("--educators")}, 0, 0,
+         "usage: zorvand-admin update-balances [--home DIR] [--active-only] [--student ID] [--educators]\n"
+         "  recompute the students' Active, Debit and Credit\n"},
+        {"balance", {QStringLiteral("--home")}, {}, 1, 1,
+         "usage: zorvand-admin balance [--home DIR] STUDENT_ID\n"
+         "  print a student's balance, one \"name value\" pair a line\n"},
+        {"date", {}, {}, 1, 2,
+         "usage: zorvand-admin date g2s < DATES       (one Gregorian date YYYY-MM-DD a line)\n"
+         "       zorvand-admin date months YEAR       (month lengths of a solar year)\n"
+         "  the calendar covers the solar years 1250 to 1450\n"},
+        {"template", {}, {}, 2, 3,
+         "usage: zorvand-admin template pack IN.html OUT.etf | template unpack IN.etf\n"},
+    };
+    return specs;
+}
+
+// 0 when args suit the command; otherwise the exit status, with the reason and the command's
+// usage written. "--help" (or "-h") anywhere prints the usage and stops with status 0 (help).
+int checkArguments(const CommandSpec &spec, const QStringList &args, QTextStream &out, QTextStream &err, bool *help)
+{
+    *help = false;
+    int plain = 0;
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << spec.usage;
+            *help = true;
+            return 0;
+        }
+    }
+    for (int i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        if (spec.valueOptions.contains(a)) {
+            if (i + 1 >= args.size() || args.at(i + 1).startsWith(QLatin1String("--"))) {
+                err << "option " << a << " needs a value\n" << spec.usage;
+                return 2;
+            }
+            ++i;
+        } else if (spec.flags.contains(a)) {
+            continue;
+        } else if (a.startsWith(QLatin1Char('-')) && a.size() > 1) {
+            err << "unknown option: " << a << "\n" << spec.usage;
+            return 2;
+        } else {
+            ++plain;
+        }
+    }
+    if (plain < spec.minPlain || plain > spec.maxPlain) {
+        err << (plain > spec.maxPlain ? "unexpected argument\n" : "missing argument\n") << spec.usage;
+        return 2;
+    }
+    return 0;
+}
+
+QString versionText()
+{
+    const int v = Folders::kAppVer; // 390006 -> 3.90.006
+    return QStringLiteral("%1.%2.%3").arg(v / 100000).arg(v / 1000 % 100, 2, 10, QLatin1Char('0')).arg(v % 1000, 3, 10, QLatin1Char('0'));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -139,7 +224,24 @@ int main(int argc, char **argv)
         out << kUsage;
         return args.isEmpty() ? 2 : 0;
     }
+    if (args.first() == QLatin1String("--version")) {
+        out << "zorvand-admin " << versionText() << Qt::endl;
+        return 0;
+    }
     const QString command = args.takeFirst();
+    const CommandSpec *spec = nullptr;
+    for (const CommandSpec &c : commandSpecs())
+        if (command == QLatin1String(c.name))
+            spec = &c;
+    if (!spec) {
+        err << "unknown command: " << command << "\n" << kUsage;
+        return 2;
+    }
+    bool help = false;
+    if (const int status = checkArguments(*spec, args, out, err, &help))
+        return status;
+    if (help)
+        return 0;
 
     if (command == QLatin1String("date"))
         return runDateCommand(args, in, out, err);

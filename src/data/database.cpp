@@ -514,10 +514,11 @@ bool Database::upgrade(Role role)
             return false;
     }
     for (const schema::Index &ix : schema::indexes(role == Role::Main))
-        if (!exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)")
+        if (!exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
                            QString::fromLatin1(ix.name), QString::fromLatin1(ix.table),
-                           QString::fromLatin1(ix.columns))))
+                           QString::fromLatin1(ix.columns),
+                           ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString())))
             return false;
     if (!exec(QStringLiteral("DELETE FROM zschema"))
         || !exec(QStringLiteral("INSERT INTO zschema (version) VALUES (?)"), {schema::kVersion}))

@@ -91,6 +91,7 @@ public:
         Accounting = 7,
         Theory = 8,
         Exams = 9,
+        Tools = 10,
     };
     // Takes the lock until the transaction ends (must be called inside one). On the server this is
     // a transaction-scoped advisory lock; a SQLite transaction already holds the file's write

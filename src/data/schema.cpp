@@ -111,6 +111,8 @@ const std::vector<Index> &indexes(bool main)
         {"ix_stdtheo_student", "tStdTheoSession", "StudentID", false},
         // One move at a time for a student.
         {"ux_archivemove_student", "zArchiveMove", "StudentID", true},
+        // The planner's alerts: the first active entry in alert order.
+        {"ix_meettime_alert", "tMeetTime", "AlertDate, AlertTime", false, "Active <> 0"},
     };
     // Largest ID + 1 stays cheap on every other table that numbers its rows.
     static const std::vector<Index> all = [] {

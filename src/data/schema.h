@@ -39,6 +39,7 @@ struct Index {
     const char *table;
     const char *columns; // "EducatorID, Date"
     bool unique;
+    const char *where = nullptr; // a partial index's condition
 };
 // The indexes of the main or the archive database (true: main).
 const std::vector<Index> &indexes(bool main);

@@ -341,7 +341,8 @@ TEST_F(StartupTest, MainWindowShowsUserDateAndCommands)
     EXPECT_EQ(user->text(), QStringLiteral("ali / گروه"));
     EXPECT_EQ(time->text(), QStringLiteral("09:30:05"));
     EXPECT_TRUE(date->text().contains(QStringLiteral("آذر"))) << date->text().toStdString();
-    EXPECT_TRUE(date->text().contains(QStringLiteral("1405")));
+    EXPECT_TRUE(date->text().contains(QStringLiteral("۱۴۰۵"))) << "Persian digits";
+    EXPECT_FALSE(date->text().contains(QLatin1Char(','))) << "no Latin comma";
     QStringList menus;
     for (QAction *a : frame->menuBar()->actions())
         menus << a->text();

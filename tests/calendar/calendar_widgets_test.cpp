@@ -182,9 +182,10 @@ TEST(HolidayDialog, ListsAddsDeletesAndReadsAFile)
     ScriptedPrompter prompter;
     HolidayDialog d(set, prompter);
     d.show();
-    EXPECT_EQ(d.windowTitle(), QStringLiteral("تقویم"));
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("تعطیلات"));
     EXPECT_EQ(d.yearList()->currentIndex(), 21);
     EXPECT_EQ(d.yearList()->itemText(1), QStringLiteral("1384"));
+    EXPECT_EQ(d.yearList()->itemText(d.yearList()->count() - 1), QStringLiteral("1414")) << "ten years ahead";
     EXPECT_EQ(d.shownYear(), 1404);
     EXPECT_EQ(d.grid()->horizontalHeaderItem(1)->text(), QStringLiteral("تاریخ"));
     EXPECT_EQ(d.grid()->columnWidth(1), 1900 / 15);
@@ -222,4 +223,14 @@ TEST(HolidayDialog, ListsAddsDeletesAndReadsAFile)
     EXPECT_EQ(d.grid()->rowCount(), 3) << gridRows(d.grid()).join(QLatin1Char(' ')).toStdString();
     d.yearList()->setCurrentIndex(22);
     EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("1|1405/01/01|تعطیل رسمی")});
+
+    // A holiday of another year: its year is shown. A day that is a holiday already is refused.
+    prompter.clear();
+    d.setAddAsker([](QWidget *) { return HolidayDialog::NewHoliday{true, 14070301, 4}; });
+    QTest::mouseClick(d.findChild<QToolButton *>(QStringLiteral("addButton")), Qt::LeftButton);
+    EXPECT_EQ(d.shownYear(), 1407);
+    EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("1|1407/03/01|تعطیلی آموزشگاه")});
+    QTest::mouseClick(d.findChild<QToolButton *>(QStringLiteral("addButton")), Qt::LeftButton);
+    EXPECT_EQ(gridRows(d.grid()), QStringList{QStringLiteral("1|1407/03/01|تعطیلی آموزشگاه")});
+    EXPECT_EQ(prompter.ids(), (QList<int>{14093, 0}));
 }

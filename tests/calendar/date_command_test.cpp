@@ -42,11 +42,15 @@ TEST(DateCommand, ConvertsGregorianLines)
 TEST(DateCommand, ReportsBadLinesAndKeepsGoing)
 {
     const CommandRun r = runDate({QStringLiteral("g2s")},
-                          QStringLiteral("2005-03-21\n2005-02-30\nyesterday\n1899-12-31\n"
-                                         "2101-01-01\n2005/03/21\n2005-03-22\n"));
+                          QStringLiteral("2005-03-21\n2005-02-30\nyesterday\n1850-01-01\n"
+                                         "2090-01-01\n2005/03/21\n0005-03-22\n2005-03-22\n"));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out.toStdString(), "1384/01/01 2\n1384/01/02 3\n");
-    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 5);
+    EXPECT_EQ(r.err.count(QLatin1Char('\n')), 6);
+    // Dates outside the calendar are refused with the calendar's own range, as "months" states it.
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line 4: outside the calendar, which covers the solar years 1250 to 1450")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line 5: outside the calendar")));
+    EXPECT_TRUE(r.err.contains(QStringLiteral("line 7: outside the calendar")));
     EXPECT_TRUE(r.err.startsWith(QStringLiteral("line 2:")));
 }
 

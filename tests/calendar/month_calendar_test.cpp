@@ -7,6 +7,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QWheelEvent>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 // Farvardin 1404 has 31 days and begins on a Friday (21 March 2025).
@@ -128,6 +129,15 @@ TEST_F(MonthCalendarDialogTest, ShowsThePassedMonthWithItsColours)
     d.showNextMonth();
     EXPECT_EQ(cellColour(d, 20), MonthCalendarDialog::dayColour());
     EXPECT_EQ(cellColour(d, 12), MonthCalendarDialog::dayColour());
+    EXPECT_EQ(d.grid()->currentItem(), nullptr) << "no cell of another month looks chosen";
+    EXPECT_TRUE(d.grid()->selectedItems().isEmpty());
+    // Right to left: the earlier month's button is on the right and points right.
+    auto *previous = d.findChild<QToolButton *>(QStringLiteral("previousButton"));
+    auto *next = d.findChild<QToolButton *>(QStringLiteral("nextButton"));
+    d.show();
+    EXPECT_GT(previous->mapTo(&d, QPoint()).x(), next->mapTo(&d, QPoint()).x());
+    EXPECT_EQ(previous->text(), QStringLiteral("\u25B6"));
+    EXPECT_EQ(next->text(), QStringLiteral("\u25C0"));
 }
 
 TEST_F(MonthCalendarDialogTest, KeysMoveBetweenMonthsAndPick)
@@ -144,8 +154,9 @@ TEST_F(MonthCalendarDialogTest, KeysMoveBetweenMonthsAndPick)
     EXPECT_EQ(d.shownYear() * 100 + d.shownMonth(), 138501);
     QTest::keyClick(grid, Qt::Key_F11);
     EXPECT_EQ(d.shownYear() * 100 + d.shownMonth(), 140405);
-    EXPECT_EQ(grid->currentRow(), 0);
-    EXPECT_EQ(grid->currentColumn(), 0);
+    // Today's cell is the framed one in today's month.
+    ASSERT_NE(grid->currentItem(), nullptr);
+    EXPECT_EQ(grid->currentItem()->text(), QStringLiteral("12"));
 
     // The wheel: forward is the next month.
     QWheelEvent forward(QPointF(10, 10), grid->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),

@@ -1,4 +1,5 @@
 #include "app/clock.h"
+#include "calendar/persian_date_text.h"
 #include "calendar/solar_date.h"
 
 #include <QDate>
@@ -289,4 +290,13 @@ TEST(SolarDateToday, ComesFromTheClock)
     clock.setDate(QDate(2025, 3, 21));
     EXPECT_EQ(SolarDate::TodayValue(), 14040101);
     EXPECT_TRUE(SolarDate::IsBeforeToday(14031230));
+}
+
+TEST(PersianLongDate, PersianDigitsAndComma)
+{
+    EXPECT_EQ(persianLongDate(13940512), QStringLiteral("دوشنبه، ۱۲ مرداد ۱۳۹۴"));
+    EXPECT_EQ(persianLongDate(14050921), QStringLiteral("شنبه، ۲۱ آذر ۱۴۰۵"));
+    EXPECT_EQ(persianLongDate(13700101), QStringLiteral("۱ فروردین ۱۳۷۰")) << "no weekday before 1384";
+    EXPECT_TRUE(persianLongDate(14051230).isEmpty());
+    EXPECT_TRUE(persianLongDate(0).isEmpty());
 }

@@ -225,3 +225,48 @@ TEST(AdminTool, UnknownCommandsAndMissingArgumentsAreUsageErrors)
     EXPECT_EQ(months.code, 0);
     EXPECT_EQ(months.out.trimmed(), QStringLiteral("31 31 31 31 31 31 30 30 30 30 30 30")); // 1403 is leap
 }
+
+// Argument mistakes are refused before anything is made: not in the current folder, not in a
+// folder named after a misspelt option. Every command answers --help.
+TEST(AdminTool, ArgumentErrorsCreateNothing)
+{
+    QTemporaryDir cwd;
+    const QString target = QDir(cwd.path()).filePath(QStringLiteral("school"));
+    const struct {
+        QStringList args;
+        int code;
+        const char *says; // in the output (status 0) or the errors
+    } cases[] = {
+        {{QStringLiteral("init"), QStringLiteral("--help")}, 0, "usage: zorvand-admin init"},
+        {{QStringLiteral("init"), QStringLiteral("-h")}, 0, "usage: zorvand-admin init"},
+        {{QStringLiteral("init"), QStringLiteral("--hoem"), target}, 2, "unknown option: --hoem"},
+        {{QStringLiteral("init"), QStringLiteral("--home")}, 2, "needs a value"},
+        {{QStringLiteral("init"), QStringLiteral("--home"), QStringLiteral("--institute"), QStringLiteral("x")}, 2, "needs a value"},
+        {{QStringLiteral("init"), target}, 2, "unexpected argument"},
+        {{QStringLiteral("demo"), QStringLiteral("--home"), target, QStringLiteral("--force")}, 2, "unknown option: --force"},
+        {{QStringLiteral("demo"), QStringLiteral("--help")}, 0, "usage: zorvand-admin demo"},
+        {{QStringLiteral("import-calendar"), QStringLiteral("--help")}, 0, "usage: zorvand-admin import-calendar"},
+        {{QStringLiteral("import-calendar")}, 2, "missing argument"},
+        {{QStringLiteral("update-balances"), QStringLiteral("--activeonly")}, 2, "unknown option: --activeonly"},
+        {{QStringLiteral("update-balances"), QStringLiteral("--help")}, 0, "usage: zorvand-admin update-balances"},
+        {{QStringLiteral("balance"), QStringLiteral("--help")}, 0, "usage: zorvand-admin balance"},
+        {{QStringLiteral("balance"), QStringLiteral("-x"), QStringLiteral("5")}, 2, "unknown option: -x"},
+        {{QStringLiteral("date"), QStringLiteral("--help")}, 0, "solar years 1250 to 1450"},
+        {{QStringLiteral("template"), QStringLiteral("--help")}, 0, "usage: zorvand-admin template"},
+        {{QStringLiteral("initt"), QStringLiteral("--home"), target}, 2, "unknown command: initt"},
+        {{QStringLiteral("--version")}, 0, "zorvand-admin 3.90.006"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        QProcess p;
+        p.setWorkingDirectory(cwd.path());
+        p.start(QStringLiteral(ZV_ADMIN_PATH), c.args);
+        ASSERT_TRUE(p.waitForStarted());
+        p.closeWriteChannel(); // a supervisor prompt would read end of input, not hang
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), c.code);
+        const QString said = QString::fromUtf8(c.code == 0 ? p.readAllStandardOutput() : p.readAllStandardError());
+        EXPECT_TRUE(said.contains(QLatin1String(c.says))) << said.toStdString();
+        EXPECT_TRUE(QDir(cwd.path()).isEmpty()) << "something was created in the current folder";
+    }
+}

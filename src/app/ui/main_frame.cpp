@@ -1,4 +1,5 @@
 #include "main_frame.h"
+#include "calendar/persian_date_text.h"
 
 #include "app/clock.h"
 #include "app/command_table.h"
@@ -262,7 +263,7 @@ void CMainFrame::refreshStatus()
 {
     const QTime now = Clock::current().time();
     m_time->setText(now.toString(QStringLiteral("HH:mm:ss")));
-    const QString date = SolarDate::Today().ToLongText(true, true);
+    const QString date = persianLongDate(SolarDate::TodayValue());
     if (m_date->text() != date)
         m_date->setText(date);
 }

@@ -18,6 +18,7 @@
 #include "app/registry_key.h"
 #include "app/settings.h"
 #include "app/texts.h"
+#include "calendar/persian_date_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/holiday_dialog.h"
 #include "calendar/ui/month_calendar_dialog.h"
@@ -48,6 +49,10 @@
 #include "users/permissions.h"
 #include "users/user_admin.h"
 #include "zorvand_view.h"
+#include "settings_dialog.h"
+#include "tools/ui/alert_window.h"
+#include "tools/ui/phone_book_window.h"
+#include "tools/ui/planner_window.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -340,7 +345,12 @@ void CZorvandApp::onTick()
 {
     if (m_frame)
         m_frame->refreshStatus();
-    // Meeting alerts are raised here once the planner exists.
+    // Meeting alerts: none while the program is locked; they wait for the next login.
+    if (m_view && m_alerts && !temporarilyExited()) {
+        const QTime now = Clock::current().time();
+        m_alerts->check(m_view->mainDb(), m_prompter, SolarDate::TodayValue(),
+                        now.hour() * 10000 + now.minute() * 100 + now.second(), m_frame);
+    }
     if (!temporarilyExited()
         && m_idle.logOffDue(Clock::current().tickMs(), settings::number(QStringLiteral("AutoLogOffTime"))))
         LogOff();
@@ -407,7 +417,29 @@ void CZorvandApp::buildCommands()
     f->bind(QStringLiteral("view.holidays"),
             dialog([this] { return std::make_unique<HolidayDialog>(m_view->holydays(), m_prompter, m_frame); }));
     f->bind(QStringLiteral("view.calculator"), [this] { startCalculator(); });
-    f->bind(QStringLiteral("tools.monthCalendar"), [this] { MonthCalendarDialog::pick(m_frame, QString()); });
+    f->bind(QStringLiteral("tools.monthCalendar"), [this] {
+        // A viewer: a chosen day is named in full, with Persian digits.
+        const QString chosen = MonthCalendarDialog::pick(m_frame, QString());
+        const SolarDate::Parsed day = SolarDate::ParseText(chosen);
+        if (!chosen.isEmpty() && day.ok() && !day.isEmpty())
+            m_prompter.showText(persianLongDate(SolarDate::MakeValue(day.year, day.month, day.day)),
+                                texts::TitleInformation, Icon::Information);
+    });
+    // Settings, the planner and the phone book; the planner's alerts come on the view's timer.
+    f->bind(QStringLiteral("file.settings"), [this] {
+        SettingsDialog dialog(m_prompter, m_frame);
+        if (dialog.exec() == QDialog::Accepted)
+            m_view->reloadSettings();
+    });
+    f->bind(QStringLiteral("view.planner"), [this] {
+        tools::ui::PlannerWindow window(*m_main, m_prompter, m_frame);
+        window.exec();
+    });
+    f->bind(QStringLiteral("view.phoneBook"), [this] {
+        tools::ui::PhoneBookWindow window(*m_main, m_prompter, m_frame);
+        window.exec();
+    });
+    m_alerts = std::make_unique<tools::ui::AlertPresenter>();
 
     // Help.
     f->bind(QStringLiteral("help.contents"), [this] { openHelp(QStringLiteral("help.htm")); });

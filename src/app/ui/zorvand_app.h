@@ -12,6 +12,10 @@
 #include <functional>
 #include <memory>
 
+namespace tools::ui {
+class AlertPresenter;
+}
+
 class CMainFrame;
 class CZorvandView;
 namespace sessions {
@@ -91,6 +95,7 @@ private:
     QPointer<CMainFrame> m_frame;
     CZorvandView *m_view = nullptr;
     startup::IdleTracker m_idle;
+    std::unique_ptr<tools::ui::AlertPresenter> m_alerts;
     QString m_home;
     bool m_reloginOpen = false;
 };

@@ -114,6 +114,14 @@ void CZorvandView::initialise(const Folders &folders)
 void CZorvandView::reloadSettings()
 {
     m_settings = settings::loadHubSettings();
+    // The photo and backup folders come from the settings: take them again and publish them.
+    if (m_folders.installed.isEmpty())
+        return;
+    const Folders fresh = Folders::fromInstallation(m_folders.installed);
+    m_folders.photos = fresh.photos;
+    m_folders.backup = fresh.backup;
+    Folders::setCurrent(m_folders);
+    m_folders.publish();
 }
 
 void CZorvandView::closeTables()

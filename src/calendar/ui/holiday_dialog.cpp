@@ -37,15 +37,15 @@ HolidayDialog::HolidayDialog(CHolydaysSet &holidays, Prompter &prompter, QWidget
     : QDialog(parent), m_set(holidays), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("تقویم"));
+    setWindowTitle(QStringLiteral("تعطیلات"));
     setObjectName(QStringLiteral("holidayDialog"));
 
-    // Entry 0 is every year, entry k the year 1383 + k, up to the year after the current one.
+    // Entry 0 is every year, entry k the year 1383 + k, up to ten years after the current one.
     m_years = new QComboBox(this);
     m_years->setObjectName(QStringLiteral("yearComboBox"));
     m_years->addItem(QStringLiteral("همه سالها"));
     const int thisYear = SolarDate::Today().Year();
-    const int lastYear = qMax(thisYear + 1, SolarDate::kFirstWeekdayYear);
+    const int lastYear = qMin(qMax(thisYear + 10, SolarDate::kFirstWeekdayYear), int(SolarDate::kLastYear));
     for (int year = holidays::yearOfEntry(1); year <= lastYear; ++year)
         m_years->addItem(QString::number(year));
 
@@ -138,7 +138,14 @@ void HolidayDialog::addHoliday()
     const NewHoliday h = m_askAdd ? m_askAdd(this) : NewHoliday();
     if (!h.confirmed)
         return;
-    holidays::add(m_set, h.date, h.type, m_prompter);
+    if (holidays::add(m_set, h.date, h.type, m_prompter) && shownYear() != 0) {
+        // Show the year of the new holiday (refresh follows the change of year).
+        const int entry = holidays::entryOfYear(h.date / 10000);
+        if (entry > 0 && entry < m_years->count() && entry != m_years->currentIndex()) {
+            m_years->setCurrentIndex(entry);
+            return;
+        }
+    }
     refresh();
 }
 

@@ -89,9 +89,11 @@ MonthCalendarDialog::MonthCalendarDialog(const QString &text, QWidget *parent) :
     big.setPointSizeF(big.pointSizeF() * 1.2);
     m_title->setFont(big);
 
-    QToolButton *previous = makeButton(QStringLiteral("»"), QStringLiteral("نمایش ماه قبلی\nPage Up"), this);
+    // In a right-to-left window the earlier month lies to the right: its arrow points right, the
+    // next month's left. Triangles are not mirrored by the text direction as guillemets are.
+    QToolButton *previous = makeButton(QStringLiteral("\u25B6"), QStringLiteral("نمایش ماه قبلی\nPage Up"), this);
     previous->setObjectName(QStringLiteral("previousButton"));
-    QToolButton *next = makeButton(QStringLiteral("«"), QStringLiteral("نمایش ماه بعدی\nPage Down"), this);
+    QToolButton *next = makeButton(QStringLiteral("\u25C0"), QStringLiteral("نمایش ماه بعدی\nPage Down"), this);
     next->setObjectName(QStringLiteral("nextButton"));
     QToolButton *current = makeButton(QStringLiteral("ماه جاری"), QStringLiteral("پرش به ماه جاری\nF11"), this);
     current->setObjectName(QStringLiteral("currentButton"));
@@ -171,8 +173,10 @@ void MonthCalendarDialog::showMonth(int year, int month)
     setWindowTitle(title);
 
     const SolarDate today = SolarDate::Today();
-    int currentRow = 0;
-    int currentColumn = 0;
+    int currentRow = -1;
+    int currentColumn = -1;
+    int todayRow = -1;
+    int todayColumn = -1;
     for (int r = 0; r < MonthLayout::kRows; ++r) {
         for (int c = 0; c < MonthLayout::kColumns; ++c) {
             const int day = m_page.dayAt(r, c);
@@ -181,8 +185,11 @@ void MonthCalendarDialog::showMonth(int year, int month)
             if (day > 0) {
                 item->setText(QString::number(day));
                 QColor colour = dayColour();
-                if (year == today.Year() && month == today.Month() && day == today.Day())
+                if (year == today.Year() && month == today.Month() && day == today.Day()) {
                     colour = todayColour();
+                    todayRow = r;
+                    todayColumn = c;
+                }
                 if (year == m_marked.year && month == m_marked.month && day == m_marked.day) {
                     colour = markedColour();
                     currentRow = r;
@@ -195,7 +202,18 @@ void MonthCalendarDialog::showMonth(int year, int month)
             m_grid->setItem(r, c, item);
         }
     }
-    m_grid->setCurrentCell(currentRow, currentColumn);
+    // The framed cell is the marked date, else today; a month holding neither frames nothing, so
+    // no cell of it looks chosen.
+    if (currentRow < 0) {
+        currentRow = todayRow;
+        currentColumn = todayColumn;
+    }
+    if (currentRow >= 0) {
+        m_grid->setCurrentCell(currentRow, currentColumn);
+    } else {
+        m_grid->setCurrentItem(nullptr);
+        m_grid->clearSelection();
+    }
 }
 
 void MonthCalendarDialog::showNextMonth()

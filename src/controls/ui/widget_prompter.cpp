@@ -1,5 +1,6 @@
 #include "widget_prompter.h"
 
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -62,6 +63,14 @@ Answer WidgetPrompter::ask(const Prompt &p)
     // Closing the box otherwise counts as cancel (or the only button).
     if (buttons.size() > 1)
         box.setEscapeButton(box.button(buttons.last().button));
+    // Enter never confirms what a question would destroy: "خیر" is the default answer.
+    if (p.buttons == Buttons::YesNo || p.buttons == Buttons::YesNoCancel)
+        box.setDefaultButton(QMessageBox::No);
+    // The text reads from the right edge, beside the icon, whatever the platform's style does.
+    if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_label"))) {
+        label->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
+        label->setLayoutDirection(Qt::RightToLeft);
+    }
     const int result = box.exec();
     for (const B &b : buttons)
         if (result == b.button)
