@@ -163,6 +163,16 @@ const QList<CommandSpec> &commandSpecs()
          "usage: zorvand-admin date g2s < DATES       (one Gregorian date YYYY-MM-DD a line)\n"
          "       zorvand-admin date months YEAR       (month lengths of a solar year)\n"
          "  the calendar covers the solar years 1250 to 1450\n"},
+        {"payslip", {QStringLiteral("--home"), QStringLiteral("--educator"), QStringLiteral("--month")}, {}, 0, 0,
+         "usage: zorvand-admin payslip [--home DIR] --educator ID --month YYYY/MM\n"
+         "  print an educator's month (hours, work value, carry-over, payable, debt), one\n"
+         "  \"name value\" pair a line\n"},
+        {"backup", {QStringLiteral("--home"), QStringLiteral("--to")}, {}, 0, 0,
+         "usage: zorvand-admin backup [--home DIR] [--to FOLDER]\n"
+         "  back up the main and archive databases; prints each file written\n"},
+        {"restore", {QStringLiteral("--home"), QStringLiteral("--from")}, {}, 0, 0,
+         "usage: zorvand-admin restore [--home DIR] [--from FILE_OR_FOLDER]\n"
+         "  replace the school's databases with a backup pair; refused while the school is in use\n"},
         {"template", {}, {}, 2, 3,
          "usage: zorvand-admin template pack IN.html OUT.etf | template unpack IN.etf\n"},
     };

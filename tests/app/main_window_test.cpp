@@ -125,16 +125,22 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
     start(kAll);
     QStringList bound = frame()->boundTargets();
     QStringList expected = {
-        "file.balanceUpdate", "file.cashBox", "file.editor", "file.logOff", "file.exit",
-        "view.toolBar", "view.statusBar", "view.sideBar", "view.clock", "view.notes", "view.holidays",
-        "view.calculator", "view.refresh", "page.students", "page.educators", "page.institute",
-        "page.employees", "page.users", "students.register", "students.search", "students.receipt",
-        "students.board", "students.edit", "students.info", "sessions.dailyBook", "sessions.board",
-        "sessions.educatorSessions", "sessions.studentSessions", "sessions.shifts", "sessions.dailyProgramme",
-        "sessions.workReport", "educators.board", "accounting.instituteReceipt", "accounting.educatorPayment",
-        "accounting.debtors", "accounting.creditors", "accounting.periodEnd", "tools.monthCalendar",
-        "help.contents", "help.shortcuts", "help.about", "users.create", "users.edit", "users.delete",
-        "users.workGroups"};
+        "accounting.creditors", "accounting.debtors", "accounting.educatorPayment",
+        "accounting.instituteReceipt", "accounting.periodEnd", "educators.board", "educators.delete",
+        "educators.edit", "educators.hire", "educators.info", "educators.performance", "educators.salary",
+        "educators.search", "employees.delete", "employees.edit", "employees.hire", "employees.payment",
+        "employees.salary", "file.archive", "file.backup", "file.balanceUpdate", "file.cashBox",
+        "file.editor", "file.exit", "file.logOff", "file.restore", "file.settings", "help.about",
+        "help.contents", "help.shortcuts", "institute.statistics", "sessions.board", "sessions.dailyBook",
+        "sessions.dailyProgramme", "sessions.educatorSessions", "sessions.shifts", "sessions.studentSessions",
+        "sessions.workReport", "staff.documents", "staff.monthWork", "staff.periodicItems", "students.board",
+        "students.edit", "students.fees", "students.info", "students.receipt", "students.register",
+        "students.search", "students.status", "theory.acceptance", "theory.classes",
+        "theory.educatorEvaluation", "theory.exams", "theory.instituteEvaluation", "tools.monthCalendar",
+        "users.create", "users.delete", "users.edit", "users.workGroups", "view.calculator", "view.clock",
+        "view.holidays", "view.notes", "view.phoneBook", "view.planner", "view.refresh", "view.sideBar",
+        "view.statusBar", "view.toolBar", "journal.general", "journal.received", "journal.paid",
+        "page.students", "page.educators", "page.institute", "page.employees", "page.users"};
     bound.sort();
     expected.sort();
     EXPECT_EQ(bound, expected);

@@ -382,8 +382,8 @@ TEST_F(StartupTest, TheoryCommandsCheckTheirRights)
     scriptLogin(app, rights);
     ASSERT_TRUE(app.InitInstance(options));
     const QStringList captions{QStringLiteral("تعریف دوره"), QStringLiteral("آزمونها"),
-                               QStringLiteral("  ارزیابی مربیان  "), QStringLiteral("  ارزیابی آموزشگاه  "),
-                               QStringLiteral("  قبولی آزمونها  ")};
+                               QStringLiteral("ارزیابی مربیان"), QStringLiteral("ارزیابی آموزشگاه"),
+                               QStringLiteral("قبولی آزمونها")};
     for (const QString &caption : captions) {
         QAction *action = nullptr;
         for (QAction *a : app.mainFrame()->findChildren<QAction *>())
