@@ -401,6 +401,11 @@ TEST_F(MainWindowTest, ClockNotesAndAbout)
         frame()->optionPanel()->setPanelPage(2);
         frame()->grab().save(dir + QStringLiteral("/main-window-institute.png"));
         about.grab().save(dir + QStringLiteral("/about.png"));
+        for (int page : {1028, 1032}) {
+            view()->setPage(page);
+            QApplication::processEvents();
+            frame()->grab().save(dir + QStringLiteral("/main-window-page-%1.png").arg(page));
+        }
     }
 }
 
