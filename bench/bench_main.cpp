@@ -36,6 +36,9 @@
 #include "sessions/board_month.h"
 #include "staff/educators.h"
 #include "staff/salary.h"
+#include "students/search_condition.h"
+#include "students/student_search.h"
+#include "students/student_status.h"
 #include "theory/exam_statistics.h"
 
 #include <QCoreApplication>
@@ -1300,6 +1303,131 @@ void EducatorEvaluationYear(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// ---- student screens ----------------------------------------------------------------------
+
+// The student table as it opens, sorted by family name: the keys of every student in order and the
+// first screen's page of grid columns, beside the same two plain statements.
+void StudentTableScreen(benchmark::State &state, Target *t)
+{
+    const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), schoolToday(t));
+    const QString order = students::tableOrder(3); // by family name
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            students::StudentPages pages;
+            if (!pages.load(*t->db, all, order))
+                return -1;
+            for (int i = 0; i < 40 && i < pages.size(); ++i)
+                benchmark::DoNotOptimize(pages.row(i).id);
+            return pages.size();
+        },
+        [&](qint64) -> qint64 {
+            const QString where = all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.sql;
+            const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
+            const qint64 keys = readStatement(*t->db, QStringLiteral("SELECT zkey FROM tStudents") + where + by, all.params);
+            const qint64 page = readStatement(*t->db,
+                                              QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, "
+                                                             "MilitaryStatus, Debit, Credit, Active, Sex FROM tStudents")
+                                                  + where + by + QStringLiteral(" LIMIT 200"),
+                                              all.params);
+            return keys < 0 || page < 0 ? -1 : keys;
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// The family name of student n's first three letters, the quick search's typical input.
+QString familyPrefix(Target *t, qint64 n)
+{
+    QSqlQuery q(t->db->handle());
+    if (!t->db->exec(QStringLiteral("SELECT Family FROM tStudents WHERE ID = ?"), {t->student(n)}, &q) || !q.next())
+        return QStringLiteral("ا");
+    return q.value(0).toString().left(3);
+}
+
+// The quick search by the beginning of a family name, beside the plain statement of the same
+// condition and order.
+void StudentQuickSearch(benchmark::State &state, Target *t)
+{
+    std::vector<students::Condition> conditions;
+    for (qint64 n = 0; n < 64; ++n) {
+        students::SearchFields f;
+        f.family = familyPrefix(t, n);
+        conditions.push_back(students::quickSearchCondition(t->db->dialect(), f));
+    }
+    const QString order = students::quickSearchOrder(0);
+    const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            bool ok = false;
+            const auto rows = students::findStudents(*t->db, conditions[size_t(n % 64)], order, &ok);
+            return ok ? rows.size() : -1;
+        },
+        [&](qint64 n) -> qint64 {
+            const students::Condition &c = conditions[size_t(n % 64)];
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
+                                                "Debit, Credit, Active, Sex FROM tStudents WHERE ")
+                                     + c.sql + by,
+                                 c.params);
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// One student's status page (record, balance, payments, sessions, theory), beside the plain reads
+// of the same rows.
+void StudentStatusPage(benchmark::State &state, Target *t)
+{
+    const int today = schoolToday(t);
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            students::StudentStatus s;
+            return students::loadStudentStatus(*t->db, t->student(n), today, &s) ? 1 : -1;
+        },
+        [&](qint64 n) -> qint64 {
+            const QVariantList id{t->student(n)};
+            const qint64 a = readStatement(*t->db, QStringLiteral("SELECT * FROM tStudents WHERE ID = ?"), id);
+            const qint64 b = readStatement(*t->db, QStringLiteral("SELECT * FROM tTimeSheet WHERE StudentID = ? ORDER BY Date, StartTime"), id);
+            const qint64 c = readStatement(*t->db, QStringLiteral("SELECT * FROM tAccounting WHERE StudentID = ? ORDER BY Date, Time"), id);
+            const qint64 d = readStatement(*t->db, QStringLiteral("SELECT * FROM tStdTheoSession WHERE StudentID = ?"), id);
+            return a < 0 || b < 0 || c < 0 || d < 0 ? -1 : 1;
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// A typical advanced search (registered in a year, one sex, a licence class), beside its plain
+// statement.
+void StudentAdvancedSearch(benchmark::State &state, Target *t)
+{
+    const int year = schoolToday(t) / 10000 - 1;
+    const QString text = QStringLiteral("RegDate BETWEEN %1 AND %2 AND Sex = 1 AND ClassID > 0")
+                             .arg(year * 10000 + 101)
+                             .arg(year * 10000 + 1229);
+    const students::ParsedCondition parsed = students::parseCondition(t->db->dialect(), text);
+    if (!parsed.ok) {
+        state.SkipWithError("the condition was refused");
+        return;
+    }
+    const QString order = students::tableOrder(0);
+    const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            bool ok = false;
+            const auto rows = students::runCondition(*t->db, parsed, order, &ok);
+            return ok ? rows.size() : -1;
+        },
+        [&](qint64) -> qint64 {
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
+                                                "Debit, Credit, Active, Sex FROM tStudents WHERE ")
+                                     + parsed.condition.sql + by,
+                                 parsed.condition.params);
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
 void registerTarget(Target *t)
 {
     const std::string suffix = "/" + t->label;
@@ -1328,6 +1456,10 @@ void registerTarget(Target *t)
         reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond);
     reg("Startup/LoginTables", LoginTables)->Unit(benchmark::kMillisecond);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
+    reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
+    reg("Students/QuickSearchFamily", StudentQuickSearch)->Unit(benchmark::kMillisecond);
+    reg("Students/StatusPage", StudentStatusPage)->Unit(benchmark::kMillisecond);
+    reg("Students/AdvancedSearch", StudentAdvancedSearch)->Unit(benchmark::kMillisecond);
     reg("Students/IsValueFreeNationalID", IsValueFreeNationalID);
     if (!t->server())
         reg("Students/FindByIDLast", FindStudentByID);
