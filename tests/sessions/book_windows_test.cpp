@@ -3,6 +3,7 @@
 #include "reports/ui/report_viewer.h"
 #include "sessions/daily_programme.h"
 #include "sessions/rights.h"
+#include "sessions/ui/book_commands.h"
 #include "sessions/ui/change_session_dialog.h"
 #include "sessions/ui/daily_book_window.h"
 #include "sessions/ui/session_list_windows.h"
@@ -21,6 +22,8 @@
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
+#include <QApplication>
 
 using namespace sessions;
 
@@ -275,4 +278,46 @@ TEST_P(BookWindowsTest, DailyBookSetsAMissingShiftAndRestoresARefusedCode)
     EXPECT_EQ(refused.ids(), (QList<int>{14062}));
     EXPECT_EQ(v.statusList()->currentRow(), statusIndexOf(Booked));
     EXPECT_EQ(allSessions(db).first().TransactID, int(Booked));
+}
+
+// The daily book opened from the menu picks its active student through the student search the
+// program gives it; a search that chose nobody leaves the active student as it was.
+TEST_P(BookWindowsTest, DailyBookFromTheMenuPicksTheActiveStudentThroughTheSearch)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    int chosen = 11;
+    int asked = 0;
+    commands::setStudentSearch([&](QWidget *) {
+        ++asked;
+        return chosen;
+    });
+    QStringList headings;
+    QTimer::singleShot(0, [&] {
+        auto *book = qobject_cast<DailyBookWindow *>(QApplication::activeModalWidget());
+        if (!book) {
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *b = qobject_cast<DailyBookWindow *>(w))
+                    book = b;
+        }
+        if (!book) {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+            return;
+        }
+        book->studentButton()->click();
+        headings << book->studentButton()->text();
+        chosen = 0;
+        book->studentButton()->click();
+        headings << book->studentButton()->text();
+        book->reject();
+    });
+    ScriptedPrompter p;
+    commands::openDailyBook(db, p, nullptr);
+    commands::setStudentSearch(nullptr);
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(headings.size(), 2);
+    EXPECT_TRUE(headings[0].contains(QStringLiteral("رضا کریمی"))) << headings[0].toStdString();
+    EXPECT_EQ(headings[1], headings[0]);
 }

@@ -479,7 +479,7 @@ void CZorvandApp::buildCommands()
         int id = 0;
         if (auto *page = studentsPage(); page && page->currentRow())
             id = page->currentRow()->id;
-        else if (!askStudentCode(QStringLiteral("دریافتی و انصرافی هنرجو"), id))
+        else if ((id = searchStudent(m_frame)) == 0)
             return;
         StudentReceiptDialog receipt(*m_main, m_prompter, id, m_frame);
         receipt.exec();
@@ -693,11 +693,8 @@ void CZorvandApp::buildCommands()
         int id = 0;
         if (auto *page = studentsPage(); page && page->currentRow()) {
             id = page->currentRow()->id;
-        } else {
-            students::ui::QuickSearchDialog search(*m_main, m_frame);
-            if (search.exec() != QDialog::Accepted || search.chosenId() == 0)
-                return;
-            id = search.chosenId();
+        } else if ((id = searchStudent(m_frame)) == 0) {
+            return;
         }
         students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, m_frame);
     });
@@ -705,6 +702,7 @@ void CZorvandApp::buildCommands()
         students::ui::FeePageDialog dialog(m_prompter, m_frame);
         dialog.exec();
     });
+    sessions::commands::setStudentSearch([this](QWidget *parent) { return searchStudent(parent); });
     sessions::commands::setStudentWindows(
         [this](QWidget *parent, int id) {
             if (users::require(3, m_prompter))
@@ -727,10 +725,7 @@ void CZorvandApp::buildCommands()
     // the archive move, all of them checked before any moves.
     auto theoryOpeners = [this] {
         theory::ui::StudentOpeners o;
-        o.search = [this](QWidget *parent) {
-            students::ui::QuickSearchDialog search(*m_main, parent);
-            return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
-        };
+        o.search = [this](QWidget *parent) { return searchStudent(parent); };
         o.statusPage = [this](int id, QWidget *parent) {
             if (users::require(3, m_prompter))
                 students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, parent);
@@ -776,19 +771,11 @@ students::ui::StudentTableWindow *CZorvandApp::studentsPage(bool needRow)
     return page;
 }
 
-bool CZorvandApp::askStudentCode(const QString &title, int &id)
+// The student search: the chosen student's code, 0 when none was chosen.
+int CZorvandApp::searchStudent(QWidget *parent)
 {
-    bool ok = false;
-    id = QInputDialog::getInt(m_frame, title, QStringLiteral("کد هنرجو:"), 1, 1, 2147483647, 1, &ok);
-    if (!ok)
-        return false;
-    CStudentsSet students(*m_main);
-    students.SetFilter(QStringLiteral("ID = ?"), {id});
-    if (!students.Open() || students.IsEOF()) {
-        m_prompter.showText(QStringLiteral("هنرجویی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
-        return false;
-    }
-    return true;
+    students::ui::QuickSearchDialog search(*m_main, parent ? parent : m_frame);
+    return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
 }
 
 // The educator board for the first active educator and the current month; the educator and

@@ -74,7 +74,7 @@ private:
     void buildCommands();
     void openStartPage(int kind);
     students::ui::StudentTableWindow *studentsPage(bool needRow = false);
-    bool askStudentCode(const QString &title, int &id);
+    int searchStudent(QWidget *parent);
     void openBoard(const sessions::ActiveStudent &student, bool viewOnly);
     void openBalanceUpdate();
     void openHelp(const QString &file);

@@ -35,6 +35,11 @@ StudentWindowOpener &recordOpener()
     static StudentWindowOpener opener;
     return opener;
 }
+std::function<int(QWidget *)> &studentSearch()
+{
+    static std::function<int(QWidget *)> search;
+    return search;
+}
 std::function<void(QWidget *, int)> &educatorRecordOpener()
 {
     static std::function<void(QWidget *, int)> opener;
@@ -45,6 +50,11 @@ std::function<void(QWidget *, int)> &educatorRecordOpener()
 void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener)
 {
     educatorRecordOpener() = std::move(opener);
+}
+
+void setStudentSearch(std::function<int(QWidget *parent)> search)
+{
+    studentSearch() = std::move(search);
 }
 
 void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record)
@@ -75,6 +85,15 @@ void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
     window.setStatusPageOpener(statusPageOpener());
     window.setStudentRecordOpener(recordOpener());
+    if (studentSearch())
+        window.setStudentPicker([&db](QWidget *p, ActiveStudent &student) {
+            const int id = studentSearch()(p);
+            ActiveStudent picked;
+            if (id == 0 || !readActiveStudent(db, id, picked))
+                return false;
+            student = picked;
+            return true;
+        });
     window.setProgrammeOpener([&db, &prompter](QWidget *p, int date) {
         showDailyProgramme(db, prompter, p, date);
     });
@@ -153,11 +172,17 @@ void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent)
 
 void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent)
 {
-    bool ok = false;
-    const int id = QInputDialog::getInt(parent, QStringLiteral("جلسات هنرجو"),
-                                        QStringLiteral("شماره هنرجو:"), 1, 1,
-                                        std::numeric_limits<int>::max(), 1, &ok);
-    if (!ok)
+    int id = 0;
+    if (studentSearch()) {
+        id = studentSearch()(parent);
+    } else {
+        bool ok = false;
+        id = QInputDialog::getInt(parent, QStringLiteral("جلسات هنرجو"), QStringLiteral("شماره هنرجو:"), 1, 1,
+                                  std::numeric_limits<int>::max(), 1, &ok);
+        if (!ok)
+            id = 0;
+    }
+    if (id <= 0)
         return;
     ActiveStudent student;
     readActiveStudent(db, id, student);

@@ -13,6 +13,9 @@ namespace sessions::commands {
 // page and the student's record. Set once by the program; unset, those commands do nothing.
 using StudentWindowOpener = std::function<void(QWidget *parent, int studentId)>;
 void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record);
+// The student search that picks a student (the daily book's active student, the student's session
+// list): the chosen code, 0 when none was chosen. Unset, a code is typed instead.
+void setStudentSearch(std::function<int(QWidget *parent)> search);
 
 // Gives a board the windows it opens (the session-code dialog, the student's session list,
 // the status page and the educator's record once the main window has named them).
