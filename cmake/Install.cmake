@@ -33,5 +33,7 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6, libqt6gui6, libqt6widgets6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libqt6printsupport6, libsodium23, qt6-qpa-plugins, fonts-noto-core")
+    "libqt6core6, libqt6gui6, libqt6widgets6, libqt6sql6, libqt6sql6-sqlite, libqt6sql6-psql, libqt6printsupport6, libsodium23, libsqlite3-0, qt6-qpa-plugins, fonts-noto-core")
+# pg_dump and pg_restore back up and restore a school kept on a PostgreSQL server.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "postgresql-client")
 include(CPack)
