@@ -472,9 +472,10 @@ QString fillStudentReceiptWithSessions(QString templateText, const AccountingRow
     p.set(QStringLiteral("[TotalPayment]"), htmlText(numbertext::format(sessions.totalPayment)))
         .set(QStringLiteral("[TotalDebit]"), htmlText(numbertext::format(sessions.totalDebit)))
         .set(QStringLiteral("[Remain]"), htmlText(numbertext::format(sessions.remaining)));
-    // The table last: its cells hold the students' own texts, already escaped.
-    return fillStudentReceipt(p.applyTo(templateText), row, page)
-        .replace(QStringLiteral("[Sessions]"), sessions.sessionsTable);
+    // The session table and the three sums go in first, so that nothing typed in the receipt can
+    // be taken for one of their tokens; the table's cells are already escaped.
+    p.set(QStringLiteral("[Sessions]"), sessions.sessionsTable);
+    return fillStudentReceipt(p.applyTo(templateText), row, page);
 }
 
 namespace {

@@ -466,14 +466,12 @@ QString buildReceiptWithSessions(const QString &templateText, const StudentStatu
     page.operatorName = operatorName;
     page.importantNote = header.importantNote;
     page.logoUrl = header.logoUrl;
-    // The session table and the three sums go in first, so that nothing typed in the receipt
-    // can be taken for one of their tokens.
-    reports::Placeholders p;
-    p.set(QStringLiteral("[Sessions]"), gridTable(sessionGrid(s, false, false)))
-        .set(QStringLiteral("[TotalPayment]"), money(financialValue(s, 1)))
-        .set(QStringLiteral("[TotalDebit]"), money(financialValue(s, 3)))
-        .set(QStringLiteral("[Remain]"), money(financialValue(s, 10)));
-    return accounting::fillStudentReceipt(p.applyTo(templateText), line.row, page);
+    accounting::StudentReceiptSessions sessions;
+    sessions.sessionsTable = gridTable(sessionGrid(s, false, false));
+    sessions.totalPayment = financialValue(s, 1);
+    sessions.totalDebit = financialValue(s, 3);
+    sessions.remaining = financialValue(s, 10);
+    return accounting::fillStudentReceiptWithSessions(templateText, line.row, page, sessions);
 }
 
 } // namespace students
