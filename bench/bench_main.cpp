@@ -17,7 +17,7 @@
 //   ZV_BENCH_EXPLAIN  when set, prints each engine's plan for the filters measured here
 // Google Benchmark's own flags (--benchmark_filter, --benchmark_min_time, ...) apply.
 #include "school_generator.h"
-#include "app/registry_key.h"
+#include "base/registry_key.h"
 #include "app/settings_form.h"
 #include "tools/planner.h"
 #include "sessions/daily_book.h"

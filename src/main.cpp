@@ -1,5 +1,5 @@
 // The desktop program.
-#include "app/registry_key.h"
+#include "base/registry_key.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/zorvand_app.h"
 #include "controls/ui/persian_desktop.h"

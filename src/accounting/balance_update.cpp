@@ -1,7 +1,7 @@
 #include "balance_update.h"
 
-#include "app/settings.h"
-#include "app/startup_rules.h"
+#include "base/settings.h"
+#include "base/start_page.h"
 
 #include "balance.h"
 #include "data/database.h"

@@ -1,7 +1,7 @@
 #include "cash_box.h"
 
-#include "app/number_text.h"
-#include "app/settings.h"
+#include "base/number_text.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "reports/template_engine.h"
 

@@ -1,6 +1,6 @@
 #include "codes.h"
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "data/tables.h"
 
 namespace accounting {

@@ -1,6 +1,6 @@
 #include "sentences.h"
 
-#include "app/persian_text.h"
+#include "base/persian_text.h"
 #include "data/database.h"
 #include "data/tables.h"
 

@@ -1,6 +1,6 @@
 #include "settings_form.h"
 
-#include "registry_key.h"
+#include "base/registry_key.h"
 
 #include <QHash>
 #include <limits>

@@ -1,5 +1,5 @@
 #pragma once
-#include "settings.h"
+#include "base/settings.h"
 
 #include <QHash>
 #include <QString>

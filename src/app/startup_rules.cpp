@@ -24,20 +24,6 @@ bool isNetworkPath(const QString &dir)
     return dir.startsWith(QLatin1String("\\\\")) || dir.startsWith(QLatin1String("//"));
 }
 
-StartPage startPageFor(int startupSetting)
-{
-    switch (startupSetting) {
-    case 0:
-        return {StartPage::Planner, 149};
-    case 1:
-        return {StartPage::ImportantNotes, 148};
-    case 2:
-        return {StartPage::BalanceUpdate, 142};
-    default:
-        return {};
-    }
-}
-
 QStringList tablesReadAtLogin()
 {
     return {QStringLiteral("tEducators"), QStringLiteral("tUsers"),     QStringLiteral("tHolydays"),

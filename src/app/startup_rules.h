@@ -1,4 +1,6 @@
 #pragma once
+#include "base/start_page.h"
+
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
@@ -15,14 +17,6 @@ int screenWarning(int width, int height);
 int dateWarning(int todaySolarValue);
 // True for a folder reached over the network ("\\server\share" or "//server/share").
 bool isNetworkPath(const QString &dir);
-
-// The start page chosen by the Startup setting: the right it needs and what it opens.
-struct StartPage {
-    enum Kind { None, Planner, ImportantNotes, BalanceUpdate };
-    Kind kind = None;
-    int right = -1;
-};
-StartPage startPageFor(int startupSetting);
 
 // The tables the main view reads whole when it opens at login: the small ones that do not grow
 // with the school's history. Every other table object opens empty; its users set their own

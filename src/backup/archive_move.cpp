@@ -1,9 +1,9 @@
 #include "archive_move.h"
 
 #include "accounting/balance.h"
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "data/database.h"
 #include "data/schema.h"
 #include "students/student_search.h"

@@ -1,7 +1,7 @@
 #include "backup.h"
 
-#include "app/clock.h"
-#include "app/school_lock.h"
+#include "base/clock.h"
+#include "base/school_lock.h"
 #include "archive_move.h"
 #include "data/database.h"
 #include "data/schema.h"

@@ -2,9 +2,9 @@
 
 #include "data/date_range.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
-#include "kcf_file.h"
+#include "base/prompter.h"
+#include "base/texts.h"
+#include "formats/kcf_file.h"
 #include "solar_date.h"
 
 #include "data/tables.h"

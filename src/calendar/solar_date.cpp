@@ -1,8 +1,8 @@
 #include "solar_date.h"
 
-#include "app/clock.h"
-#include "app/persian_text.h"
-#include "app/texts.h"
+#include "base/clock.h"
+#include "base/persian_text.h"
+#include "base/texts.h"
 
 namespace {
 

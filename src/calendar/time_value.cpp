@@ -1,6 +1,6 @@
 #include "time_value.h"
 
-#include "app/persian_text.h"
+#include "base/persian_text.h"
 
 #include <QStringList>
 

@@ -1,9 +1,9 @@
 #include "backup_command.h"
 
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/school_lock.h"
-#include "app/settings.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/school_lock.h"
+#include "base/settings.h"
 #include "backup/backup.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"

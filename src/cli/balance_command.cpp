@@ -2,9 +2,9 @@
 
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/texts.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 

@@ -7,8 +7,8 @@
 #include "template_command.h"
 #include "users/user_admin.h"
 
-#include "app/folders.h"
-#include "app/installation_profile.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
 #include "data/database.h"
 
 #include <QCoreApplication>

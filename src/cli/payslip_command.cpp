@@ -1,8 +1,8 @@
 #include "payslip_command.h"
 
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/texts.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "staff/educators.h"

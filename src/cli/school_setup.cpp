@@ -1,8 +1,8 @@
 #include "school_setup.h"
 
-#include "app/clock.h"
-#include "app/folders.h"
-#include "app/installation_profile.h"
+#include "base/clock.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/tables.h"

@@ -1,6 +1,6 @@
 #include "template_command.h"
 
-#include "reports/etf_format.h"
+#include "formats/etf_format.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/installation_profile.h"
+#include "base/installation_profile.h"
 #include "dialect.h"
 
 #include <QSqlDatabase>

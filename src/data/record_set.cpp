@@ -1,8 +1,8 @@
 #include "record_set.h"
 
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 
 #include <QSqlError>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "report_paths.h"
 
-#include "app/folders.h"
+#include "base/folders.h"
 
 #include <QDir>
 

@@ -1,7 +1,7 @@
 #include "tabular_report.h"
 
-#include "app/folders.h"
-#include "app/installation_profile.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
 #include "report_paths.h"
 #include "template_engine.h"
 

@@ -1,8 +1,8 @@
 #include "template_engine.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "calendar/solar_date.h"
-#include "etf_format.h"
+#include "formats/etf_format.h"
 
 #include <QFile>
 #include <QRegularExpression>

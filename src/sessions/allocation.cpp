@@ -5,9 +5,9 @@
 #include "time_sheet.h"
 #include "work_shifts.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"

@@ -4,8 +4,8 @@
 #include "session_codes.h"
 #include "time_sheet.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/month_layout.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"

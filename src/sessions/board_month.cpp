@@ -2,7 +2,7 @@
 
 #include "session_codes.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"

@@ -3,8 +3,8 @@
 #include "rights.h"
 #include "session_codes.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "data/tables.h"
 #include "users/permissions.h"
 

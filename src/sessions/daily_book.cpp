@@ -3,9 +3,9 @@
 #include "rights.h"
 #include "session_codes.h"
 
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/dialect.h"
 #include "data/tables.h"

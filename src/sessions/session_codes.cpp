@@ -1,6 +1,6 @@
 #include "session_codes.h"
 
-#include "app/texts.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "data/tables.h"

@@ -3,9 +3,9 @@
 #include "rights.h"
 #include "time_sheet.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "users/permissions.h"
 
 #include <QSqlQuery>

@@ -2,8 +2,8 @@
 
 #include "data/date_range.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "data/tables.h"
 
 #include <QSqlQuery>

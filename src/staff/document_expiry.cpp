@@ -1,7 +1,7 @@
 #include "document_expiry.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/tables.h"

@@ -2,9 +2,9 @@
 
 #include "row_changes.h"
 
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/dialect.h"

@@ -4,8 +4,8 @@
 #include "row_changes.h"
 #include "salary.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 

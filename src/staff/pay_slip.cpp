@@ -2,7 +2,7 @@
 
 #include "salary.h"
 
-#include "app/number_text.h"
+#include "base/number_text.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "reports/template_engine.h"

@@ -3,10 +3,10 @@
 #include "educators.h"
 
 #include "accounting/codes.h"
-#include "app/number_text.h"
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "data/database.h"
 #include "users/permissions.h"
 

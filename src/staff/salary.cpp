@@ -1,9 +1,9 @@
 #include "salary.h"
 
 #include "accounting/ledger_sums.h"
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"

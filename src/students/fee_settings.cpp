@@ -1,6 +1,6 @@
 #include "fee_settings.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include <QSqlDriver>
 #include <sqlite3.h>
 
-#include "app/persian_text.h"
+#include "base/persian_text.h"
 #include "data/database.h"
 #include "data/dialect.h"
 #include "data/schema.h"

@@ -1,6 +1,6 @@
 #include "student_classes.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 namespace students {
 

@@ -2,9 +2,9 @@
 
 #include "student_classes.h"
 
-#include "app/installation_profile.h"
-#include "app/number_text.h"
-#include "app/settings.h"
+#include "base/installation_profile.h"
+#include "base/number_text.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "reports/report_paths.h"

@@ -1,9 +1,9 @@
 #include "student_info.h"
 
-#include "app/number_text.h"
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 

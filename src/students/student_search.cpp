@@ -1,6 +1,6 @@
 #include "student_search.h"
 
-#include "app/persian_text.h"
+#include "base/persian_text.h"
 #include "data/database.h"
 #include "data/date_range.h"
 #include "data/dialect.h"

@@ -4,9 +4,9 @@
 
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "data/database.h"

@@ -1,6 +1,6 @@
 #include "exam_forms.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "reports/tabular_report.h"

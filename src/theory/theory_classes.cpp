@@ -1,8 +1,8 @@
 #include "theory_classes.h"
 
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "data/database.h"

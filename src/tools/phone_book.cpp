@@ -2,9 +2,9 @@
 
 #include "row_numbers.h"
 
-#include "app/persian_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/persian_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "data/database.h"
 #include "data/tables.h"
 

@@ -1,7 +1,7 @@
 #include "accounts.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "passwords.h"
 #include "permissions.h"
 #include "rights_catalogue.h"

@@ -1,6 +1,6 @@
 #include "permissions.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "data/tables.h"
 
 namespace {

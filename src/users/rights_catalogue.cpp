@@ -1,6 +1,6 @@
 #include "rights_catalogue.h"
 
-#include "app/texts.h"
+#include "base/texts.h"
 
 namespace users {
 

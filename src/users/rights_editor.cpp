@@ -1,7 +1,7 @@
 #include "rights_editor.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "data/tables.h"
 #include "rights_catalogue.h"
 

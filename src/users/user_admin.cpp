@@ -1,7 +1,7 @@
 #include "user_admin.h"
 
 #include "accounts.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "data/tables.h"
 #include "passwords.h"
 #include "rights_catalogue.h"

@@ -2,7 +2,7 @@
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
 #include "accounting_fixture.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "support/scripted_prompter.h"
 
 #include <functional>

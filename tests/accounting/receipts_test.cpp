@@ -2,7 +2,7 @@
 #include "accounting/period_close.h"
 #include "accounting/receipts.h"
 #include "accounting_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "support/scripted_prompter.h"
 
 #include <QSqlQuery>

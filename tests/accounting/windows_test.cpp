@@ -1,7 +1,7 @@
 #include "accounting/codes.h"
 #include "accounting/ui/balance_update_dialog.h"
 #include "accounting/ui/cash_box_dialog.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "accounting/ui/debtor_list_dialog.h"
 #include "accounting/ui/educator_payment_dialog.h"
 #include "accounting/ui/institute_receipt_dialog.h"

@@ -1,6 +1,6 @@
 #include "app/command_table.h"
-#include "app/registry_key.h"
-#include "app/settings.h"
+#include "base/registry_key.h"
+#include "base/settings.h"
 #include "app/startup_rules.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/option_panel.h"

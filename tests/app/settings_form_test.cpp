@@ -1,5 +1,5 @@
-#include "app/registry_key.h"
-#include "app/settings.h"
+#include "base/registry_key.h"
+#include "base/settings.h"
 #include "app/settings_form.h"
 #include "app/ui/settings_dialog.h"
 #include "calendar/ui/date_field.h"

@@ -1,7 +1,7 @@
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/registry_key.h"
-#include "app/settings.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/registry_key.h"
+#include "base/settings.h"
 #include "app/single_instance.h"
 #include "app/startup_rules.h"
 

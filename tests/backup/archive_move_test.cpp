@@ -3,7 +3,7 @@
 // two workstations moving the same student.
 #include "backup_fixture.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <QThread>
 

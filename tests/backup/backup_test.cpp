@@ -3,7 +3,7 @@
 // backup, the PostgreSQL tools' checks, and the restore's refusals and replacement of the pair.
 #include "backup_fixture.h"
 
-#include "app/school_lock.h"
+#include "base/school_lock.h"
 #include "backup/backup.h"
 
 #include <QDir>

@@ -1,8 +1,9 @@
 // The backup command, the exit question and the archive window, over real SQLite files.
 #include "backup_fixture.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "backup/ui/backup_commands.h"
+#include "support/recording_navigator.h"
 #include "data/tables.h"
 #include "students/ui/student_table_window.h"
 #include "users/permissions.h"
@@ -148,6 +149,10 @@ TEST_F(BackupWindows, StudentTableMovesTheChosenStudentToTheArchive)
     ASSERT_TRUE(pair.addStudent(main, 1002, true));
     ASSERT_TRUE(main.exec(QStringLiteral("UPDATE tStudents SET Active = 1")));
     ScriptedPrompter prompter({Answer::No});
+    RecordingNavigator navigator;
+    navigator.archiveMover = [&](const QList<int> &ids, Prompter &p) {
+        return backup::ui::moveChosenToArchive(main, archive, ids, p);
+    };
     students::ui::StudentTableWindow table(main, &archive, prompter);
     ASSERT_EQ(table.rowCount(), 2);
     auto *command = table.findChild<QPushButton *>(QStringLiteral("archiveButton"));
@@ -166,6 +171,8 @@ TEST_F(BackupWindows, StudentTableMovesTheChosenStudentToTheArchive)
     EXPECT_EQ(pair.count(archive, 1001), 1);
     EXPECT_EQ(table.rowCount(), 1);
     EXPECT_FALSE(table.selectCode(1001));
+    ASSERT_EQ(navigator.calls.size(), 2);
+    EXPECT_EQ(navigator.calls[1].ids, QList<int>{1001});
 }
 
 } // namespace

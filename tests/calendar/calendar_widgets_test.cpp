@@ -1,5 +1,5 @@
-#include "app/clock.h"
-#include "calendar/kcf_file.h"
+#include "base/clock.h"
+#include "formats/kcf_file.h"
 #include "calendar/ui/date_field.h"
 #include "calendar/ui/holiday_add_dialog.h"
 #include "calendar/ui/holiday_dialog.h"

@@ -1,7 +1,7 @@
 // The administrator's date converter and calendar import, through their command entry points.
 #include "cli/date_command.cpp"
 
-#include "calendar/kcf_file.h"
+#include "formats/kcf_file.h"
 
 #include <QDir>
 #include <QTemporaryDir>

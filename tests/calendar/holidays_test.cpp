@@ -1,5 +1,5 @@
 #include "calendar/holidays.h"
-#include "calendar/kcf_file.h"
+#include "formats/kcf_file.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"

@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "base/clock.h"
 #include "calendar/month_layout.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/month_calendar_dialog.h"

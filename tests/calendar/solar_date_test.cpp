@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "base/clock.h"
 #include "calendar/persian_date_text.h"
 #include "calendar/solar_date.h"
 

@@ -1,6 +1,6 @@
 // The administrator's tool as a school's administrator runs it: a process, standard input,
 // a folder on disk.
-#include "app/installation_profile.h"
+#include "base/installation_profile.h"
 #include "data/database.h"
 #include "data/tables.h"
 #include "users/accounts.h"

@@ -1,5 +1,5 @@
 // zorvand-admin backup and restore, run as processes on a single-user school folder.
-#include "app/school_lock.h"
+#include "base/school_lock.h"
 #include "data/database.h"
 
 #include <QDir>

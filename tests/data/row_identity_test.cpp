@@ -1,4 +1,4 @@
-#include "app/persian_text.h"
+#include "base/persian_text.h"
 #include "data/date_range.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"

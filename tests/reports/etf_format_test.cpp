@@ -1,5 +1,5 @@
-#include "app/archive_string.h"
-#include "reports/etf_format.h"
+#include "formats/archive_string.h"
+#include "formats/etf_format.h"
 #include "reports/template_engine.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "report_fixture.h"
 
-#include "app/texts.h"
+#include "base/texts.h"
 #include "reports/report_paths.h"
 #include "reports/tabular_report.h"
 #include "reports/template_engine.h"

@@ -1,9 +1,9 @@
 #pragma once
 // A throwaway installation folder for report tests: its folders become the current ones, and
 // its template folder gets the templates a test writes.
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "reports/etf_format.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "formats/etf_format.h"
 
 #include <QDir>
 #include <QFile>

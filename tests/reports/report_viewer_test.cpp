@@ -1,7 +1,7 @@
 #include "report_fixture.h"
 
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"

@@ -1,6 +1,6 @@
 #include "report_fixture.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "reports/grid_report.h"
 #include "reports/report_paths.h"
 #include "reports/tabular_report.h"

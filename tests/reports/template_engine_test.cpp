@@ -1,6 +1,6 @@
 #include "report_fixture.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "reports/viewer_html.h"

@@ -1,5 +1,5 @@
 #include "sessions_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "sessions/board_month.h"
 
 using namespace sessions;

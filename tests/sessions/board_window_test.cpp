@@ -1,6 +1,6 @@
 #include "sessions_fixture.h"
 #include "reports/report_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "calendar/ui/date_field.h"
 #include "sessions/ui/allocation_window.h"
 #include "sessions/ui/board_window.h"

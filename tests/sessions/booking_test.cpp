@@ -1,5 +1,5 @@
 #include "sessions_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "sessions/rights.h"
 #include "sessions/work_shifts.h"
 #include "support/scripted_prompter.h"

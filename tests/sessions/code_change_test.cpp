@@ -1,5 +1,5 @@
 #include "sessions_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "sessions/code_change.h"
 #include "sessions/rights.h"
 #include "support/scripted_prompter.h"

@@ -1,5 +1,5 @@
 #include "sessions_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "sessions/daily_book.h"
 #include "sessions/rights.h"
 #include "sessions/time_sheet.h"

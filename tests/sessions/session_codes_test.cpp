@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "base/clock.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "sessions/session_codes.h"

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/clock.h"
-#include "app/settings.h"
+#include "base/clock.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "sessions/booking.h"

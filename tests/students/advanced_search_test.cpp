@@ -1,8 +1,8 @@
 // The advanced search: the parser's whitelist, conditions run on both engines, search scripts.
-#include "app/archive_string.h"
+#include "formats/archive_string.h"
 #include "data/dialect.h"
 #include "students/search_condition.h"
-#include "students/search_script.h"
+#include "formats/search_script.h"
 #include "students/student_search.h"
 #include "students_fixture.h"
 

@@ -1,7 +1,7 @@
 // The student forms: which template each form takes for a class, the contract prices, and every
 // form template of the sources filled completely with typed text kept as text.
-#include "app/folders.h"
-#include "app/settings.h"
+#include "base/folders.h"
+#include "base/settings.h"
 #include "reports/report_paths.h"
 #include "sessions/session_codes.h"
 #include "students/fee_settings.h"

@@ -1,5 +1,5 @@
 // A student's photo reaches its place only with the row that names it.
-#include "app/folders.h"
+#include "base/folders.h"
 #include "students/student_photo.h"
 #include "students/student_record.h"
 #include "students_fixture.h"

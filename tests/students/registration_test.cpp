@@ -1,5 +1,5 @@
 // Registering and editing students: the checks in order, what is stored, two workstations at once.
-#include "app/settings.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "students/student_classes.h"
 #include "students/student_record.h"

@@ -2,7 +2,7 @@
 // what its commands write and recompute.
 #include "accounting/accounting_fixture.h"
 #include "accounting/codes.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "reports/report_fixture.h"
 #include "sessions/session_codes.h"
 #include "students/ui/fee_page_dialog.h"

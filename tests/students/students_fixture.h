@@ -1,5 +1,5 @@
 #pragma once
-#include "app/clock.h"
+#include "base/clock.h"
 #include "data/tables.h"
 #include "students/student_record.h"
 #include "support/scripted_prompter.h"

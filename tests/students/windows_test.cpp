@@ -1,5 +1,5 @@
 // The student windows over a real database: what they show and what their commands write.
-#include "app/settings.h"
+#include "base/settings.h"
 #include "calendar/ui/date_field.h"
 #include "students/ui/advanced_search_dialog.h"
 #include "students/ui/info_view_dialog.h"

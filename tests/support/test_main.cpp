@@ -1,6 +1,6 @@
 // Every test program runs inside a QApplication under the offscreen platform so that widget
 // tests work; core tests do not mind.
-#include "app/registry_key.h"
+#include "base/registry_key.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "theory_fixture.h"
-#include "app/texts.h"
+#include "base/texts.h"
 #include "theory/exam_lists.h"
 
 #include <set>

@@ -1,5 +1,5 @@
 #pragma once
-#include "app/clock.h"
+#include "base/clock.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"

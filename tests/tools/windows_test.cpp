@@ -1,4 +1,4 @@
-#include "app/clock.h"
+#include "base/clock.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
 #include "support/temp_database.h"

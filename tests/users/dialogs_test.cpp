@@ -1,5 +1,5 @@
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "support/scripted_prompter.h"
 #include "users/accounts.h"
 #include "users/permissions.h"

@@ -1,4 +1,4 @@
-#include "app/texts.h"
+#include "base/texts.h"
 #include "support/scripted_prompter.h"
 #include "users/permissions.h"
 #include "users/rights_catalogue.h"

@@ -1,7 +1,7 @@
 #include "debtor_list_dialog.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "reports/report_paths.h"
 #include "reports/ui/grid_printing.h"

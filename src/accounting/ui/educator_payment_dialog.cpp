@@ -3,8 +3,8 @@
 
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
-#include "app/clock.h"
-#include "app/number_text.h"
+#include "base/clock.h"
+#include "base/number_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"

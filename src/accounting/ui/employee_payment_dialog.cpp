@@ -2,8 +2,8 @@
 #include "receipt_fields.h"
 
 #include "accounting/codes.h"
-#include "app/number_text.h"
-#include "app/prompter.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"

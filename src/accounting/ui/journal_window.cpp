@@ -3,8 +3,8 @@
 #include "institute_receipt_dialog.h"
 
 #include "accounting/receipts.h"
-#include "app/number_text.h"
-#include "app/prompter.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "reports/report_paths.h"

@@ -2,8 +2,8 @@
 #include "sentence_dialog.h"
 
 #include "accounting/codes.h"
-#include "app/clock.h"
-#include "app/number_text.h"
+#include "base/clock.h"
+#include "base/number_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 

@@ -1,7 +1,7 @@
 #include "sentence_dialog.h"
 
 #include "accounting/sentences.h"
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "controls/ui/dialog_buttons.h"
 
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #include "clock_window.h"
 
-#include "app/clock.h"
+#include "base/clock.h"
 #include "app/command_table.h"
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <QGuiApplication>
 #include <QMouseEvent>

@@ -1,7 +1,7 @@
 #include "first_supervisor_dialog.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "users/user_admin.h"
 
 #include "controls/ui/dialog_buttons.h"

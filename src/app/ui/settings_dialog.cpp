@@ -1,8 +1,8 @@
 #include "settings_dialog.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"

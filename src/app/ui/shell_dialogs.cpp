@@ -1,10 +1,10 @@
 #include "shell_dialogs.h"
 
 #include "app/command_table.h"
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "controls/ui/dialog_buttons.h"
 

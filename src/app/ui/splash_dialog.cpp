@@ -1,8 +1,8 @@
 #include "splash_dialog.h"
 
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/texts.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/texts.h"
 
 #include <QLabel>
 #include <QTimer>

@@ -12,12 +12,12 @@
 #include "accounting/ui/journal_window.h"
 #include "accounting/ui/period_end_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
-#include "app/clock.h"
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/registry_key.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/clock.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/registry_key.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "calendar/persian_date_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/holiday_dialog.h"
@@ -50,6 +50,7 @@
 #include "users/user_admin.h"
 #include "zorvand_view.h"
 #include "settings_dialog.h"
+#include "shell_navigator.h"
 #include "tools/ui/alert_window.h"
 #include "tools/ui/phone_book_window.h"
 #include "tools/ui/planner_window.h"
@@ -87,6 +88,8 @@ CZorvandApp::CZorvandApp(Prompter &prompter, QObject *parent) : QObject(parent),
 CZorvandApp::~CZorvandApp()
 {
     qApp->removeEventFilter(this);
+    if (m_navigator)
+        Navigator::setCurrent(nullptr);
     delete m_frame.data();
 }
 
@@ -230,6 +233,8 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     // The main window and its hub.
     m_view = new CZorvandView(*m_main, *m_archive);
     m_frame = new CMainFrame(m_view, m_prompter);
+    m_navigator = std::make_unique<ShellNavigator>(*m_main, m_archive.get(), m_prompter, m_frame);
+    Navigator::setCurrent(m_navigator.get());
     m_view->initialise(Folders::current());
     buildCommands();
     m_frame->restoreLayout();

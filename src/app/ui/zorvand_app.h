@@ -1,6 +1,6 @@
 #pragma once
-#include "app/installation_profile.h"
-#include "app/school_lock.h"
+#include "base/installation_profile.h"
+#include "base/school_lock.h"
 #include "app/single_instance.h"
 #include "app/startup_rules.h"
 #include "controls/ui/widget_prompter.h"
@@ -17,6 +17,7 @@ class AlertPresenter;
 }
 
 class CMainFrame;
+class ShellNavigator;
 class CZorvandView;
 namespace sessions {
 struct ActiveStudent;
@@ -96,6 +97,7 @@ private:
     CZorvandView *m_view = nullptr;
     startup::IdleTracker m_idle;
     std::unique_ptr<tools::ui::AlertPresenter> m_alerts;
+    std::unique_ptr<ShellNavigator> m_navigator;
     QString m_home;
     bool m_reloginOpen = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
-#include "app/folders.h"
-#include "app/settings.h"
+#include "base/folders.h"
+#include "base/settings.h"
 #include "data/database.h"
 #include "data/tables.h"
 

@@ -1,8 +1,8 @@
 #include "holiday_add_dialog.h"
 #include "controls/ui/dialog_buttons.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/holidays.h"
 #include "date_field.h"
 

@@ -1,7 +1,7 @@
 #include "holiday_dialog.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/holidays.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"

@@ -1,7 +1,7 @@
 #include "grid_printing.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "report_viewer.h"
 #include "reports/tabular_report.h"
 

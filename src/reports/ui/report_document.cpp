@@ -1,6 +1,6 @@
 #include "report_document.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "reports/viewer_html.h"
 
 #include <QFile>

@@ -1,8 +1,8 @@
 #include "report_viewer.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "reports/report_paths.h"
 #include "report_document.h"
 

@@ -1,8 +1,8 @@
 #include "allocation_window.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "sessions/session_codes.h"

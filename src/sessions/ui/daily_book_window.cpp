@@ -3,9 +3,9 @@
 #include "session_dialog.h"
 #include "shift_dialog.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/month_calendar_dialog.h"
 #include "sessions/code_change.h"

@@ -1,8 +1,8 @@
 #include "session_dialog.h"
 #include "controls/ui/dialog_buttons.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 #include "sessions/session_codes.h"

@@ -2,8 +2,8 @@
 
 #include "change_session_dialog.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "controls/ui/row_table_model.h"
 #include "data/tables.h"

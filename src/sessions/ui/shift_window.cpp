@@ -2,7 +2,7 @@
 
 #include "shift_dialog.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 

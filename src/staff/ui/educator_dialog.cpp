@@ -5,9 +5,9 @@
 #include "staff/document_expiry.h"
 #include "staff/educators.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "educator_dialog.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "controls/ui/twips.h"
 #include "reports/report_paths.h"

@@ -2,8 +2,8 @@
 
 #include "salary_terms_dialog.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/twips.h"

@@ -1,7 +1,7 @@
 #include "salary_terms_dialog.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
 

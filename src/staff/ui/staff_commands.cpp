@@ -8,8 +8,8 @@
 #include "salary_terms_dialog.h"
 
 #include "accounting/ui/educator_payment_dialog.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/book_commands.h"

@@ -1,11 +1,11 @@
 #include "advanced_search_dialog.h"
 
-#include "app/folders.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/folders.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "controls/ui/dialog_buttons.h"
 #include "data/database.h"
-#include "students/search_script.h"
+#include "formats/search_script.h"
 
 #include <QFileDialog>
 #include <QFormLayout>

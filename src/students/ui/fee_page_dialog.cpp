@@ -1,8 +1,8 @@
 #include "fee_page_dialog.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "controls/ui/dialog_buttons.h"
 
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "quick_search_dialog.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "controls/ui/dialog_buttons.h"
 #include "controls/ui/row_table_model.h"
 #include "data/database.h"

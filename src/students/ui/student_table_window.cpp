@@ -1,9 +1,10 @@
 #include "student_table_window.h"
 
-#include "app/number_text.h"
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/navigator.h"
+#include "base/number_text.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/row_table_model.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QShortcut>
 
-#include "backup/ui/backup_commands.h"
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -259,7 +259,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
                 ids << r->id;
         if (ids.isEmpty() && currentRow())
             ids << currentRow()->id;
-        if (m_archive && backup::ui::moveChosenToArchive(m_main, *m_archive, ids, m_prompter))
+        if (Navigator::current().moveToArchive(this, ids, m_prompter))
             requery();
     };
     auto *archiveButton = new QPushButton(QStringLiteral("انتقال به بایگانی"), this);

@@ -1,8 +1,8 @@
 #include "evaluation_windows.h"
 
-#include "app/installation_profile.h"
-#include "app/prompter.h"
-#include "app/settings.h"
+#include "base/installation_profile.h"
+#include "base/prompter.h"
+#include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "reports/report_paths.h"

@@ -1,9 +1,9 @@
 #include "post_list_window.h"
 
-#include "app/folders.h"
-#include "app/installation_profile.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/folders.h"
+#include "base/installation_profile.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "reports/report_paths.h"

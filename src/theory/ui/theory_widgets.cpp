@@ -1,8 +1,8 @@
 #include "theory_widgets.h"
 
-#include "app/clock.h"
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/clock.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "reports/template_engine.h"

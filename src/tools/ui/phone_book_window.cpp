@@ -1,6 +1,6 @@
 #include "phone_book_window.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "controls/ui/dialog_buttons.h"
 
 #include <QFormLayout>

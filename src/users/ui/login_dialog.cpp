@@ -1,8 +1,8 @@
 #include "login_dialog.h"
 
-#include "app/prompter.h"
-#include "app/settings.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "base/texts.h"
 #include "data/tables.h"
 #include "users/accounts.h"
 

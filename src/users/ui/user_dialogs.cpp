@@ -1,7 +1,7 @@
 #include "user_dialogs.h"
 #include "controls/ui/dialog_buttons.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "change_password_dialog.h"
 #include "data/tables.h"
 

@@ -1,7 +1,7 @@
 #include "users_table_dialog.h"
 
-#include "app/prompter.h"
-#include "app/texts.h"
+#include "base/prompter.h"
+#include "base/texts.h"
 #include "user_dialogs.h"
 #include "users/accounts.h"
 #include "users/permissions.h"

@@ -1,6 +1,6 @@
 #include "work_group_dialog.h"
 
-#include "app/prompter.h"
+#include "base/prompter.h"
 #include "rights_editor_dialog.h"
 #include "controls/ui/twips.h"
 #include "users/accounts.h"

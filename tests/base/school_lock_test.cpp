@@ -1,4 +1,4 @@
-#include "app/school_lock.h"
+#include "base/school_lock.h"
 
 #include <QFile>
 #include <QFileInfo>

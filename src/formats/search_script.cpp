@@ -1,6 +1,6 @@
 #include "search_script.h"
 
-#include "app/archive_string.h"
+#include "formats/archive_string.h"
 
 #include <QSaveFile>
 

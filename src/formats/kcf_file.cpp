@@ -1,6 +1,6 @@
 #include "kcf_file.h"
 
-#include "app/archive_string.h"
+#include "formats/archive_string.h"
 
 #include <QFile>
 

@@ -1,4 +1,4 @@
-#include "app/archive_string.h"
+#include "formats/archive_string.h"
 
 #include <QBuffer>
 #include <QtEndian>

@@ -1,5 +1,5 @@
-#include "app/archive_string.h"
-#include "calendar/kcf_file.h"
+#include "formats/archive_string.h"
+#include "formats/kcf_file.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "etf_format.h"
 
-#include "app/archive_string.h"
-#include "app/cp1256.h"
+#include "formats/archive_string.h"
+#include "formats/cp1256.h"
 
 namespace etf {
 

@@ -1,4 +1,4 @@
-#include "app/persian_text.h"
+#include "base/persian_text.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
-#include "app/cp1256.h"
-#include "app/texts.h"
+#include "formats/cp1256.h"
+#include "base/texts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,43 @@
+#include "navigator.h"
+
+#include <QtGlobal>
+
+namespace {
+
+class UnconnectedNavigator final : public Navigator
+{
+public:
+    void openStatusPage(QWidget *, int id) override { missing("status page", id); }
+    void openStudentRecord(QWidget *, int id) override { missing("student record", id); }
+    int pickStudent(QWidget *) override
+    {
+        missing("student search", 0);
+        return 0;
+    }
+    void openEducatorRecord(QWidget *, int id) override { missing("educator record", id); }
+    void openBoard(QWidget *, int id, int, int, bool) override { missing("board", id); }
+    void openReport(QWidget *, const QString &, Prompter &) override { missing("report viewer", 0); }
+    bool moveToArchive(QWidget *, const QList<int> &, Prompter &) override
+    {
+        missing("archive move", 0);
+        return false;
+    }
+
+private:
+    static void missing(const char *window, int id) { qWarning("navigator: no navigator installed for the %s (%d)", window, id); }
+};
+
+UnconnectedNavigator s_unconnected;
+Navigator *s_current = nullptr;
+
+} // namespace
+
+Navigator &Navigator::current()
+{
+    return s_current ? *s_current : s_unconnected;
+}
+
+void Navigator::setCurrent(Navigator *navigator)
+{
+    s_current = navigator;
+}
