@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-ZV_BUILD_DIR=${ZV_BUILD_DIR:-build} scripts/build.sh
+ZV_BUILD_DIR=${ZV_BUILD_DIR:-build} scripts/build.sh -DZORVAND_WERROR=ON
 build=${ZV_BUILD_DIR:-build}
 
 pgdir=$(mktemp -d /tmp/zorvand-pg.XXXXXX)

@@ -20,8 +20,9 @@ TEST(CommandTable, RightsAreCatalogueEntriesAndOneTargetHasOneRight)
         EXPECT_TRUE(c.right == -1 || (c.right >= 0 && !users::isEmptyRight(c.right)))
             << c.target.toStdString() << " right " << c.right;
         EXPECT_NE(c.menu.isEmpty(), c.panelPage < 0) << c.target.toStdString() << ": on a menu or a panel page";
-        if (rightOf.contains(c.target))
+        if (rightOf.contains(c.target)) {
             EXPECT_EQ(rightOf.value(c.target), c.right) << c.target.toStdString() << " differs between its places";
+        }
         rightOf.insert(c.target, c.right);
     }
 }

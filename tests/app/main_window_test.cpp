@@ -182,10 +182,11 @@ TEST_F(MainWindowTest, AUserWithoutTheRightSeesTheRefusalNotTheWindow)
         for (int i = 0; i <= items.size(); ++i) { // one past the last item does nothing
             prompter.clear();
             panel->activate(i);
-            if (i == items.size())
+            if (i == items.size()) {
                 EXPECT_TRUE(prompter.ids().isEmpty());
-            else if (items[i].right >= 0)
+            } else if (items[i].right >= 0) {
                 EXPECT_EQ(prompter.ids(), QList<int>{14062}) << items[i].target.toStdString();
+            }
         }
     }
     EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();

@@ -143,8 +143,9 @@ TEST_F(SettingsFormTest, InvalidValuesAreRefusedAndNothingIsWritten)
         EXPECT_FALSE(form.save(&SettingsDialog::isCompleteDateText, &problem));
         EXPECT_EQ(problem.name, n);
         EXPECT_EQ(problem.messageId, c.messageId);
-        if (!c.messageId)
+        if (!c.messageId) {
             EXPECT_FALSE(problem.text.isEmpty());
+        }
         EXPECT_FALSE(anyFormValueStored());
     }
     // The accepted edges.

@@ -52,8 +52,9 @@ TEST(WidgetPrompter, EnterOnAQuestionAnswersNoAndTheTextReadsFromTheRight)
     for (const auto &c : cases) {
         BoxSeen seen;
         EXPECT_EQ(answerWithEnter(c.buttons, &seen), c.onEnter);
-        if (c.defaultText)
+        if (c.defaultText) {
             EXPECT_EQ(seen.defaultText, QString::fromUtf16(c.defaultText));
+        }
         EXPECT_EQ(seen.direction, Qt::RightToLeft);
         EXPECT_TRUE(seen.alignment & Qt::AlignRight) << int(seen.alignment);
     }

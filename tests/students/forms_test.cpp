@@ -60,8 +60,9 @@ TEST(StudentForms, ListEntriesProduceTheirForms)
         EXPECT_EQ(list.at(i).form, expected[i]) << i;
         // Every entry has a page to write, and a template unless the status page builds it.
         EXPECT_FALSE(formOutputPath(paths(), list.at(i).form).isEmpty()) << i;
-        if (list.at(i).form != StudentForm::Statement)
+        if (list.at(i).form != StudentForm::Statement) {
             EXPECT_FALSE(formTemplatePath(paths(), list.at(i).form, 24).isEmpty()) << i;
+        }
     }
     EXPECT_EQ(QFileInfo(formOutputPath(paths(), StudentForm::ProvincialContract)).fileName(),
               QStringLiteral("stdagree.nrfx"));

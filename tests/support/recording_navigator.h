@@ -24,35 +24,28 @@ public:
     RecordingNavigator() { Navigator::setCurrent(this); }
     ~RecordingNavigator() override { Navigator::setCurrent(nullptr); }
 
-    void openStatusPage(QWidget *, int studentId) override { calls << Call{QStringLiteral("statusPage"), studentId}; }
-    void openStudentRecord(QWidget *, int studentId) override
-    {
-        calls << Call{QStringLiteral("studentRecord"), studentId};
-    }
+    void openStatusPage(QWidget *, int studentId) override { record(QStringLiteral("statusPage"), studentId); }
+    void openStudentRecord(QWidget *, int studentId) override { record(QStringLiteral("studentRecord"), studentId); }
     int pickStudent(QWidget *) override
     {
-        calls << Call{QStringLiteral("pickStudent")};
+        record(QStringLiteral("pickStudent"));
         return pickedStudent;
     }
-    void openEducatorRecord(QWidget *, int educatorId) override
-    {
-        calls << Call{QStringLiteral("educatorRecord"), educatorId};
-    }
+    void openEducatorRecord(QWidget *, int educatorId) override { record(QStringLiteral("educatorRecord"), educatorId); }
     void openBoard(QWidget *, int educatorId, int year, int month, bool viewOnly) override
     {
-        calls << Call{QStringLiteral("board"), educatorId, year, month, viewOnly};
+        Call &call = record(QStringLiteral("board"), educatorId);
+        call.year = year;
+        call.month = month;
+        call.viewOnly = viewOnly;
     }
     void openReport(QWidget *, const QString &reportFile, Prompter &) override
     {
-        Call call{QStringLiteral("report")};
-        call.file = reportFile;
-        calls << call;
+        record(QStringLiteral("report")).file = reportFile;
     }
     bool moveToArchive(QWidget *, const QList<int> &studentIds, Prompter &prompter) override
     {
-        Call call{QStringLiteral("archive")};
-        call.ids = studentIds;
-        calls << call;
+        record(QStringLiteral("archive")).ids = studentIds;
         return archiveMover ? archiveMover(studentIds, prompter) : false;
     }
 
@@ -75,4 +68,14 @@ public:
     QList<Call> calls;
     int pickedStudent = 0; // what pickStudent answers
     std::function<bool(const QList<int> &, Prompter &)> archiveMover;
+
+private:
+    Call &record(const QString &window, int id = 0)
+    {
+        Call call;
+        call.window = window;
+        call.id = id;
+        calls << call;
+        return calls.last();
+    }
 };
