@@ -4,6 +4,7 @@
 #include "calendar/ui/date_field.h"
 #include "sessions/ui/allocation_window.h"
 #include "sessions/ui/board_window.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QComboBox>
@@ -170,7 +171,8 @@ TEST_P(BoardWindowTest, CtrlF2PrintsTheMonthAsShown)
     ScriptedPrompter p;
     BoardWindow w(db, p, active(), 1, 1405, 2);
     QString shown;
-    w.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shown = file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { shown = file; };
     w.printMonth();
     settings::setNumber(QStringLiteral("ShowBeforeDays"), 0);
     ASSERT_FALSE(shown.isEmpty());

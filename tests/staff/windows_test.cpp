@@ -10,6 +10,7 @@
 #include "sessions/ui/book_commands.h"
 #include "staff/educators.h"
 #include "staff/ui/educator_dialog.h"
+#include "support/recording_navigator.h"
 #include "staff/ui/educator_table_window.h"
 #include "staff/ui/employee_windows.h"
 #include "staff/ui/month_work_window.h"
@@ -210,16 +211,14 @@ TEST_P(StaffWindowsTest, EveryPreparedBoardOpensTheEducatorsRecordWithF12)
     Database &db = tdb.db();
     insertEducator(db, educator(6));
     ScriptedPrompter p;
-    int opened = 0;
-    sessions::commands::setEducatorRecordOpener([&opened](QWidget *, int id) { opened = id; });
+    RecordingNavigator navigator;
     BoardWindow board(db, p, sessions::ActiveStudent(), 6, 1405, 9, BoardWindow::Mode::ViewOnly);
     sessions::commands::prepareBoard(board, db, p);
     auto *f12 = board.findChild<QToolButton *>(QStringLiteral("key_F12"));
     ASSERT_TRUE(f12);
     EXPECT_TRUE(f12->isEnabled());
     f12->click();
-    sessions::commands::setEducatorRecordOpener({});
-    EXPECT_EQ(opened, 6);
+    EXPECT_EQ(navigator.idsOf(QStringLiteral("educatorRecord")), QList<int>{6});
     // A view-only board refuses the keys that book.
     EXPECT_FALSE(board.findChild<QToolButton *>(QStringLiteral("key_F2"))->isEnabled());
 }

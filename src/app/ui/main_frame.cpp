@@ -199,10 +199,15 @@ void CMainFrame::run(const QString &target)
     }
     const auto opener = m_openers.constFind(target);
     if (opener == m_openers.constEnd() || !*opener) {
-        m_prompter.showText(kNotAvailable, texts::TitleInformation, Icon::Information);
+        showNotAvailable(m_prompter);
         return;
     }
     (*opener)();
+}
+
+void CMainFrame::showNotAvailable(Prompter &prompter)
+{
+    prompter.showText(kNotAvailable, texts::TitleInformation, Icon::Information);
 }
 
 QAction *CMainFrame::action(const QString &target) const

@@ -32,6 +32,8 @@ public:
     // Runs a target as its commands do: the right it needs first (14062 when refused), then its
     // opener; a target without one says that its window is not in this version.
     void run(const QString &target);
+    // What a command says when its window is not in this version.
+    static void showNotAvailable(Prompter &prompter);
     // The menu action of a target; nullptr when it is on no menu.
     QAction *action(const QString &target) const;
 

@@ -570,10 +570,6 @@ void CZorvandApp::buildCommands()
     // Educators and employees: their table pages, the commands on the row shown, the monthly
     // work, salary terms, periodic account and the documents running out; every board opens
     // the educator's record with F12.
-    sessions::commands::setEducatorRecordOpener([this](QWidget *parent, int educatorId) {
-        if (users::require(49, m_prompter))
-            staff::commands::openEducatorRecord(*m_main, m_prompter, parent, educatorId);
-    });
     m_view->setPageHooks(1028, {[this](QWidget *parent) -> QWidget * {
                                     return staff::commands::makeEducatorTable(*m_main, m_prompter, parent);
                                 },
@@ -707,16 +703,6 @@ void CZorvandApp::buildCommands()
         students::ui::FeePageDialog dialog(m_prompter, m_frame);
         dialog.exec();
     });
-    sessions::commands::setStudentSearch([this](QWidget *parent) { return searchStudent(parent); });
-    sessions::commands::setStudentWindows(
-        [this](QWidget *parent, int id) {
-            if (users::require(3, m_prompter))
-                students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, parent);
-        },
-        [this](QWidget *parent, int id) {
-            if (users::require(5, m_prompter))
-                students::ui::StudentEditDialog::run(*m_main, m_archive.get(), m_prompter, id, parent);
-        });
 
     // Backup, the restore note and the archive.
     f->bind(QStringLiteral("file.backup"), [this] { backup::ui::runBackup(*m_main, *m_archive, m_prompter); });
@@ -728,27 +714,12 @@ void CZorvandApp::buildCommands()
 
     // Theory classes, exam lists and exam statistics; the post list moves its students through
     // the archive move, all of them checked before any moves.
-    auto theoryOpeners = [this] {
-        theory::ui::StudentOpeners o;
-        o.search = [this](QWidget *parent) { return searchStudent(parent); };
-        o.statusPage = [this](int id, QWidget *parent) {
-            if (users::require(3, m_prompter))
-                students::ui::StatusPageWindow::open(*m_main, m_archive.get(), m_prompter, id, parent);
-        };
-        return o;
-    };
-    auto mover = [this](const QVector<int> &ids, Prompter &prompter) {
-        const backup::BatchOutcome out = backup::moveAllToArchive(
-            *m_main, *m_archive, QList<int>(ids.begin(), ids.end()), prompter, SolarDate::TodayValue(),
-            backup::DebtorRule::Refuse);
-        return out.result == backup::MoveResult::Moved;
-    };
     f->bind(QStringLiteral("theory.classes"), [this] {
         theory::ui::ClassesWindow window(*m_main, m_prompter, m_frame);
         window.exec();
     });
-    f->bind(QStringLiteral("theory.exams"), [this, theoryOpeners, mover] {
-        theory::ui::ExamMenuDialog menu(*m_main, m_prompter, mover, theoryOpeners(), m_frame);
+    f->bind(QStringLiteral("theory.exams"), [this] {
+        theory::ui::ExamMenuDialog menu(*m_main, m_prompter, m_frame);
         menu.exec();
     });
     const auto instituteEvaluation = dialog(

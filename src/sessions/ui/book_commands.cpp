@@ -4,6 +4,7 @@
 #include "session_list_windows.h"
 
 #include "base/installation_profile.h"
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -11,7 +12,6 @@
 #include "calendar/ui/month_calendar_dialog.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 #include "sessions/booking.h"
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/change_session_dialog.h"
@@ -19,57 +19,10 @@
 
 #include <QUrl>
 
-#include <QInputDialog>
-#include <limits>
-
 namespace sessions::commands {
-
-namespace {
-StudentWindowOpener &statusPageOpener()
-{
-    static StudentWindowOpener opener;
-    return opener;
-}
-StudentWindowOpener &recordOpener()
-{
-    static StudentWindowOpener opener;
-    return opener;
-}
-std::function<int(QWidget *)> &studentSearch()
-{
-    static std::function<int(QWidget *)> search;
-    return search;
-}
-std::function<void(QWidget *, int)> &educatorRecordOpener()
-{
-    static std::function<void(QWidget *, int)> opener;
-    return opener;
-}
-} // namespace
-
-void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener)
-{
-    educatorRecordOpener() = std::move(opener);
-}
-
-void setStudentSearch(std::function<int(QWidget *parent)> search)
-{
-    studentSearch() = std::move(search);
-}
-
-void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record)
-{
-    statusPageOpener() = std::move(statusPage);
-    recordOpener() = std::move(record);
-}
 
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 {
-    if (educatorRecordOpener())
-        board.setEducatorOpener([](QWidget *parent, int educatorId, int, int) {
-            educatorRecordOpener()(parent, educatorId);
-        });
-    board.setStudentStatusOpener(statusPageOpener());
     board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
     board.setStudentSessionsOpener([&db, &prompter](QWidget *parent, int studentId) {
         ActiveStudent student;
@@ -83,17 +36,6 @@ void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
 {
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
-    window.setStatusPageOpener(statusPageOpener());
-    window.setStudentRecordOpener(recordOpener());
-    if (studentSearch())
-        window.setStudentPicker([&db](QWidget *p, ActiveStudent &student) {
-            const int id = studentSearch()(p);
-            ActiveStudent picked;
-            if (id == 0 || !readActiveStudent(db, id, picked))
-                return false;
-            student = picked;
-            return true;
-        });
     window.setProgrammeOpener([&db, &prompter](QWidget *p, int date) {
         showDailyProgramme(db, prompter, p, date);
     });
@@ -134,7 +76,7 @@ bool writeAndShow(const QString &page, const QString &file, Prompter &prompter, 
         prompter.show(14054, texts::TitleError, Icon::Stop);
         return false;
     }
-    reports::ReportViewer::showReport(file, prompter, parent);
+    Navigator::current().openReport(parent, file, prompter);
     return true;
 }
 
@@ -172,16 +114,7 @@ void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent)
 
 void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent)
 {
-    int id = 0;
-    if (studentSearch()) {
-        id = studentSearch()(parent);
-    } else {
-        bool ok = false;
-        id = QInputDialog::getInt(parent, QStringLiteral("جلسات هنرجو"), QStringLiteral("شماره هنرجو:"), 1, 1,
-                                  std::numeric_limits<int>::max(), 1, &ok);
-        if (!ok)
-            id = 0;
-    }
+    const int id = Navigator::current().pickStudent(parent);
     if (id <= 0)
         return;
     ActiveStudent student;

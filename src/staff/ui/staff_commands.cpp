@@ -7,12 +7,9 @@
 #include "periodic_items_window.h"
 #include "salary_terms_dialog.h"
 
-#include "accounting/ui/educator_payment_dialog.h"
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
-#include "sessions/ui/board_window.h"
-#include "sessions/ui/book_commands.h"
 #include "staff/document_expiry.h"
 
 #include "users/permissions.h"
@@ -27,30 +24,16 @@ void openEducatorRecord(Database &db, Prompter &prompter, QWidget *parent, int e
         EducatorDialog::run(db, prompter, educatorId, parent);
 }
 
-void openBoardViewOnly(Database &db, Prompter &prompter, QWidget *parent, int educatorId)
-{
-    const SolarDate today = SolarDate::Today();
-    BoardWindow board(db, prompter, sessions::ActiveStudent(), educatorId, today.Year(), today.Month(),
-                      BoardWindow::Mode::ViewOnly, parent);
-    sessions::commands::prepareBoard(board, db, prompter);
-    board.exec();
-}
-
 void openMonthWork(Database &db, Prompter &prompter, QWidget *parent, int educatorId)
 {
     const SolarDate today = SolarDate::Today();
     MonthWorkWindow window(db, prompter, educatorId, today.Year(), today.Month(), parent);
-    window.setPaymentOpener([&db, &prompter](QWidget *p, int id) {
-        EducatorPaymentDialog dialog(db, prompter, id, p);
-        dialog.exec();
-    });
     window.exec();
 }
 
 EducatorTableWindow *makeEducatorTable(Database &db, Prompter &prompter, QWidget *parent)
 {
     auto *window = new EducatorTableWindow(db, prompter, parent);
-    window->setBoardOpener([&db, &prompter](QWidget *p, int id) { openBoardViewOnly(db, prompter, p, id); });
     window->setMonthWorkOpener([&db, &prompter](QWidget *p, int id) { openMonthWork(db, prompter, p, id); });
     return window;
 }
