@@ -205,6 +205,31 @@ void CMainFrame::run(const QString &target)
     (*opener)();
 }
 
+void CMainFrame::setPageHooks(int code, PageHooks hooks)
+{
+    m_view->setPageHooks(code, std::move(hooks));
+}
+
+void CMainFrame::setPage(int code)
+{
+    m_view->setPage(code);
+}
+
+QWidget *CMainFrame::pageWidget(int code) const
+{
+    return m_view->pageWidget(code);
+}
+
+bool CMainFrame::pageShown() const
+{
+    return m_view->pageShown();
+}
+
+int CMainFrame::currentPage() const
+{
+    return m_view->currentPage();
+}
+
 void CMainFrame::showNotAvailable(Prompter &prompter)
 {
     prompter.showText(kNotAvailable, texts::TitleInformation, Icon::Information);

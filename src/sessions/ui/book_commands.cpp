@@ -2,6 +2,7 @@
 
 #include "daily_book_window.h"
 #include "session_list_windows.h"
+#include "shift_window.h"
 
 #include "base/installation_profile.h"
 #include "base/navigator.h"
@@ -10,6 +11,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/month_calendar_dialog.h"
+#include "controls/ui/command_binder.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "sessions/booking.h"
@@ -148,3 +150,34 @@ void pickDayForWorkReport(Database &db, Prompter &prompter, QWidget *parent)
 }
 
 } // namespace sessions::commands
+
+namespace sessions::ui {
+
+void bindCommands(CommandBinder &b, const CommandServices &s)
+{
+    QWidget *frame = b.mainWindow();
+    // The board of this month for the first active educator; the educator and month are chosen on it.
+    const auto board = [s, frame](bool viewOnly) {
+        const SolarDate today = SolarDate::Today();
+        BoardWindow window(s.main, s.prompter, ActiveStudent(), 0, today.Year(), today.Month(),
+                           viewOnly ? BoardWindow::Mode::ViewOnly : BoardWindow::Mode::Normal, frame);
+        commands::prepareBoard(window, s.main, s.prompter);
+        window.exec();
+    };
+    b.bind(QStringLiteral("sessions.dailyBook"), [s, frame] { commands::openDailyBook(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.board"), [board] { board(false); });
+    b.bind(QStringLiteral("educators.board"), [board] { board(true); });
+    b.bind(QStringLiteral("sessions.educatorSessions"),
+           [s, frame] { commands::openEducatorSessions(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.studentSessions"),
+           [s, frame] { commands::openStudentSessions(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.shifts"), [s, frame] {
+        ShiftWindow window(s.main, s.prompter, frame);
+        window.exec();
+    });
+    b.bind(QStringLiteral("sessions.dailyProgramme"),
+           [s, frame] { commands::pickDayForProgramme(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.workReport"), [s, frame] { commands::pickDayForWorkReport(s.main, s.prompter, frame); });
+}
+
+} // namespace sessions::ui

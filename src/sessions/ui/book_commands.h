@@ -1,5 +1,7 @@
 #pragma once
 class BoardWindow;
+class CommandBinder;
+struct CommandServices;
 class Database;
 class Prompter;
 class QWidget;
@@ -30,3 +32,11 @@ void pickDayForProgramme(Database &db, Prompter &prompter, QWidget *parent);
 void pickDayForWorkReport(Database &db, Prompter &prompter, QWidget *parent);
 
 } // namespace sessions::commands
+
+namespace sessions::ui {
+
+// The main window's session commands: the daily book, the board (booking and view-only), the
+// session lists, the shifts, the daily programme and the work report.
+void bindCommands(CommandBinder &binder, const CommandServices &services);
+
+} // namespace sessions::ui

@@ -1,6 +1,8 @@
 #pragma once
 #include <QStringList>
 
+class CommandBinder;
+struct CommandServices;
 class Database;
 class Prompter;
 class QWidget;
@@ -29,4 +31,18 @@ QStringList documentAlerts(Database &db);
 // Shows the list in a message when it is not empty.
 void showDocumentAlerts(Database &db, Prompter &prompter);
 
+// Asks for an educator's or an employee's code; the code, or 0 when the question was left or
+// there is no such person (said in a message).
+int askEducatorCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title);
+int askEmployeeCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title);
+
 } // namespace staff::commands
+
+namespace staff::ui {
+
+// The educators' (1028) and employees' (1032) table pages and the main window's commands on
+// their rows, the monthly work, salary terms, periodic items, documents running out, and the
+// payments to an educator or an employee.
+void bindCommands(CommandBinder &binder, const CommandServices &services);
+
+} // namespace staff::ui
