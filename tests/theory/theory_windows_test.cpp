@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QFile>
@@ -289,6 +290,56 @@ TEST_P(TheoryWindowsTest, PostListWindowAddsToTodaysList)
     EXPECT_EQ(cell(w.table(), 0, 1), QStringLiteral("8"));
     keepPicture(w, "post-list");
     EXPECT_TRUE(p.ids().isEmpty());
+}
+
+// The lists' student commands go through the navigator: F7 picks the student to add, F4 the
+// student's theory and exams, F6 the status page; the post list's move takes all of its students
+// or none (debtors were refused by the list itself).
+TEST_P(TheoryWindowsTest, ListsOpenTheStudentsWindowsThroughTheNavigator)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(addEducator(db, 5, true, true, QStringLiteral("رضا"), QStringLiteral("کاظمی")));
+    Student s;
+    s.id = 42;
+    s.theoryPassed = true;
+    s.mainEducator = 5;
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, s));
+    Student posted;
+    posted.id = 8;
+    posted.theoryPassed = true;
+    posted.finalPassed = true;
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, posted));
+    ScriptedPrompter p;
+    RecordingNavigator navigator;
+    navigator.pickedStudent = 42;
+    {
+        ExamListWindow w(db, p, ExamKind::Practical);
+        w.setRightCheck([](int) { return true; });
+        ASSERT_TRUE(showActive(w));
+        w.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
+        ASSERT_EQ(w.rows().size(), 1) << p.ids().size();
+        EXPECT_EQ(w.rows()[0].studentId, 42);
+        selectListRow(w.table(), 0);
+        w.findChild<QPushButton *>(QStringLiteral("examsButton"))->click();
+        w.findChild<QPushButton *>(QStringLiteral("statusButton"))->click();
+        EXPECT_EQ(navigator.windows(),
+                  (QStringList{QStringLiteral("pickStudent"), QStringLiteral("studentTheory"), QStringLiteral("statusPage")}));
+        EXPECT_EQ(navigator.idsOf(QStringLiteral("studentTheory")), QList<int>{42});
+        EXPECT_EQ(navigator.idsOf(QStringLiteral("statusPage")), QList<int>{42});
+    }
+    navigator.calls.clear();
+    navigator.pickedStudent = 8;
+    PostListWindow post(db, p);
+    post.setRightCheck([](int) { return true; });
+    post.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
+    ASSERT_EQ(post.rows().size(), 1);
+    navigator.archiveMover = [](const QList<int> &, Prompter &) { return true; };
+    p.queue(Answer::Yes);
+    post.findChild<QPushButton *>(QStringLiteral("archiveButton"))->click();
+    ASSERT_EQ(navigator.windows(), (QStringList{QStringLiteral("pickStudent"), QStringLiteral("archive")}));
+    EXPECT_EQ(navigator.calls.last().ids, QList<int>{8});
+    EXPECT_TRUE(navigator.calls.last().debtors == Navigator::Debtors::Refuse);
 }
 
 ZV_THEORY_BACKENDS(TheoryWindowsTest);
