@@ -7,8 +7,8 @@
 #include "periodic_items_window.h"
 #include "salary_terms_dialog.h"
 
-#include "accounting/ui/educator_payment_dialog.h"
 #include "accounting/ui/employee_payment_dialog.h"
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
@@ -214,10 +214,8 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
     // The payments: to an educator by code; to an employee of the employees' page, or by code.
     b.bind(QStringLiteral("accounting.educatorPayment"), [s, frame] {
         const int id = askEducatorCode(s.main, s.prompter, frame, QStringLiteral("پرداختی به مربیان"));
-        if (id == 0)
-            return;
-        EducatorPaymentDialog payment(s.main, s.prompter, id, frame);
-        payment.exec();
+        if (id != 0)
+            Navigator::current().openEducatorPayment(frame, id);
     });
     b.bind(QStringLiteral("employees.payment"), [&b, s, frame] {
         int id = 0;
