@@ -8,16 +8,28 @@ class UnconnectedNavigator final : public Navigator
 {
 public:
     void openStatusPage(QWidget *, int id) override { missing("status page", id); }
-    void openStudentRecord(QWidget *, int id) override { missing("student record", id); }
+    bool openStudentRecord(QWidget *, int id) override
+    {
+        missing("student record", id);
+        return false;
+    }
+    bool openStudentReceipt(QWidget *, int id) override
+    {
+        missing("student receipt", id);
+        return false;
+    }
+    void openStudentTheory(QWidget *, int id) override { missing("student theory", id); }
     int pickStudent(QWidget *) override
     {
         missing("student search", 0);
         return 0;
     }
     void openEducatorRecord(QWidget *, int id) override { missing("educator record", id); }
-    void openBoard(QWidget *, int id, int, int, bool) override { missing("board", id); }
+    void openEducatorPayment(QWidget *, int id) override { missing("educator payment", id); }
+    void openBoard(QWidget *, int id, int, int, bool, int) override { missing("board", id); }
+    void openBoardNote(QWidget *, int id, int, int) override { missing("board note", id); }
     void openReport(QWidget *, const QString &, Prompter &) override { missing("report viewer", 0); }
-    bool moveToArchive(QWidget *, const QList<int> &, Prompter &) override
+    bool moveToArchive(QWidget *, const QList<int> &, Prompter &, Debtors) override
     {
         missing("archive move", 0);
         return false;

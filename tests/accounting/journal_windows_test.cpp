@@ -7,6 +7,7 @@
 #include "accounting_fixture.h"
 #include "reports/report_fixture.h"
 #include "reports/ui/report_viewer.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QComboBox>
@@ -88,7 +89,8 @@ TEST_P(JournalWindowTest, ListsNarrowAndTheShownRowIsActedOn)
     ScriptedPrompter prompter({Answer::Yes});
     JournalWindow window(db, prompter);
     QString viewed;
-    window.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { viewed = file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { viewed = file; };
     AccountingRow opened;
     window.setDocumentOpener([&](const AccountingRow &row, QWidget *) { opened = row; });
     EXPECT_EQ(window.yearList()->currentText(), QStringLiteral("1405"));
@@ -164,7 +166,8 @@ TEST_P(JournalWindowTest, EmployeePaymentWindow)
     ScriptedPrompter prompter;
     EmployeePaymentDialog dialog(db, prompter, 2);
     QString viewed;
-    dialog.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { viewed = file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { viewed = file; };
     EXPECT_EQ(dialog.figure(QStringLiteral("paidThisMonthLabel"))->text(), QStringLiteral("8,000,000"));
     EXPECT_EQ(dialog.figure(QStringLiteral("payableLabel"))->text(), QStringLiteral("20,000,000"));
     dialog.amountEdit()->setText(QStringLiteral("20000000"));
@@ -190,10 +193,10 @@ TEST_P(JournalWindowTest, EducatorAndSchoolReceiptsPrint)
     folders.writeTemplate(QStringLiteral("instrcpt.etf"), templateSource("instrcpt.html"));
     ScriptedPrompter prompter;
     QString viewed;
-    const auto capture = [&](const QString &file, Prompter &, QWidget *) { viewed = file; };
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { viewed = file; };
 
     EducatorPaymentDialog educator(db, prompter, 3);
-    educator.setViewerOpener(capture);
     educator.amountEdit()->setText(QStringLiteral("5000000"));
     educator.saveAndPrint();
     QString page = QString::fromUtf8(readAll(viewed));
@@ -204,7 +207,6 @@ TEST_P(JournalWindowTest, EducatorAndSchoolReceiptsPrint)
 
     viewed.clear();
     InstituteReceiptDialog school(db, prompter);
-    school.setViewerOpener(capture);
     school.amountEdit()->setText(QStringLiteral("900000"));
     school.reasonList()->setCurrentIndex(6); // other income: received
     school.methodList()->setCurrentIndex(0);
@@ -241,7 +243,8 @@ TEST(DocumentWindow, ShowsAndPrintsTheRow)
     ScriptedPrompter prompter;
     DocumentDialog dialog(prompter, row);
     QString viewed;
-    dialog.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { viewed = file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { viewed = file; };
     EXPECT_EQ(dialog.valueLabel(QStringLiteral("partyLabel"))->text(), QStringLiteral("مربی"));
     EXPECT_EQ(dialog.valueLabel(QStringLiteral("nameLabel"))->text(), QStringLiteral("(3) مهدی کریمی"));
     EXPECT_EQ(dialog.valueLabel(QStringLiteral("directionLabel"))->text(), QStringLiteral("پرداختی"));

@@ -12,6 +12,7 @@
 #include "calendar/ui/date_field.h"
 #include "reports/ui/report_viewer.h"
 #include "reports/report_fixture.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QCheckBox>
@@ -180,7 +181,8 @@ TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
     ScriptedPrompter prompter;
     DebtorListDialog dialog(db, prompter);
     QString shown;
-    dialog.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shown = file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { shown = file; };
     EXPECT_EQ(dialog.titleLabel()->text(), QStringLiteral("جدول هنرجویان بدهکار"));
     ASSERT_EQ(dialog.table()->model()->rowCount(), 2);
     EXPECT_EQ(dialog.table()->model()->index(1, 6).data().toString(), QStringLiteral("3,000,000,000"));

@@ -7,12 +7,22 @@
 #include "app/ui/shell_dialogs.h"
 #include "app/ui/zorvand_app.h"
 #include "app/ui/zorvand_view.h"
+#include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/student_receipt_dialog.h"
+#include "base/navigator.h"
+#include "reports/ui/report_viewer.h"
+#include "sessions/ui/board_window.h"
+#include "staff/ui/educator_dialog.h"
+#include "students/ui/quick_search_dialog.h"
+#include "students/ui/status_page_window.h"
+#include "students/ui/student_edit_dialog.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
 #include "users/permissions.h"
 
 #include <QApplication>
 #include <QDockWidget>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -426,4 +436,162 @@ TEST_F(MainWindowTest, SideBarStateIsKeptBetweenRuns)
     EXPECT_FALSE(frame()->action(QStringLiteral("view.sideBar"))->isChecked());
     frame()->run(QStringLiteral("view.sideBar"));
     EXPECT_FALSE(frame()->sideBar()->isHidden());
+}
+
+namespace {
+
+// One call of the navigator, the window it must reach (nullptr: none, but the message that the
+// window is not in this version) and the right it needs (-1: none).
+struct NavigatorCase {
+    const char *name;
+    std::function<void(Navigator &, QWidget *, Prompter &)> call;
+    const QMetaObject *window;
+    int right;
+};
+
+constexpr int kStudent = 1001, kMovedStudent = 1002, kEducator = 7;
+
+QList<NavigatorCase> navigatorCases(const QString &reportFile)
+{
+    return {
+        {"statusPage", [](Navigator &n, QWidget *p, Prompter &) { n.openStatusPage(p, kStudent); },
+         &students::ui::StatusPageWindow::staticMetaObject, 3},
+        {"studentRecord", [](Navigator &n, QWidget *p, Prompter &) { n.openStudentRecord(p, kStudent); },
+         &students::ui::StudentEditDialog::staticMetaObject, 5},
+        {"studentReceipt", [](Navigator &n, QWidget *p, Prompter &) { n.openStudentReceipt(p, kStudent); },
+         &StudentReceiptDialog::staticMetaObject, 8},
+        {"studentTheory", [](Navigator &n, QWidget *p, Prompter &) { n.openStudentTheory(p, kStudent); }, nullptr, 2},
+        {"pickStudent", [](Navigator &n, QWidget *p, Prompter &) { n.pickStudent(p); },
+         &students::ui::QuickSearchDialog::staticMetaObject, -1},
+        {"educatorRecord", [](Navigator &n, QWidget *p, Prompter &) { n.openEducatorRecord(p, kEducator); },
+         &EducatorDialog::staticMetaObject, 49},
+        {"educatorPayment", [](Navigator &n, QWidget *p, Prompter &) { n.openEducatorPayment(p, kEducator); },
+         &EducatorPaymentDialog::staticMetaObject, 56},
+        {"board", [](Navigator &n, QWidget *p, Prompter &) { n.openBoard(p, kEducator, 1405, 9, false, kStudent); },
+         &BoardWindow::staticMetaObject, 26},
+        {"boardViewOnly", [](Navigator &n, QWidget *p, Prompter &) { n.openBoard(p, kEducator, 1405, 9, true, 0); },
+         &BoardWindow::staticMetaObject, 50},
+        {"boardNote", [](Navigator &n, QWidget *p, Prompter &) { n.openBoardNote(p, kEducator, 1405, 9); }, nullptr, -1},
+        {"report", [reportFile](Navigator &n, QWidget *p, Prompter &pr) { n.openReport(p, reportFile, pr); },
+         &reports::ReportViewer::staticMetaObject, -1},
+    };
+}
+
+class NavigatorTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        m_report = m_home.filePath(QStringLiteral("page.htm"));
+        QFile page(m_report);
+        ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+        page.write("<html><body><p>page</p></body></html>");
+    }
+
+    // A student of each code and an educator, written once the program has started; the
+    // fixture's own watch stops, as it would close the windows before this test names them.
+    void fillSchool()
+    {
+        m_watch.stop();
+        Database &db = *Database::main();
+        CStudentsSet students(db);
+        ASSERT_TRUE(students.Open());
+        for (int id : {kStudent, kMovedStudent}) {
+            students.AddNew();
+            students.ID = id;
+            students.Name = QStringLiteral("علی");
+            students.Family = QStringLiteral("احمدی");
+            students.Sex = true;
+            ASSERT_TRUE(students.Update());
+        }
+        CEducatorsSet educators(db);
+        ASSERT_TRUE(educators.Open());
+        educators.AddNew();
+        educators.ID = kEducator;
+        educators.Name = QStringLiteral("رضا");
+        educators.Family = QStringLiteral("کریمی");
+        educators.Sex = true;
+        educators.Active = true;
+        ASSERT_TRUE(educators.Update());
+    }
+
+    // Runs a call of the program's navigator; the class of each modal window it opened, each
+    // closed at once.
+    QStringList windowsOf(const NavigatorCase &c)
+    {
+        QStringList classes;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&classes] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                classes << QString::fromLatin1(modal->metaObject()->className());
+                modal->close();
+            }
+        });
+        watch.start();
+        c.call(Navigator::current(), frame(), prompter);
+        watch.stop();
+        return classes;
+    }
+
+    QString m_report;
+};
+
+} // namespace
+
+// Every call of the program's navigator reaches its window (or, for a window this version does
+// not have, says so as the menu does); the archive move moves the student.
+TEST_F(NavigatorTest, EveryCallReachesItsWindow)
+{
+    start(kAll);
+    ASSERT_NO_FATAL_FAILURE(fillSchool());
+    for (const NavigatorCase &c : navigatorCases(m_report)) {
+        prompter.clear();
+        const QStringList windows = windowsOf(c);
+        if (c.window) {
+            EXPECT_EQ(windows, QStringList{QString::fromLatin1(c.window->className())}) << c.name;
+        } else {
+            EXPECT_TRUE(windows.isEmpty()) << c.name;
+            EXPECT_TRUE(saidNotAvailable()) << c.name;
+        }
+    }
+    prompter.clear();
+    prompter.queue(Answer::Yes);
+    EXPECT_TRUE(Navigator::current().moveToArchive(frame(), {kMovedStudent}, prompter, Navigator::Debtors::Refuse));
+    EXPECT_EQ(Database::archive()->scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {kMovedStudent})
+                  .toInt(),
+              1);
+    EXPECT_EQ(Database::main()->scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {kMovedStudent})
+                  .toInt(),
+              0);
+}
+
+// Without its right, a call shows the refusal and opens nothing; the archive move moves no one.
+TEST_F(NavigatorTest, ACallWithoutItsRightIsRefused)
+{
+    QList<int> rights = {13};
+    for (const NavigatorCase &c : navigatorCases(m_report))
+        if (c.right >= 0)
+            rights << c.right;
+    QString granted = kAll;
+    for (int n : rights)
+        granted[n] = QLatin1Char('0');
+    start(granted);
+    ASSERT_NO_FATAL_FAILURE(fillSchool());
+    for (const NavigatorCase &c : navigatorCases(m_report)) {
+        if (c.right < 0)
+            continue;
+        prompter.clear();
+        EXPECT_TRUE(windowsOf(c).isEmpty()) << c.name;
+        EXPECT_EQ(prompter.ids(), QList<int>{14062}) << c.name;
+    }
+    for (const Navigator::Debtors debtors : {Navigator::Debtors::Ask, Navigator::Debtors::Refuse}) {
+        prompter.clear();
+        EXPECT_FALSE(Navigator::current().moveToArchive(frame(), {kMovedStudent}, prompter, debtors));
+        EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    }
+    EXPECT_EQ(Database::main()->scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {kMovedStudent})
+                  .toInt(),
+              1);
 }

@@ -6,6 +6,7 @@
 #include "reports/template_engine.h"
 #include "reports/ui/grid_printing.h"
 #include "reports/ui/report_document.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QPrinter>
@@ -34,13 +35,6 @@ QList<QStringList> sampleGrid(int rows)
     return grid;
 }
 
-struct Opened {
-    QStringList files;
-    reports::ViewerOpener opener()
-    {
-        return [this](const QString &f, Prompter &, QWidget *) { files << f; };
-    }
-};
 
 } // namespace
 
@@ -106,19 +100,18 @@ TEST(PrintGrid, DeniedShowsTheRightsMessageAndWritesNothing)
 {
     ReportFolders school;
     ScriptedPrompter prompter;
-    Opened opened;
+    RecordingNavigator opened;
     reports::GridReportRequest request;
     request.right = 12;
     request.outputPath = ReportPaths::current().reports.educators;
     QStandardItemModel model(1, 1);
     int asked = 0;
     EXPECT_FALSE(reports::printGrid(nullptr, prompter, request, model,
-                                    [&asked](int n) { asked = n; return false; },
-                                    opened.opener()));
+                                    [&asked](int n) { asked = n; return false; }));
     EXPECT_EQ(asked, 12);
     EXPECT_EQ(prompter.ids(), QList<int>{14062});
     EXPECT_EQ(prompter.shown().first().titleId, texts::TitleAlert);
-    EXPECT_TRUE(opened.files.isEmpty());
+    EXPECT_TRUE(opened.reports().isEmpty());
     EXPECT_FALSE(QFile::exists(request.outputPath));
 }
 
@@ -126,15 +119,15 @@ TEST(PrintGrid, WriteFailureShowsMessage14054AndNoViewer)
 {
     ReportFolders school;
     ScriptedPrompter prompter;
-    Opened opened;
+    RecordingNavigator opened;
     reports::GridReportRequest request;
     request.outputPath = school.path(QStringLiteral("gone/educators.nrfx"));
     EXPECT_FALSE(reports::printGrid(nullptr, prompter, request, sampleGrid(1),
-                                    [](int) { return true; }, opened.opener()));
+                                    [](int) { return true; }));
     EXPECT_EQ(prompter.ids(), QList<int>{14054});
     EXPECT_EQ(prompter.shown().first().titleId, texts::TitleError);
     EXPECT_EQ(prompter.shown().first().icon, Icon::Stop);
-    EXPECT_TRUE(opened.files.isEmpty());
+    EXPECT_TRUE(opened.reports().isEmpty());
 }
 
 TEST(PrintGrid, ModelBecomesThePageAndTheViewerOpensOnIt)
@@ -143,7 +136,7 @@ TEST(PrintGrid, ModelBecomesThePageAndTheViewerOpensOnIt)
     school.writeTemplate(QStringLiteral("report.etf"),
                          QStringLiteral("<html><body><h1>[subject]</h1>[maintable]</body></html>"));
     ScriptedPrompter prompter;
-    Opened opened;
+    RecordingNavigator opened;
     QStandardItemModel model(1, 2);
     model.setHorizontalHeaderLabels({QStringLiteral("کد"), QStringLiteral("نام مربی")});
     model.setItem(0, 0, new QStandardItem(QStringLiteral("7")));
@@ -151,10 +144,9 @@ TEST(PrintGrid, ModelBecomesThePageAndTheViewerOpensOnIt)
     request.right = 5;
     request.subject = QStringLiteral("ارزیابی و آمار قبولی مربیان");
     request.outputPath = ReportPaths::current().reports.eduAppr;
-    EXPECT_TRUE(reports::printGrid(nullptr, prompter, request, model, [](int) { return true; },
-                                   opened.opener()));
+    EXPECT_TRUE(reports::printGrid(nullptr, prompter, request, model, [](int) { return true; }));
     EXPECT_TRUE(prompter.shown().isEmpty());
-    EXPECT_EQ(opened.files, QStringList{request.outputPath});
+    EXPECT_EQ(opened.reports(), QStringList{request.outputPath});
     const QString page = reports::readReportPage(request.outputPath);
     EXPECT_TRUE(page.contains(QStringLiteral("<h1>ارزیابی و آمار قبولی مربیان</h1>")));
     EXPECT_TRUE(page.contains(QStringLiteral("color=\"#FFFFFF\">نام مربی</FONT>")));

@@ -4,6 +4,7 @@
 #include "calendar/ui/date_field.h"
 #include "sessions/ui/allocation_window.h"
 #include "sessions/ui/board_window.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QComboBox>
@@ -170,7 +171,8 @@ TEST_P(BoardWindowTest, CtrlF2PrintsTheMonthAsShown)
     ScriptedPrompter p;
     BoardWindow w(db, p, active(), 1, 1405, 2);
     QString shown;
-    w.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shown = file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { shown = file; };
     w.printMonth();
     settings::setNumber(QStringLiteral("ShowBeforeDays"), 0);
     ASSERT_FALSE(shown.isEmpty());
@@ -237,6 +239,25 @@ TEST_P(BoardWindowTest, F4OpensTheAllocationBesideTheBoardAndItsRunRefillsIt)
     EXPECT_EQ(p.ids().last(), 14151);
     w.toggleAllocation();
     EXPECT_FALSE(a->isVisible());
+}
+
+// The board's windows of other parts go through the navigator: F12 the educator's record, D the
+// note of the educator's month.
+TEST_P(BoardWindowTest, EducatorKeysAskTheNavigator)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ScriptedPrompter p;
+    BoardWindow w(db, p, active(), 1, 1405, 2);
+    RecordingNavigator navigator;
+    w.findChild<QToolButton *>(QStringLiteral("key_F12"))->click();
+    w.findChild<QToolButton *>(QStringLiteral("key_D"))->click();
+    ASSERT_EQ(navigator.windows(), (QStringList{QStringLiteral("educatorRecord"), QStringLiteral("boardNote")}));
+    EXPECT_EQ(navigator.calls[0].id, 1);
+    EXPECT_EQ(navigator.calls[1].id, 1);
+    EXPECT_EQ(navigator.calls[1].year, 1405);
+    EXPECT_EQ(navigator.calls[1].month, 2);
 }
 
 ZV_SESSION_BACKENDS(BoardWindowTest);

@@ -8,6 +8,7 @@
 #include "sessions/ui/daily_book_window.h"
 #include "sessions/ui/session_list_windows.h"
 #include "sessions/work_shifts.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QComboBox>
@@ -289,10 +290,11 @@ TEST_P(BookWindowsTest, DailyBookFromTheMenuPicksTheActiveStudentThroughTheSearc
     ASSERT_NO_FATAL_FAILURE(prepare(db));
     int chosen = 11;
     int asked = 0;
-    commands::setStudentSearch([&](QWidget *) {
+    RecordingNavigator navigator;
+    navigator.studentPicker = [&] {
         ++asked;
         return chosen;
-    });
+    };
     QStringList headings;
     QTimer::singleShot(0, [&] {
         auto *book = qobject_cast<DailyBookWindow *>(QApplication::activeModalWidget());
@@ -315,7 +317,6 @@ TEST_P(BookWindowsTest, DailyBookFromTheMenuPicksTheActiveStudentThroughTheSearc
     });
     ScriptedPrompter p;
     commands::openDailyBook(db, p, nullptr);
-    commands::setStudentSearch(nullptr);
     EXPECT_EQ(asked, 2);
     ASSERT_EQ(headings.size(), 2);
     EXPECT_TRUE(headings[0].contains(QStringLiteral("رضا کریمی"))) << headings[0].toStdString();

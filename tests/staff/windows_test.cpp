@@ -10,6 +10,8 @@
 #include "sessions/ui/book_commands.h"
 #include "staff/educators.h"
 #include "staff/ui/educator_dialog.h"
+#include "staff/ui/staff_commands.h"
+#include "support/recording_navigator.h"
 #include "staff/ui/educator_table_window.h"
 #include "staff/ui/employee_windows.h"
 #include "staff/ui/month_work_window.h"
@@ -19,6 +21,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QInputDialog>
+#include <QApplication>
+#include <QTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -210,18 +215,73 @@ TEST_P(StaffWindowsTest, EveryPreparedBoardOpensTheEducatorsRecordWithF12)
     Database &db = tdb.db();
     insertEducator(db, educator(6));
     ScriptedPrompter p;
-    int opened = 0;
-    sessions::commands::setEducatorRecordOpener([&opened](QWidget *, int id) { opened = id; });
+    RecordingNavigator navigator;
     BoardWindow board(db, p, sessions::ActiveStudent(), 6, 1405, 9, BoardWindow::Mode::ViewOnly);
     sessions::commands::prepareBoard(board, db, p);
     auto *f12 = board.findChild<QToolButton *>(QStringLiteral("key_F12"));
     ASSERT_TRUE(f12);
     EXPECT_TRUE(f12->isEnabled());
     f12->click();
-    sessions::commands::setEducatorRecordOpener({});
-    EXPECT_EQ(opened, 6);
+    EXPECT_EQ(navigator.idsOf(QStringLiteral("educatorRecord")), QList<int>{6});
     // A view-only board refuses the keys that book.
     EXPECT_FALSE(board.findChild<QToolButton *>(QStringLiteral("key_F2"))->isEnabled());
+}
+
+// The payments from the menu ask for the person's code: a code of nobody is said and gives 0, a
+// code of an educator or an employee is given back, a question left gives 0 without a message.
+TEST_P(StaffWindowsTest, PaymentCodesAreAskedAndLookedUp)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    insertEducator(db, educator(6));
+    EmployeeRow e;
+    e.ID = 3;
+    e.Name = QStringLiteral("نرگس");
+    CEmployeesSet set(db);
+    set.AddNew();
+    set.CurrentRow() = e;
+    ASSERT_TRUE(set.Update());
+
+    // Types a code in the question, or leaves it (0).
+    const auto answer = [](int code) {
+        auto *timer = new QTimer;
+        timer->setInterval(10);
+        QObject::connect(timer, &QTimer::timeout, [timer, code] {
+            if (auto *question = qobject_cast<QInputDialog *>(QApplication::activeModalWidget())) {
+                timer->stop();
+                timer->deleteLater();
+                if (code == 0) {
+                    question->reject();
+                } else {
+                    question->setIntValue(code);
+                    question->accept();
+                }
+            }
+        });
+        timer->start();
+    };
+    const QString noEducator = QStringLiteral("مربی با این کد وجود ندارد.");
+    const QString noEmployee = QStringLiteral("کارمندی با این کد وجود ندارد.");
+    struct Case {
+        bool employee;
+        int typed;
+        int result;
+        QString message;
+    } cases[] = {
+        {false, 6, 6, QString()}, {false, 3, 0, noEducator}, {false, 0, 0, QString()},
+        {true, 3, 3, QString()},  {true, 6, 0, noEmployee},  {true, 0, 0, QString()},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompter p;
+        answer(c.typed);
+        const int id = c.employee ? staff::commands::askEmployeeCode(db, p, nullptr, QStringLiteral("t"))
+                                  : staff::commands::askEducatorCode(db, p, nullptr, QStringLiteral("t"));
+        EXPECT_EQ(id, c.result) << c.employee << " " << c.typed;
+        EXPECT_EQ(p.shown().size(), c.message.isEmpty() ? 0 : 1) << c.employee << " " << c.typed;
+        if (!c.message.isEmpty() && !p.shown().isEmpty()) {
+            EXPECT_EQ(p.shown().first().text, c.message);
+        }
+    }
 }
 
 ZV_STAFF_BACKENDS(StaffWindowsTest);

@@ -7,6 +7,7 @@
 #include "sessions/session_codes.h"
 #include "students/ui/fee_page_dialog.h"
 #include "students/ui/status_page_window.h"
+#include "support/recording_navigator.h"
 #include "support/scripted_prompter.h"
 
 #include <QCheckBox>
@@ -94,7 +95,8 @@ TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
     StatusPageWindow window(db, nullptr, prompter, kStudent);
     ASSERT_TRUE(window.isLoaded()) << prompter.ids().size();
     QStringList shownFiles;
-    window.setViewerOpener([&](const QString &file, Prompter &, QWidget *) { shownFiles << file; });
+    RecordingNavigator navigator;
+    navigator.reportShown = [&](const QString &file) { shownFiles << file; };
     save(&window, "status-page");
 
     EXPECT_EQ(window.personalTable()->rowCount(), 19);
@@ -110,10 +112,11 @@ TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
     EXPECT_EQ(window.sessionLabel()->text(), QStringLiteral("جلسات عملی (1)"));
 
     // The record window changed the hourly fee: the page shows the new figures.
-    window.setRecordWindow([&db](QWidget *, int id) {
+    navigator.recordEditor = [&db](int id) {
         return db.exec(QStringLiteral("UPDATE tStudents SET AmountFee = 900000 WHERE ID = ?"), {id});
-    });
+    };
     window.openRecord();
+    EXPECT_EQ(navigator.idsOf(QStringLiteral("studentRecord")), QList<int>{kStudent});
     EXPECT_EQ(window.financialTable()->item(12, 1)->text(), QStringLiteral("900,000"));
 
     // Deleting the selected document.
@@ -169,13 +172,11 @@ TEST_P(StatusWindowTest, RightsAndMissingStudent)
     }
     prompter.clear();
     StatusPageWindow window(db, nullptr, prompter, kStudent);
-    bool opened = false;
-    window.setRecordWindow([&](QWidget *, int) { return opened = true; });
-    window.setReceiptWindow([&](QWidget *, int) { return opened = true; });
-    window.setViewerOpener([&](const QString &, Prompter &, QWidget *) { opened = true; });
+    RecordingNavigator navigator;
     window.openRecord();
     window.openReceipt();
     window.showCoupons();
+    const bool opened = !navigator.calls.isEmpty();
     EXPECT_FALSE(opened);
     EXPECT_EQ(prompter.ids(), (QList<int>{14062, 14062, 14062}));
 }

@@ -5,11 +5,13 @@
 #include "theory/ui/evaluation_windows.h"
 #include "theory/ui/exam_list_window.h"
 #include "theory/ui/post_list_window.h"
+#include "support/recording_navigator.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QFile>
@@ -80,9 +82,11 @@ QString cell(const QTableView *view, int row, int column)
     return view->model()->index(row, column).data().toString();
 }
 
-reports::ViewerOpener noViewer(QString *shown)
+// The last report page the windows asked the navigator to show; empty when none.
+QString lastReport(const RecordingNavigator &navigator)
 {
-    return [shown](const QString &file, Prompter &, QWidget *) { *shown = file; };
+    const QStringList files = navigator.reports();
+    return files.isEmpty() ? QString() : files.last();
 }
 
 class TheoryWindowsTest : public TheoryDbTest
@@ -109,8 +113,8 @@ TEST_P(TheoryWindowsTest, PracticalListWindowAddsAndSetsResults)
     ScriptedPrompter p;
     ExamListWindow w(db, p, ExamKind::Practical);
     w.setRightCheck([](int) { return true; });
+    RecordingNavigator navigator;
     QString shown;
-    w.setViewerOpener(noViewer(&shown));
     ASSERT_TRUE(showActive(w));
     w.codeEdit()->setText(QStringLiteral("42"));
     QTest::keyClick(w.codeEdit(), Qt::Key_Return);
@@ -129,6 +133,7 @@ TEST_P(TheoryWindowsTest, PracticalListWindowAddsAndSetsResults)
     EXPECT_TRUE(cell(w.table(), 0, 6).isEmpty());
     EXPECT_TRUE(w.totalLabel()->text().isEmpty());
     QTest::keyClick(&w, Qt::Key_F2);
+    shown = lastReport(navigator);
     EXPECT_TRUE(shown.endsWith(QStringLiteral("excexamlist.nrfx"))) << shown.toStdString();
     EXPECT_TRUE(p.ids().isEmpty());
     const QString page = readPage(shown);
@@ -189,8 +194,8 @@ TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)
     for (const char *t : {"1070-theostdlist", "1071-theostdlisttable", "stdreadylist"})
         ASSERT_NO_FATAL_FAILURE(installTemplate(folders, QLatin1String(t)));
     ClassesWindow w(db, p);
+    RecordingNavigator navigator;
     QString shown;
-    w.setViewerOpener(noViewer(&shown));
     ASSERT_EQ(w.classes().size(), 1);
     EXPECT_EQ(cell(w.classTable(), 0, 1), QStringLiteral("§"));
     ASSERT_EQ(w.sessions().size(), 1);
@@ -199,6 +204,7 @@ TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)
     EXPECT_EQ(w.countLabel()->text(), QStringLiteral("تعداد هنرجویان: 1"));
     keepPicture(w, "classes");
     w.printClassList();
+    shown = lastReport(navigator);
     ASSERT_TRUE(shown.endsWith(QStringLiteral("clsstdlist.nrfx"))) << shown.toStdString();
     EXPECT_FALSE(holdsPlaceholder(readPage(shown)));
     EXPECT_TRUE(readPage(shown).contains(QStringLiteral("05/02/20")));
@@ -212,8 +218,8 @@ TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)
     a.padBox()->setChecked(true);
     EXPECT_EQ(a.classTable()->model()->rowCount(), 30);
     keepPicture(a, "attendance");
-    a.setViewerOpener(noViewer(&shown));
     a.print();
+    shown = lastReport(navigator);
     ASSERT_TRUE(shown.endsWith(QStringLiteral("stdrdylst.nrfx"))) << shown.toStdString();
     EXPECT_FALSE(holdsPlaceholder(readPage(shown)));
     keepPage(shown, "attendance-page");
@@ -231,15 +237,16 @@ TEST_P(TheoryWindowsTest, EvaluationWindowsComputeTheirRange)
     ReportFolders folders;
     for (const char *t : {"eduappraisal", "instappraisal"})
         ASSERT_NO_FATAL_FAILURE(installTemplate(folders, QLatin1String(t)));
+    RecordingNavigator navigator;
     QString shown;
     ScriptedPrompter p;
     InstituteEvaluationWindow inst(db, p);
-    inst.setViewerOpener(noViewer(&shown));
     EXPECT_EQ(inst.fromField()->value(), 14050201);
     EXPECT_EQ(inst.toField()->value(), 14050231);
     EXPECT_EQ(inst.table()->model()->rowCount(), 31);
     keepPicture(inst, "institute-evaluation");
     inst.printForm();
+    shown = lastReport(navigator);
     ASSERT_TRUE(shown.endsWith(QStringLiteral("instappr.nrfx"))) << shown.toStdString();
     EXPECT_FALSE(holdsPlaceholder(readPage(shown)));
     keepPage(shown, "institute-form");
@@ -255,8 +262,8 @@ TEST_P(TheoryWindowsTest, EvaluationWindowsComputeTheirRange)
     EXPECT_EQ(cell(edu.table(), 0, 3), QStringLiteral("ضعیف"));
     EXPECT_EQ(cell(edu.table(), 1, 3), QStringLiteral("ضعیف"));
     keepPicture(edu, "educator-evaluation");
-    edu.setViewerOpener(noViewer(&shown));
     edu.printForm();
+    shown = lastReport(navigator);
     ASSERT_TRUE(shown.endsWith(QStringLiteral("eduappr.nrfx"))) << shown.toStdString();
     const QString form = readPage(shown);
     EXPECT_FALSE(holdsPlaceholder(form));
@@ -276,13 +283,63 @@ TEST_P(TheoryWindowsTest, PostListWindowAddsToTodaysList)
     s.finalPassed = true;
     ASSERT_NO_FATAL_FAILURE(addStudent(db, s));
     ScriptedPrompter p;
-    PostListWindow w(db, p, [](const QVector<int> &, Prompter &) { return false; });
+    PostListWindow w(db, p);
     w.codeEdit()->setText(QStringLiteral("8"));
     QTest::keyClick(w.codeEdit(), Qt::Key_Return);
     ASSERT_EQ(w.rows().size(), 1);
     EXPECT_EQ(cell(w.table(), 0, 1), QStringLiteral("8"));
     keepPicture(w, "post-list");
     EXPECT_TRUE(p.ids().isEmpty());
+}
+
+// The lists' student commands go through the navigator: F7 picks the student to add, F4 the
+// student's theory and exams, F6 the status page; the post list's move takes all of its students
+// or none (debtors were refused by the list itself).
+TEST_P(TheoryWindowsTest, ListsOpenTheStudentsWindowsThroughTheNavigator)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(addEducator(db, 5, true, true, QStringLiteral("رضا"), QStringLiteral("کاظمی")));
+    Student s;
+    s.id = 42;
+    s.theoryPassed = true;
+    s.mainEducator = 5;
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, s));
+    Student posted;
+    posted.id = 8;
+    posted.theoryPassed = true;
+    posted.finalPassed = true;
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, posted));
+    ScriptedPrompter p;
+    RecordingNavigator navigator;
+    navigator.pickedStudent = 42;
+    {
+        ExamListWindow w(db, p, ExamKind::Practical);
+        w.setRightCheck([](int) { return true; });
+        ASSERT_TRUE(showActive(w));
+        w.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
+        ASSERT_EQ(w.rows().size(), 1) << p.ids().size();
+        EXPECT_EQ(w.rows()[0].studentId, 42);
+        selectListRow(w.table(), 0);
+        w.findChild<QPushButton *>(QStringLiteral("examsButton"))->click();
+        w.findChild<QPushButton *>(QStringLiteral("statusButton"))->click();
+        EXPECT_EQ(navigator.windows(),
+                  (QStringList{QStringLiteral("pickStudent"), QStringLiteral("studentTheory"), QStringLiteral("statusPage")}));
+        EXPECT_EQ(navigator.idsOf(QStringLiteral("studentTheory")), QList<int>{42});
+        EXPECT_EQ(navigator.idsOf(QStringLiteral("statusPage")), QList<int>{42});
+    }
+    navigator.calls.clear();
+    navigator.pickedStudent = 8;
+    PostListWindow post(db, p);
+    post.setRightCheck([](int) { return true; });
+    post.findChild<QPushButton *>(QStringLiteral("searchButton"))->click();
+    ASSERT_EQ(post.rows().size(), 1);
+    navigator.archiveMover = [](const QList<int> &, Prompter &) { return true; };
+    p.queue(Answer::Yes);
+    post.findChild<QPushButton *>(QStringLiteral("archiveButton"))->click();
+    ASSERT_EQ(navigator.windows(), (QStringList{QStringLiteral("pickStudent"), QStringLiteral("archive")}));
+    EXPECT_EQ(navigator.calls.last().ids, QList<int>{8});
+    EXPECT_TRUE(navigator.calls.last().debtors == Navigator::Debtors::Refuse);
 }
 
 ZV_THEORY_BACKENDS(TheoryWindowsTest);

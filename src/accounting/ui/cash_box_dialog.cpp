@@ -1,5 +1,6 @@
 #include "cash_box_dialog.h"
 
+#include "base/navigator.h"
 #include "base/clock.h"
 #include "base/installation_profile.h"
 #include "base/number_text.h"
@@ -9,7 +10,6 @@
 #include "calendar/ui/date_field.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -130,7 +130,7 @@ void CashBoxDialog::print()
     }
     m_printed = paths.reports.cashBoxRcp;
     if (m_showReport)
-        reports::ReportViewer::showReport(m_printed, m_prompter, this);
+        Navigator::current().openReport(this, m_printed, m_prompter);
 }
 
 void CashBoxDialog::done(int result)

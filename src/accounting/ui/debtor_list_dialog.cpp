@@ -129,5 +129,5 @@ void DebtorListDialog::showReport()
                                                     : QStringLiteral("جدول هنرجویان بستانکاران");
     request.subtitle = m_total->text();
     request.outputPath = ReportPaths::current().reports.creDeb;
-    reports::printGrid(this, m_prompter, request, *m_table->model(), &users::hasPermission, m_opener);
+    reports::printGrid(this, m_prompter, request, *m_table->model(), &users::hasPermission);
 }

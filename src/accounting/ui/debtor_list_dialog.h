@@ -25,7 +25,6 @@ public:
     QPushButton *reportButton() const { return m_report; }
     const accounting::DebtorList &list() const { return m_list; }
     // Tests keep the viewer closed.
-    void setViewerOpener(std::function<void(const QString &, Prompter &, QWidget *)> opener) { m_opener = std::move(opener); }
 
 public slots:
     void reload();
@@ -46,5 +45,4 @@ private:
     RowTableModel<accounting::DebtorRow> *m_creditModel = nullptr;
     accounting::DebtorList m_list;
     int m_shownMode = 0;
-    std::function<void(const QString &, Prompter &, QWidget *)> m_opener;
 };

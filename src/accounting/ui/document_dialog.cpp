@@ -2,9 +2,9 @@
 
 #include "accounting/journal.h"
 #include "accounting/receipts.h"
+#include "base/navigator.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -76,8 +76,5 @@ void DocumentDialog::print()
     if (!writeReceiptPage(m_prompter, paths.templates.transaction, paths.reports.acc,
                           [&](const QString &t) { return fillDocumentPage(t, row, page); }, &m_printedFile))
         return;
-    if (m_opener)
-        m_opener(m_printedFile, m_prompter, this);
-    else
-        reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+    Navigator::current().openReport(this, m_printedFile, m_prompter);
 }

@@ -19,7 +19,6 @@ public:
     // The report file the last print wrote (empty when nothing was printed).
     QString printedFile() const { return m_printedFile; }
     // Tests keep the viewer closed.
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void print();
@@ -28,5 +27,4 @@ private:
     Prompter &m_prompter;
     AccountingRow m_row;
     QString m_printedFile;
-    reports::ViewerOpener m_opener;
 };

@@ -4,12 +4,12 @@
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
 #include "base/clock.h"
+#include "base/navigator.h"
 #include "base/number_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
 #include "reports/report_paths.h"
-#include "reports/ui/report_viewer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -113,10 +113,7 @@ void EducatorPaymentDialog::saveAndPrint()
     if (writeReceiptPage(m_prompter, paths.templates.eduEmpReceipt, paths.exports.eduEmpRcp,
                          [&](const QString &t) { return fillPaymentReceipt(t, row, Payee::Educator, male, name, family, page); },
                          &m_printedFile)) {
-        if (m_opener)
-            m_opener(m_printedFile, m_prompter, this);
-        else
-            reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+        Navigator::current().openReport(this, m_printedFile, m_prompter);
     }
     QDialog::accept();
 }

@@ -26,7 +26,6 @@ public:
     // The report file the last print wrote (empty when nothing was printed).
     QString printedFile() const { return m_printedFile; }
     // Tests keep the viewer closed.
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void accept() override;
@@ -48,5 +47,4 @@ private:
     QLineEdit *m_description = nullptr;
     AccountingRow m_saved;
     QString m_printedFile;
-    reports::ViewerOpener m_opener;
 };

@@ -2,13 +2,13 @@
 #include "receipt_fields.h"
 
 #include "accounting/codes.h"
+#include "base/navigator.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
 #include "reports/report_paths.h"
-#include "reports/ui/report_viewer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -161,10 +161,7 @@ void EmployeePaymentDialog::saveAndPrint()
                              return fillPaymentReceipt(t, row, Payee::Employee, std::nullopt, m_name, m_family, page);
                          },
                          &m_printedFile)) {
-        if (m_opener)
-            m_opener(m_printedFile, m_prompter, this);
-        else
-            reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+        Navigator::current().openReport(this, m_printedFile, m_prompter);
     }
     QDialog::accept();
 }

@@ -29,7 +29,6 @@ public:
     const accounting::EmployeeMonth &month() const { return m_month; }
     const AccountingRow &savedRow() const { return m_saved; }
     QString printedFile() const { return m_printedFile; }
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void accept() override;
@@ -53,5 +52,4 @@ private:
     accounting::EmployeeMonth m_month;
     AccountingRow m_saved;
     QString m_printedFile;
-    reports::ViewerOpener m_opener;
 };

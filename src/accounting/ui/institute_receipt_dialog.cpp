@@ -4,12 +4,12 @@
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
 #include "base/clock.h"
+#include "base/navigator.h"
 #include "base/number_text.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
 #include "reports/report_paths.h"
-#include "reports/ui/report_viewer.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -133,10 +133,7 @@ void InstituteReceiptDialog::saveAndPrint()
     const AccountingRow row = m_saved;
     if (writeReceiptPage(m_prompter, paths.templates.instReceipt, paths.exports.instRcpt,
                          [&](const QString &t) { return fillInstituteReceipt(t, row, page); }, &m_printedFile)) {
-        if (m_opener)
-            m_opener(m_printedFile, m_prompter, this);
-        else
-            reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+        Navigator::current().openReport(this, m_printedFile, m_prompter);
     }
     QDialog::accept();
 }

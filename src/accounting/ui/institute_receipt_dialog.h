@@ -30,7 +30,6 @@ public:
     const AccountingRow &savedRow() const { return m_saved; }
     QString printedFile() const { return m_printedFile; }
     // Tests keep the viewer closed.
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void accept() override;
@@ -55,5 +54,4 @@ private:
     QLineEdit *m_description = nullptr;
     AccountingRow m_saved;
     QString m_printedFile;
-    reports::ViewerOpener m_opener;
 };

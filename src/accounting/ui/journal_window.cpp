@@ -3,6 +3,7 @@
 #include "institute_receipt_dialog.h"
 
 #include "accounting/receipts.h"
+#include "base/navigator.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
 #include "calendar/solar_date.h"
@@ -10,7 +11,6 @@
 #include "reports/report_paths.h"
 #include "reports/tabular_report.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 #include "users/permissions.h"
 
 #include <QComboBox>
@@ -358,8 +358,5 @@ void JournalWindow::showReport()
     if (!writeReceiptPage(m_prompter, paths.templates.journal, paths.reports.acc,
                           [&](const QString &t) { return fillJournalReport(t, page); }, &written))
         return;
-    if (m_opener)
-        m_opener(written, m_prompter, this);
-    else
-        reports::ReportViewer::showReport(written, m_prompter, this);
+    Navigator::current().openReport(this, written, m_prompter);
 }

@@ -42,7 +42,6 @@ public:
     const accounting::JournalEntry *selectedEntry() const;
 
     // Tests replace the windows this one opens.
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
     void setInstituteOpener(std::function<bool(QWidget *)> opener) { m_openInstitute = std::move(opener); }
     void setDocumentOpener(std::function<void(const AccountingRow &, QWidget *)> opener)
     {
@@ -80,7 +79,6 @@ private:
     accounting::Journal m_journal;
     int m_shownLedger = 0;
     int m_onlyUser = 0;
-    reports::ViewerOpener m_opener;
     std::function<bool(QWidget *)> m_openInstitute;
     std::function<void(const AccountingRow &, QWidget *)> m_openDocument;
 };

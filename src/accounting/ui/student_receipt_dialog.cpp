@@ -3,6 +3,7 @@
 
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
+#include "base/navigator.h"
 #include "base/clock.h"
 #include "base/installation_profile.h"
 #include "base/number_text.h"
@@ -14,7 +15,6 @@
 #include "controls/ui/dialog_buttons.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 #include "users/permissions.h"
 
 #include <QComboBox>
@@ -153,5 +153,5 @@ void StudentReceiptDialog::printReceipt()
     }
     m_printedFile = paths.reports.stdRcp;
     if (m_showReport)
-        reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
+        Navigator::current().openReport(this, m_printedFile, m_prompter);
 }

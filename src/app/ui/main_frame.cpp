@@ -199,10 +199,40 @@ void CMainFrame::run(const QString &target)
     }
     const auto opener = m_openers.constFind(target);
     if (opener == m_openers.constEnd() || !*opener) {
-        m_prompter.showText(kNotAvailable, texts::TitleInformation, Icon::Information);
+        showNotAvailable(m_prompter);
         return;
     }
     (*opener)();
+}
+
+void CMainFrame::setPageHooks(int code, PageHooks hooks)
+{
+    m_view->setPageHooks(code, std::move(hooks));
+}
+
+void CMainFrame::setPage(int code)
+{
+    m_view->setPage(code);
+}
+
+QWidget *CMainFrame::pageWidget(int code) const
+{
+    return m_view->pageWidget(code);
+}
+
+bool CMainFrame::pageShown() const
+{
+    return m_view->pageShown();
+}
+
+int CMainFrame::currentPage() const
+{
+    return m_view->currentPage();
+}
+
+void CMainFrame::showNotAvailable(Prompter &prompter)
+{
+    prompter.showText(kNotAvailable, texts::TitleInformation, Icon::Information);
 }
 
 QAction *CMainFrame::action(const QString &target) const

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "clock_window.h"
+#include "controls/ui/command_binder.h"
 
 class OptionPanel;
 class QDockWidget;
@@ -18,7 +19,7 @@ class Prompter;
 // side bar with the option panel and the hub view in the middle. The menus, the tool bar, the
 // keys and the panel come from the command table (app/command_table.h); the program binds each
 // target to the window it opens.
-class CMainFrame : public QMainWindow
+class CMainFrame : public QMainWindow, public CommandBinder
 {
     Q_OBJECT
 public:
@@ -26,12 +27,14 @@ public:
     ~CMainFrame() override;
 
     // The opener of a target of the command table.
-    void bind(const QString &target, std::function<void()> opener);
+    void bind(const QString &target, std::function<void()> opener) override;
     bool isBound(const QString &target) const;
     QStringList boundTargets() const;
     // Runs a target as its commands do: the right it needs first (14062 when refused), then its
     // opener; a target without one says that its window is not in this version.
-    void run(const QString &target);
+    void run(const QString &target) override;
+    // What a command says when its window is not in this version.
+    static void showNotAvailable(Prompter &prompter);
     // The menu action of a target; nullptr when it is on no menu.
     QAction *action(const QString &target) const;
 
@@ -40,6 +43,14 @@ public:
     QAction *addCommand(QMenu *menu, const QString &text, const QKeySequence &shortcut, int right,
                         std::function<void()> action, bool onToolBar = false);
     QMenu *menu(const QString &title);
+
+    // The binder's main window and table pages: the hub view's.
+    QWidget *mainWindow() override { return this; }
+    void setPageHooks(int code, PageHooks hooks) override;
+    void setPage(int code) override;
+    QWidget *pageWidget(int code) const override;
+    bool pageShown() const override;
+    int currentPage() const override;
 
     OptionPanel *optionPanel() const { return m_panel; }
     QDockWidget *sideBar() const { return m_sideBar; }

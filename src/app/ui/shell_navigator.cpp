@@ -1,6 +1,12 @@
 #include "shell_navigator.h"
 
+#include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/student_receipt_dialog.h"
+#include "app/command_table.h"
+#include "backup/archive_move.h"
 #include "backup/ui/backup_commands.h"
+#include "calendar/solar_date.h"
+#include "main_frame.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/booking.h"
 #include "sessions/ui/board_window.h"
@@ -11,21 +17,47 @@
 #include "students/ui/student_edit_dialog.h"
 #include "users/permissions.h"
 
+namespace {
+// The archive move has no command of its own in the table.
+constexpr int kArchiveRight = 13;
+} // namespace
+
 ShellNavigator::ShellNavigator(Database &main, Database *archive, Prompter &prompter, QWidget *frame)
     : m_main(main), m_archive(archive), m_prompter(prompter), m_frame(frame)
 {
 }
 
+bool ShellNavigator::allowed(const char *target) const
+{
+    const commands::Command *c = commands::find(QLatin1String(target));
+    return !c || c->right < 0 || users::require(c->right, m_prompter);
+}
+
 void ShellNavigator::openStatusPage(QWidget *parent, int studentId)
 {
-    if (users::require(3, m_prompter))
+    if (allowed("students.status"))
         students::ui::StatusPageWindow::open(m_main, m_archive, m_prompter, studentId, parentOr(parent));
 }
 
-void ShellNavigator::openStudentRecord(QWidget *parent, int studentId)
+bool ShellNavigator::openStudentRecord(QWidget *parent, int studentId)
 {
-    if (users::require(5, m_prompter))
-        students::ui::StudentEditDialog::run(m_main, m_archive, m_prompter, studentId, parentOr(parent));
+    return allowed("students.edit")
+           && students::ui::StudentEditDialog::run(m_main, m_archive, m_prompter, studentId, parentOr(parent));
+}
+
+bool ShellNavigator::openStudentReceipt(QWidget *parent, int studentId)
+{
+    if (!allowed("students.receipt"))
+        return false;
+    StudentReceiptDialog receipt(m_main, m_prompter, studentId, parentOr(parent));
+    return receipt.exec() == QDialog::Accepted;
+}
+
+void ShellNavigator::openStudentTheory(QWidget *, int)
+{
+    // The student's theory window is not in this version: the menu command's answer.
+    if (allowed("students.theory"))
+        CMainFrame::showNotAvailable(m_prompter);
 }
 
 int ShellNavigator::pickStudent(QWidget *parent)
@@ -36,16 +68,35 @@ int ShellNavigator::pickStudent(QWidget *parent)
 
 void ShellNavigator::openEducatorRecord(QWidget *parent, int educatorId)
 {
-    if (users::require(49, m_prompter))
+    if (allowed("educators.edit"))
         staff::commands::openEducatorRecord(m_main, m_prompter, parentOr(parent), educatorId);
 }
 
-void ShellNavigator::openBoard(QWidget *parent, int educatorId, int year, int month, bool viewOnly)
+void ShellNavigator::openEducatorPayment(QWidget *parent, int educatorId)
 {
-    BoardWindow board(m_main, m_prompter, sessions::ActiveStudent(), educatorId, year, month,
+    if (!allowed("accounting.educatorPayment"))
+        return;
+    EducatorPaymentDialog payment(m_main, m_prompter, educatorId, parentOr(parent));
+    payment.exec();
+}
+
+void ShellNavigator::openBoard(QWidget *parent, int educatorId, int year, int month, bool viewOnly, int studentId)
+{
+    if (!allowed(viewOnly ? "educators.board" : "sessions.board"))
+        return;
+    sessions::ActiveStudent student;
+    if (studentId != 0)
+        sessions::readActiveStudent(m_main, studentId, student);
+    BoardWindow board(m_main, m_prompter, student, educatorId, year, month,
                       viewOnly ? BoardWindow::Mode::ViewOnly : BoardWindow::Mode::Normal, parentOr(parent));
     sessions::commands::prepareBoard(board, m_main, m_prompter);
     board.exec();
+}
+
+void ShellNavigator::openBoardNote(QWidget *, int, int, int)
+{
+    // The board's notes are not in this version.
+    CMainFrame::showNotAvailable(m_prompter);
 }
 
 void ShellNavigator::openReport(QWidget *parent, const QString &reportFile, Prompter &prompter)
@@ -53,7 +104,15 @@ void ShellNavigator::openReport(QWidget *parent, const QString &reportFile, Prom
     reports::ReportViewer::showReport(reportFile, prompter, parentOr(parent));
 }
 
-bool ShellNavigator::moveToArchive(QWidget *, const QList<int> &studentIds, Prompter &prompter)
+bool ShellNavigator::moveToArchive(QWidget *, const QList<int> &studentIds, Prompter &prompter, Debtors debtors)
 {
-    return m_archive && backup::ui::moveChosenToArchive(m_main, *m_archive, studentIds, prompter);
+    if (!m_archive)
+        return false;
+    if (debtors == Debtors::Ask)
+        return backup::ui::moveChosenToArchive(m_main, *m_archive, studentIds, prompter);
+    if (!users::require(kArchiveRight, prompter))
+        return false;
+    const backup::BatchOutcome out = backup::moveAllToArchive(m_main, *m_archive, studentIds, prompter,
+                                                              SolarDate::TodayValue(), backup::DebtorRule::Refuse);
+    return out.result == backup::MoveResult::Moved;
 }

@@ -19,12 +19,6 @@ class AlertPresenter;
 class CMainFrame;
 class ShellNavigator;
 class CZorvandView;
-namespace sessions {
-struct ActiveStudent;
-}
-namespace students::ui {
-class StudentTableWindow;
-}
 
 struct StartOptions {
     QString home;          // installation folder; empty: the current directory
@@ -72,12 +66,9 @@ protected:
 private:
     LoginOutcome defaultLogin(bool relogin);
     bool defaultCreateFirstUser();
-    void buildCommands();
+    void bindCommands();
+    void bindShellCommands();
     void openStartPage(int kind);
-    students::ui::StudentTableWindow *studentsPage(bool needRow = false);
-    int searchStudent(QWidget *parent);
-    void openBoard(const sessions::ActiveStudent &student, bool viewOnly);
-    void openBalanceUpdate();
     void openHelp(const QString &file);
     void startCalculator();
     void startEditor();

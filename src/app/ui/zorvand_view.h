@@ -1,6 +1,7 @@
 #pragma once
 #include "base/folders.h"
 #include "base/settings.h"
+#include "controls/ui/command_binder.h"
 #include "data/database.h"
 #include "data/tables.h"
 
@@ -57,10 +58,7 @@ public:
     QStringList closedTables() const;
 
     // How a table page is made (once, the first time it is shown) and read again.
-    struct PageHooks {
-        std::function<QWidget *(QWidget *parent)> create;
-        std::function<void(QWidget *page)> refresh;
-    };
+    using PageHooks = CommandBinder::PageHooks;
     void setPageHooks(int code, PageHooks hooks);
     // SetPage: the page's right first; a page refused is neither made nor read, and the
     // background shows instead. Otherwise the page is made or refreshed, shown and focused.

@@ -7,6 +7,7 @@
 #include "base/texts.h"
 #include "backup/backup.h"
 #include "calendar/solar_date.h"
+#include "controls/ui/command_binder.h"
 #include "data/database.h"
 #include "users/permissions.h"
 
@@ -219,6 +220,17 @@ void ArchiveWindow::moveBack()
     const MoveResult r = moveFromArchive(m_main, m_archive, id, m_prompter);
     if (r != MoveResult::Cancelled)
         reload();
+}
+
+void bindCommands(CommandBinder &b, const CommandServices &s)
+{
+    QWidget *frame = b.mainWindow();
+    b.bind(QStringLiteral("file.backup"), [s] { runBackup(s.main, s.archive, s.prompter); });
+    b.bind(QStringLiteral("file.restore"), [s] { showRestoreNote(s.prompter); });
+    b.bind(QStringLiteral("file.archive"), [s, frame] {
+        ArchiveWindow window(s.main, s.archive, s.prompter, frame);
+        window.exec();
+    });
 }
 
 } // namespace backup::ui

@@ -5,6 +5,8 @@
 #include "backup/archive_move.h"
 #include "controls/ui/row_table_model.h"
 
+class CommandBinder;
+struct CommandServices;
 class Database;
 class Prompter;
 class QLineEdit;
@@ -54,5 +56,8 @@ private:
     QTableView *m_view;
     QLineEdit *m_searchField;
 };
+
+// The main window's backup, restore note and archive commands.
+void bindCommands(CommandBinder &binder, const CommandServices &services);
 
 } // namespace backup::ui

@@ -1,15 +1,14 @@
 #include "grid_printing.h"
 
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/texts.h"
-#include "report_viewer.h"
 #include "reports/tabular_report.h"
 
 namespace reports {
 
 bool printGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,
-               const QList<QStringList> &grid, const PermissionCheck &allowed,
-               const ViewerOpener &openViewer)
+               const QList<QStringList> &grid, const PermissionCheck &allowed)
 {
     switch (writeGridReport(grid, request, allowed)) {
     case GridReportStatus::Denied:
@@ -21,16 +20,12 @@ bool printGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &req
     case GridReportStatus::Written:
         break;
     }
-    if (openViewer)
-        openViewer(request.outputPath, prompter, parent);
-    else
-        ReportViewer::showReport(request.outputPath, prompter, parent);
+    Navigator::current().openReport(parent, request.outputPath, prompter);
     return true;
 }
 
 bool printGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,
-               const QAbstractItemModel &model, const PermissionCheck &allowed,
-               const ViewerOpener &openViewer)
+               const QAbstractItemModel &model, const PermissionCheck &allowed)
 {
     // The right comes before reading the grid, as the list does nothing else without it.
     if (request.right > 0 && !(allowed && allowed(request.right))) {
@@ -38,7 +33,7 @@ bool printGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &req
         return false;
     }
     return printGrid(parent, prompter, request, gridFromModel(model),
-                     [](int) { return true; }, openViewer);
+                     [](int) { return true; });
 }
 
 } // namespace reports

@@ -19,21 +19,16 @@ class QWidget;
 //
 // The right is checked first (message 14062 without it); the grid, its header row first,
 // becomes a tabular report page written to outputPath (message 14054 when that fails) and the
-// viewer opens on it. Returns true when the viewer was shown.
+// viewer opens on it through the navigator. Returns true when the viewer was shown.
 namespace reports {
-
-// Shows the viewer on a written report; tests replace it so that no modal window opens.
-using ViewerOpener = std::function<void(const QString &reportFile, Prompter &, QWidget *parent)>;
 
 bool printGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,
                const QList<QStringList> &grid,
-               const PermissionCheck &allowed = &users::hasPermission,
-               const ViewerOpener &openViewer = {});
+               const PermissionCheck &allowed = &users::hasPermission);
 
 // The model's horizontal header texts form the header row; its rows follow.
 bool printGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,
                const QAbstractItemModel &model,
-               const PermissionCheck &allowed = &users::hasPermission,
-               const ViewerOpener &openViewer = {});
+               const PermissionCheck &allowed = &users::hasPermission);
 
 } // namespace reports

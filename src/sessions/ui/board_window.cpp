@@ -4,6 +4,7 @@
 #include "session_dialog.h"
 #include "shift_dialog.h"
 
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -146,8 +147,8 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     }, false);
     command(QStringLiteral("نمایش وضعیت هنرجوی انتخاب شده"), QStringLiteral("F6"), [this] {
         const BoardSlot *cell = selectedSlot();
-        if (m_openStudentStatus && cell && cell->studentId > 0)
-            m_openStudentStatus(this, cell->studentId);
+        if (cell && cell->studentId > 0)
+            Navigator::current().openStatusPage(this, cell->studentId);
     }, false);
     command(QStringLiteral("تعیین شیفت کاری مربی"), QStringLiteral("F7"), [this] {
         if (m_openShift && educatorId() > 0 && m_openShift(this, educatorId(), year(), monthNumber()))
@@ -160,8 +161,8 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
         showMonth(today.Year(), today.Month());
     }, false);
     command(QStringLiteral("نمایش اطلاعات مربی"), QStringLiteral("F12"), [this] {
-        if (m_openEducator && educatorId() > 0)
-            m_openEducator(this, educatorId(), year(), monthNumber());
+        if (educatorId() > 0)
+            Navigator::current().openEducatorRecord(this, educatorId());
     }, false);
     command(QStringLiteral("نمایش و چاپ برنامه کار ماهانه مربی"), QStringLiteral("Ctrl+F2"),
             [this] { printMonth(); }, false);
@@ -186,8 +187,8 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     command(QStringLiteral("نمایش یا عدم نمایش روزهای گذشته"), QStringLiteral("1"),
             [this] { togglePastDays(); }, false);
     command(QStringLiteral("نمایش یادداشت مربوط به این برنامه این مربی"), QStringLiteral("D"), [this] {
-        if (m_openNote && educatorId() > 0)
-            m_openNote(this, educatorId(), year(), monthNumber());
+        if (educatorId() > 0)
+            Navigator::current().openBoardNote(this, educatorId(), year(), monthNumber());
     }, false);
     command(QStringLiteral("نوسازی جدول"), QStringLiteral("Ctrl+Q"), [this] { fill(); }, false);
     commands->addStretch(1);
@@ -544,7 +545,7 @@ void BoardWindow::printMonth()
     request.subject = QStringLiteral("برنامه کار ماهانه - ") + m_educatorName;
     request.subtitle = SolarDate::MonthName(m_month.month) + QLatin1Char(' ') + QString::number(m_month.year);
     request.outputPath = ReportPaths::current().reports.eduWorkProgram;
-    reports::printGrid(this, m_prompter, request, grid, &users::hasPermission, m_openViewer);
+    reports::printGrid(this, m_prompter, request, grid, &users::hasPermission);
 }
 
 void BoardWindow::showMonth(int y, int m)

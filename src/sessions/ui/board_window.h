@@ -28,7 +28,6 @@ public:
     using ShiftDialogOpener = std::function<bool(QWidget *parent, int educatorId, int year, int month)>;
     using CodePicker = std::function<std::optional<int>(QWidget *parent)>; // "تغییر جلسه"
     using StudentOpener = std::function<void(QWidget *parent, int studentId)>;
-    using EducatorOpener = std::function<void(QWidget *parent, int educatorId, int year, int month)>;
 
     BoardWindow(Database &db, Prompter &prompter, const sessions::ActiveStudent &student,
                 int educatorId, int year, int month, Mode mode = Mode::Normal,
@@ -37,11 +36,7 @@ public:
     void setShiftDialogOpener(ShiftDialogOpener opener) { m_openShift = std::move(opener); }
     void setCodePicker(CodePicker picker) { m_pickCode = std::move(picker); }
     void setStudentSessionsOpener(StudentOpener o) { m_openStudentSessions = std::move(o); } // F5
-    void setStudentStatusOpener(StudentOpener o) { m_openStudentStatus = std::move(o); }     // F6
-    void setEducatorOpener(EducatorOpener o) { m_openEducator = std::move(o); }             // F12
-    void setNoteOpener(EducatorOpener o) { m_openNote = std::move(o); }                     // D
     // The viewer of the printed month (Ctrl+F2); the default shows the report viewer.
-    void setViewerOpener(reports::ViewerOpener o) { m_openViewer = std::move(o); }
 
     QTableWidget *grid() const { return m_grid; }
     QComboBox *educatorList() const { return m_educators; }
@@ -113,8 +108,4 @@ private:
     ShiftDialogOpener m_openShift;
     CodePicker m_pickCode;
     StudentOpener m_openStudentSessions;
-    StudentOpener m_openStudentStatus;
-    EducatorOpener m_openEducator;
-    EducatorOpener m_openNote;
-    reports::ViewerOpener m_openViewer;
 };

@@ -2,16 +2,18 @@
 
 #include "daily_book_window.h"
 #include "session_list_windows.h"
+#include "shift_window.h"
 
 #include "base/installation_profile.h"
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/month_calendar_dialog.h"
+#include "controls/ui/command_binder.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 #include "sessions/booking.h"
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/change_session_dialog.h"
@@ -19,57 +21,10 @@
 
 #include <QUrl>
 
-#include <QInputDialog>
-#include <limits>
-
 namespace sessions::commands {
-
-namespace {
-StudentWindowOpener &statusPageOpener()
-{
-    static StudentWindowOpener opener;
-    return opener;
-}
-StudentWindowOpener &recordOpener()
-{
-    static StudentWindowOpener opener;
-    return opener;
-}
-std::function<int(QWidget *)> &studentSearch()
-{
-    static std::function<int(QWidget *)> search;
-    return search;
-}
-std::function<void(QWidget *, int)> &educatorRecordOpener()
-{
-    static std::function<void(QWidget *, int)> opener;
-    return opener;
-}
-} // namespace
-
-void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener)
-{
-    educatorRecordOpener() = std::move(opener);
-}
-
-void setStudentSearch(std::function<int(QWidget *parent)> search)
-{
-    studentSearch() = std::move(search);
-}
-
-void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record)
-{
-    statusPageOpener() = std::move(statusPage);
-    recordOpener() = std::move(record);
-}
 
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 {
-    if (educatorRecordOpener())
-        board.setEducatorOpener([](QWidget *parent, int educatorId, int, int) {
-            educatorRecordOpener()(parent, educatorId);
-        });
-    board.setStudentStatusOpener(statusPageOpener());
     board.setCodePicker([](QWidget *parent) { return ChangeSessionDialog::pickCode(parent); });
     board.setStudentSessionsOpener([&db, &prompter](QWidget *parent, int studentId) {
         ActiveStudent student;
@@ -83,17 +38,6 @@ void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter)
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent)
 {
     DailyBookWindow window(db, prompter, ActiveStudent(), 0, parent);
-    window.setStatusPageOpener(statusPageOpener());
-    window.setStudentRecordOpener(recordOpener());
-    if (studentSearch())
-        window.setStudentPicker([&db](QWidget *p, ActiveStudent &student) {
-            const int id = studentSearch()(p);
-            ActiveStudent picked;
-            if (id == 0 || !readActiveStudent(db, id, picked))
-                return false;
-            student = picked;
-            return true;
-        });
     window.setProgrammeOpener([&db, &prompter](QWidget *p, int date) {
         showDailyProgramme(db, prompter, p, date);
     });
@@ -134,7 +78,7 @@ bool writeAndShow(const QString &page, const QString &file, Prompter &prompter, 
         prompter.show(14054, texts::TitleError, Icon::Stop);
         return false;
     }
-    reports::ReportViewer::showReport(file, prompter, parent);
+    Navigator::current().openReport(parent, file, prompter);
     return true;
 }
 
@@ -172,16 +116,7 @@ void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent)
 
 void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent)
 {
-    int id = 0;
-    if (studentSearch()) {
-        id = studentSearch()(parent);
-    } else {
-        bool ok = false;
-        id = QInputDialog::getInt(parent, QStringLiteral("جلسات هنرجو"), QStringLiteral("شماره هنرجو:"), 1, 1,
-                                  std::numeric_limits<int>::max(), 1, &ok);
-        if (!ok)
-            id = 0;
-    }
+    const int id = Navigator::current().pickStudent(parent);
     if (id <= 0)
         return;
     ActiveStudent student;
@@ -215,3 +150,34 @@ void pickDayForWorkReport(Database &db, Prompter &prompter, QWidget *parent)
 }
 
 } // namespace sessions::commands
+
+namespace sessions::ui {
+
+void bindCommands(CommandBinder &b, const CommandServices &s)
+{
+    QWidget *frame = b.mainWindow();
+    // The board of this month for the first active educator; the educator and month are chosen on it.
+    const auto board = [s, frame](bool viewOnly) {
+        const SolarDate today = SolarDate::Today();
+        BoardWindow window(s.main, s.prompter, ActiveStudent(), 0, today.Year(), today.Month(),
+                           viewOnly ? BoardWindow::Mode::ViewOnly : BoardWindow::Mode::Normal, frame);
+        commands::prepareBoard(window, s.main, s.prompter);
+        window.exec();
+    };
+    b.bind(QStringLiteral("sessions.dailyBook"), [s, frame] { commands::openDailyBook(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.board"), [board] { board(false); });
+    b.bind(QStringLiteral("educators.board"), [board] { board(true); });
+    b.bind(QStringLiteral("sessions.educatorSessions"),
+           [s, frame] { commands::openEducatorSessions(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.studentSessions"),
+           [s, frame] { commands::openStudentSessions(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.shifts"), [s, frame] {
+        ShiftWindow window(s.main, s.prompter, frame);
+        window.exec();
+    });
+    b.bind(QStringLiteral("sessions.dailyProgramme"),
+           [s, frame] { commands::pickDayForProgramme(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.workReport"), [s, frame] { commands::pickDayForWorkReport(s.main, s.prompter, frame); });
+}
+
+} // namespace sessions::ui

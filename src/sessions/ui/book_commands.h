@@ -1,7 +1,7 @@
 #pragma once
-#include <functional>
-
 class BoardWindow;
+class CommandBinder;
+struct CommandServices;
 class Database;
 class Prompter;
 class QWidget;
@@ -9,24 +9,17 @@ class QWidget;
 // The session windows of the daily book and the session lists as the main window opens them.
 namespace sessions::commands {
 
-// The student windows of another part that the board (F6) and the daily book open: the status
-// page and the student's record. Set once by the program; unset, those commands do nothing.
-using StudentWindowOpener = std::function<void(QWidget *parent, int studentId)>;
-void setStudentWindows(StudentWindowOpener statusPage, StudentWindowOpener record);
-// The student search that picks a student (the daily book's active student, the student's session
-// list): the chosen code, 0 when none was chosen. Unset, a code is typed instead.
-void setStudentSearch(std::function<int(QWidget *parent)> search);
+// The windows of other parts (the student's status page and record, the student search, the
+// educator's record) are opened through the navigator (base/navigator.h).
 
-// Gives a board the windows it opens (the session-code dialog, the student's session list,
-// the status page and the educator's record once the main window has named them).
+// Gives a board the windows of this part it opens (the session-code dialog, the student's
+// session list).
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter);
-// The educator's record every board prepared from now on opens with F12.
-void setEducatorRecordOpener(std::function<void(QWidget *parent, int educatorId)> opener);
 // The daily book of today, with no active student.
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent);
 // The sessions of the school in the current month.
 void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent);
-// Asks for a student number and shows that student's sessions.
+// Picks a student through the student search and shows that student's sessions.
 void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent);
 
 // The educators' daily programme and the daily work report of a date (the active educators),
@@ -39,3 +32,11 @@ void pickDayForProgramme(Database &db, Prompter &prompter, QWidget *parent);
 void pickDayForWorkReport(Database &db, Prompter &prompter, QWidget *parent);
 
 } // namespace sessions::commands
+
+namespace sessions::ui {
+
+// The main window's session commands: the daily book, the board (booking and view-only), the
+// session lists, the shifts, the daily programme and the work report.
+void bindCommands(CommandBinder &binder, const CommandServices &services);
+
+} // namespace sessions::ui

@@ -3,6 +3,7 @@
 #include "session_dialog.h"
 #include "shift_dialog.h"
 
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -16,7 +17,6 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QInputDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,7 +26,6 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <limits>
 
 using namespace sessions;
 
@@ -164,19 +163,6 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
             return true;
         dialog.exec();
         return dialog.needsRefresh();
-    };
-    m_pickStudent = [this](QWidget *parent, ActiveStudent &student) {
-        bool ok = false;
-        const int id = QInputDialog::getInt(parent, QStringLiteral("تغییر هنرجوی فعال"),
-                                            QStringLiteral("شماره هنرجو:"), student.id, 0,
-                                            std::numeric_limits<int>::max(), 1, &ok);
-        if (!ok)
-            return false;
-        ActiveStudent picked;
-        if (id != 0 && !readActiveStudent(m_db, id, picked))
-            return false;
-        student = picked;
-        return true;
     };
 
     setActiveStudent(student);
@@ -379,9 +365,11 @@ void DailyBookWindow::openBoard()
 
 void DailyBookWindow::changeActiveStudent()
 {
-    ActiveStudent s = m_student;
-    if (m_pickStudent && m_pickStudent(this, s))
-        setActiveStudent(s);
+    // The student search; choosing nobody leaves the active student as it was.
+    const int id = Navigator::current().pickStudent(this);
+    ActiveStudent picked;
+    if (id != 0 && readActiveStudent(m_db, id, picked))
+        setActiveStudent(picked);
 }
 
 void DailyBookWindow::changeDate()
@@ -397,16 +385,16 @@ void DailyBookWindow::showStatusPage()
     if (!users::require(bookrights::StudentStatus, m_prompter))
         return;
     const DayBookCell *c = currentCell();
-    if (c && c->studentId != 0 && m_openStatus)
-        m_openStatus(this, c->studentId);
+    if (c && c->studentId != 0)
+        Navigator::current().openStatusPage(this, c->studentId);
 }
 
 void DailyBookWindow::showStudentRecord()
 {
     const DayBookCell *c = currentCell();
     const int id = c && c->studentId != 0 ? c->studentId : m_student.id;
-    if (id != 0 && m_openRecord)
-        m_openRecord(this, id);
+    if (id != 0)
+        Navigator::current().openStudentRecord(this, id);
 }
 
 void DailyBookWindow::showStatistics()

@@ -25,8 +25,6 @@ class DailyBookWindow : public QDialog
     Q_OBJECT
 public:
     // Windows of other parts, given by the program (none: the command does nothing).
-    using StudentPicker = std::function<bool(QWidget *parent, sessions::ActiveStudent &student)>;
-    using StudentOpener = std::function<void(QWidget *parent, int studentId)>;
     // Opens the shift dialog for an educator and month; true when a shift was set.
     using ShiftDialogOpener = std::function<bool(QWidget *parent, int educatorId, int year, int month)>;
     // Opens the session dialog of a cell; true when the book should be reloaded.
@@ -41,9 +39,6 @@ public:
     DailyBookWindow(Database &db, Prompter &prompter, const sessions::ActiveStudent &student,
                     int date = 0, QWidget *parent = nullptr);
 
-    void setStudentPicker(StudentPicker f) { m_pickStudent = std::move(f); }
-    void setStatusPageOpener(StudentOpener f) { m_openStatus = std::move(f); }
-    void setStudentRecordOpener(StudentOpener f) { m_openRecord = std::move(f); }
     void setShiftDialogOpener(ShiftDialogOpener f) { m_openShift = std::move(f); }
     void setSessionDialogOpener(SessionDialogOpener f) { m_openSession = std::move(f); }
     void setProgrammeOpener(ProgrammeOpener f) { m_openProgramme = std::move(f); }
@@ -104,9 +99,6 @@ private:
     QComboBox *m_sex = nullptr;
     QMenu *m_menu = nullptr;
     bool m_filling = false;
-    StudentPicker m_pickStudent;
-    StudentOpener m_openStatus;
-    StudentOpener m_openRecord;
     ShiftDialogOpener m_openShift;
     SessionDialogOpener m_openSession;
     ProgrammeOpener m_openProgramme;

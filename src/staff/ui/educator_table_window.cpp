@@ -2,6 +2,7 @@
 
 #include "educator_dialog.h"
 
+#include "base/navigator.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
 #include "base/texts.h"
@@ -132,8 +133,10 @@ EducatorTableWindow::EducatorTableWindow(Database &db, Prompter &prompter, QWidg
     connect(refreshButton, &QPushButton::clicked, this, &EducatorTableWindow::refresh);
     connect(board, &QPushButton::clicked, this, [this] {
         const int id = selectedId();
-        if (id > 0 && m_openBoard && users::require(BoardRight, m_prompter))
-            m_openBoard(this, id);
+        if (id > 0 && users::require(BoardRight, m_prompter)) {
+            const SolarDate today = SolarDate::Today();
+            Navigator::current().openBoard(this, id, today.Year(), today.Month(), true, 0);
+        }
     });
     connect(work, &QPushButton::clicked, this, [this] {
         const int id = selectedId();

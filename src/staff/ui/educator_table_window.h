@@ -23,7 +23,6 @@ public:
 
     EducatorTableWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
 
-    void setBoardOpener(EducatorOpener o) { m_openBoard = std::move(o); }
     void setMonthWorkOpener(EducatorOpener o) { m_openMonthWork = std::move(o); }
 
     QTableWidget *grid() const { return m_grid; }
@@ -50,6 +49,5 @@ private:
     QLineEdit *m_search = nullptr;
     QTableWidget *m_grid = nullptr;
     QVector<EducatorRow> m_rows;
-    EducatorOpener m_openBoard;
     EducatorOpener m_openMonthWork;
 };

@@ -4,6 +4,7 @@
 #include "periodic_items_window.h"
 #include "salary_terms_dialog.h"
 
+#include "base/navigator.h"
 #include "base/installation_profile.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
@@ -14,7 +15,6 @@
 #include "reports/template_engine.h"
 #include "reports/ui/grid_printing.h"
 #include "reports/ui/report_document.h"
-#include "reports/ui/report_viewer.h"
 #include "staff/educators.h"
 #include "staff/pay_slip.h"
 #include "users/permissions.h"
@@ -155,8 +155,8 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
     connect(print, &QPushButton::clicked, this, &MonthWorkWindow::printSlip);
     connect(settlement, &QPushButton::clicked, this, &MonthWorkWindow::showSettlement);
     auto openPayment = [this] {
-        if (this->educatorId() > 0 && m_openPayment && users::require(PaymentRight, m_prompter)) {
-            m_openPayment(this, this->educatorId());
+        if (this->educatorId() > 0 && users::require(PaymentRight, m_prompter)) {
+            Navigator::current().openEducatorPayment(this, this->educatorId());
             fill();
         }
     };
@@ -283,7 +283,7 @@ void MonthWorkWindow::showSlip()
 {
     QString path;
     if (writeSlip(false, &path))
-        reports::ReportViewer::showReport(path, m_prompter, this);
+        Navigator::current().openReport(this, path, m_prompter);
 }
 
 void MonthWorkWindow::printSlip()
@@ -305,7 +305,7 @@ void MonthWorkWindow::showSettlement()
         m_prompter.show(14054, texts::TitleError, Icon::Stop);
         return;
     }
-    reports::ReportViewer::showReport(paths.reports.eduSettRec, m_prompter, this);
+    Navigator::current().openReport(this, paths.reports.eduSettRec, m_prompter);
 }
 
 void MonthWorkWindow::printSheet()

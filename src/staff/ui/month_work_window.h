@@ -25,7 +25,6 @@ public:
     MonthWorkWindow(Database &db, Prompter &prompter, int educatorId, int year, int month, QWidget *parent = nullptr);
 
     // The payment window (F3); the others are the staff windows themselves.
-    void setPaymentOpener(EducatorOpener o) { m_openPayment = std::move(o); }
 
     QTableWidget *sheet() const { return m_sheet; }
     QComboBox *educatorList() const { return m_educators; }
@@ -58,5 +57,4 @@ private:
     QMap<QString, QLabel *> m_figures;
     staff::MonthWork m_work;
     EducatorRow m_educator;
-    EducatorOpener m_openPayment;
 };

@@ -7,16 +7,20 @@
 #include "periodic_items_window.h"
 #include "salary_terms_dialog.h"
 
-#include "accounting/ui/educator_payment_dialog.h"
+#include "accounting/ui/employee_payment_dialog.h"
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
-#include "sessions/ui/board_window.h"
-#include "sessions/ui/book_commands.h"
+#include "controls/ui/command_binder.h"
 #include "staff/document_expiry.h"
+#include "staff/educators.h"
+#include "staff/employees.h"
 
 #include "users/permissions.h"
 
+#include <QInputDialog>
+#include <limits>
 #include <memory>
 
 namespace staff::commands {
@@ -27,30 +31,16 @@ void openEducatorRecord(Database &db, Prompter &prompter, QWidget *parent, int e
         EducatorDialog::run(db, prompter, educatorId, parent);
 }
 
-void openBoardViewOnly(Database &db, Prompter &prompter, QWidget *parent, int educatorId)
-{
-    const SolarDate today = SolarDate::Today();
-    BoardWindow board(db, prompter, sessions::ActiveStudent(), educatorId, today.Year(), today.Month(),
-                      BoardWindow::Mode::ViewOnly, parent);
-    sessions::commands::prepareBoard(board, db, prompter);
-    board.exec();
-}
-
 void openMonthWork(Database &db, Prompter &prompter, QWidget *parent, int educatorId)
 {
     const SolarDate today = SolarDate::Today();
     MonthWorkWindow window(db, prompter, educatorId, today.Year(), today.Month(), parent);
-    window.setPaymentOpener([&db, &prompter](QWidget *p, int id) {
-        EducatorPaymentDialog dialog(db, prompter, id, p);
-        dialog.exec();
-    });
     window.exec();
 }
 
 EducatorTableWindow *makeEducatorTable(Database &db, Prompter &prompter, QWidget *parent)
 {
     auto *window = new EducatorTableWindow(db, prompter, parent);
-    window->setBoardOpener([&db, &prompter](QWidget *p, int id) { openBoardViewOnly(db, prompter, p, id); });
     window->setMonthWorkOpener([&db, &prompter](QWidget *p, int id) { openMonthWork(db, prompter, p, id); });
     return window;
 }
@@ -105,4 +95,137 @@ void showDocumentAlerts(Database &db, Prompter &prompter)
                           texts::TitleAlert, Icon::Exclamation);
 }
 
+namespace {
+
+// A positive code typed in a question; 0 when the question was left.
+int askCode(QWidget *parent, const QString &title, const QString &label)
+{
+    bool ok = false;
+    const int id = QInputDialog::getInt(parent, title, label, 1, 1, std::numeric_limits<int>::max(), 1, &ok);
+    return ok ? id : 0;
+}
+
+} // namespace
+
+int askEducatorCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title)
+{
+    const int id = askCode(parent, title, QStringLiteral("کد مربی:"));
+    EducatorRow row;
+    if (id == 0 || readEducator(db, id, &row))
+        return id;
+    prompter.showText(QStringLiteral("مربی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+    return 0;
+}
+
+int askEmployeeCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title)
+{
+    const int id = askCode(parent, title, QStringLiteral("کد کارمند:"));
+    EmployeeRow row;
+    if (id == 0 || readEmployee(db, id, &row))
+        return id;
+    prompter.showText(QStringLiteral("کارمندی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+    return 0;
+}
+
 } // namespace staff::commands
+
+namespace staff::ui {
+
+namespace {
+constexpr int kEducatorsPage = 1028;
+constexpr int kEmployeesPage = 1032;
+} // namespace
+
+void bindCommands(CommandBinder &b, const CommandServices &s)
+{
+    using namespace staff::commands;
+    QWidget *frame = b.mainWindow();
+    b.setPageHooks(kEducatorsPage, {[s](QWidget *parent) -> QWidget * { return makeEducatorTable(s.main, s.prompter, parent); },
+                                    [](QWidget *page) { static_cast<EducatorTableWindow *>(page)->refresh(); }});
+    b.setPageHooks(kEmployeesPage, {[s](QWidget *parent) -> QWidget * { return new EmployeeTableWindow(s.main, s.prompter, parent); },
+                                    [](QWidget *page) { static_cast<EmployeeTableWindow *>(page)->refresh(); }});
+    // The educators' page when shown; with needRow, also a chosen educator, or a message.
+    const auto educators = [&b, s](bool needRow) -> EducatorTableWindow * {
+        auto *page = b.shownPage<EducatorTableWindow>(kEducatorsPage);
+        if (needRow && (!page || page->selectedId() <= 0)) {
+            showChooseRowFirst(s.prompter);
+            return nullptr;
+        }
+        return page;
+    };
+    // The employees' page when shown, or a message.
+    const auto employees = [&b, s]() -> EmployeeTableWindow * {
+        auto *page = b.shownPage<EmployeeTableWindow>(kEmployeesPage);
+        if (!page)
+            showChooseRowFirst(s.prompter);
+        return page;
+    };
+
+    b.bind(QStringLiteral("educators.hire"), [s, frame, educators] {
+        if (auto *page = educators(false))
+            page->addEducator();
+        else
+            hireEducator(s.main, s.prompter, frame);
+    });
+    b.bind(QStringLiteral("educators.edit"), [educators] {
+        if (auto *page = educators(true))
+            page->editEducator();
+    });
+    b.bind(QStringLiteral("educators.info"), [s, frame, educators] {
+        if (auto *page = educators(true))
+            openEducatorRecord(s.main, s.prompter, frame, page->selectedId());
+    });
+    b.bind(QStringLiteral("educators.delete"), [educators] {
+        if (auto *page = educators(true))
+            page->deleteEducator();
+    });
+    b.bind(QStringLiteral("educators.search"), [educators] {
+        if (auto *page = educators(true))
+            page->jump();
+    });
+    b.bind(QStringLiteral("educators.performance"), [s, frame, educators] {
+        if (auto *page = educators(true))
+            openMonthWork(s.main, s.prompter, frame, page->selectedId());
+    });
+    b.bind(QStringLiteral("educators.salary"), [s, frame] { openSalaryTerms(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("staff.monthWork"), [s, frame] { openMonthWork(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("staff.periodicItems"), [s, frame] { openPeriodicItems(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("staff.documents"), [s] { showDocumentAlerts(s.main, s.prompter); });
+
+    b.bind(QStringLiteral("employees.hire"), [&b, s, frame] {
+        if (auto *page = b.shownPage<EmployeeTableWindow>(kEmployeesPage))
+            page->addEmployee();
+        else
+            openEmployees(s.main, s.prompter, frame);
+    });
+    b.bind(QStringLiteral("employees.edit"), [employees] {
+        if (auto *page = employees())
+            page->editEmployee();
+    });
+    b.bind(QStringLiteral("employees.delete"), [employees] {
+        if (auto *page = employees())
+            page->deleteEmployee();
+    });
+    b.bind(QStringLiteral("employees.salary"), [employees] {
+        if (auto *page = employees())
+            page->editTerms();
+    });
+
+    // The payments: to an educator by code; to an employee of the employees' page, or by code.
+    b.bind(QStringLiteral("accounting.educatorPayment"), [s, frame] {
+        const int id = askEducatorCode(s.main, s.prompter, frame, QStringLiteral("پرداختی به مربیان"));
+        if (id != 0)
+            Navigator::current().openEducatorPayment(frame, id);
+    });
+    b.bind(QStringLiteral("employees.payment"), [&b, s, frame] {
+        int id = 0;
+        if (auto *page = b.shownPage<EmployeeTableWindow>(kEmployeesPage); page && page->selectedId() > 0)
+            id = page->selectedId();
+        else if ((id = askEmployeeCode(s.main, s.prompter, frame, QStringLiteral("پرداختی به کارمند"))) == 0)
+            return;
+        EmployeePaymentDialog payment(s.main, s.prompter, id, frame);
+        payment.exec();
+    });
+}
+
+} // namespace staff::ui

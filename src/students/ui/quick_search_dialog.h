@@ -19,6 +19,7 @@ namespace students::ui {
 // the chosen student.
 class QuickSearchDialog : public QDialog
 {
+    Q_OBJECT
 public:
     explicit QuickSearchDialog(Database &main, QWidget *parent = nullptr);
     ~QuickSearchDialog() override;

@@ -1,9 +1,7 @@
 #include "status_page_window.h"
 
-#include "student_edit_dialog.h"
-
-#include "accounting/ui/student_receipt_dialog.h"
 #include "base/folders.h"
+#include "base/navigator.h"
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/texts.h"
@@ -15,7 +13,6 @@
 #include "data/database.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 #include "users/permissions.h"
 
 #include <QCheckBox>
@@ -232,16 +229,6 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     layout->addLayout(commands);
     resize(1400, 820);
 
-    m_openReceipt = [this](QWidget *parent, int id) {
-        StudentReceiptDialog dialog(m_main, m_prompter, id, parent);
-        return dialog.exec() == QDialog::Accepted;
-    };
-    m_openRecord = [this](QWidget *parent, int id) {
-        return StudentEditDialog::run(m_main, m_archive, m_prompter, id, parent);
-    };
-    m_openViewer = [](const QString &file, Prompter &prompter, QWidget *parent) {
-        reports::ReportViewer::showReport(file, prompter, parent);
-    };
     reload();
 }
 
@@ -322,8 +309,7 @@ bool StatusPageWindow::writeAndShow(const QString &page, const QString &file)
         m_prompter.show(14054, texts::TitleError, Icon::Stop);
         return false;
     }
-    if (m_openViewer)
-        m_openViewer(file, m_prompter, this);
+    Navigator::current().openReport(this, file, m_prompter);
     return true;
 }
 
@@ -336,7 +322,7 @@ void StatusPageWindow::openReceipt()
 {
     if (!users::require(kRightReceipt, m_prompter))
         return;
-    if (m_openReceipt && m_openReceipt(this, m_studentId))
+    if (Navigator::current().openStudentReceipt(this, m_studentId))
         reload();
 }
 
@@ -344,7 +330,7 @@ void StatusPageWindow::openRecord()
 {
     if (!users::require(kRightRecord, m_prompter))
         return;
-    if (m_openRecord && m_openRecord(this, m_studentId))
+    if (Navigator::current().openStudentRecord(this, m_studentId))
         reload();
 }
 

@@ -24,9 +24,6 @@ class StatusPageWindow : public QDialog
 {
     Q_OBJECT
 public:
-    // Another part's window opened for the student; true when data may have changed.
-    using StudentWindow = std::function<bool(QWidget *parent, int studentId)>;
-
     StatusPageWindow(Database &main, Database *archive, Prompter &prompter, int studentId,
                      QWidget *parent = nullptr);
     ~StatusPageWindow() override;
@@ -34,10 +31,6 @@ public:
     // Opens the page of a student, or says there is none.
     static void open(Database &main, Database *archive, Prompter &prompter, int studentId, QWidget *parent);
 
-    // Tests replace the windows and the viewer so that nothing modal opens.
-    void setReceiptWindow(StudentWindow w) { m_openReceipt = std::move(w); }
-    void setRecordWindow(StudentWindow w) { m_openRecord = std::move(w); }
-    void setViewerOpener(reports::ViewerOpener o) { m_openViewer = std::move(o); }
 
     bool isLoaded() const { return m_loaded; }
     const StudentStatus &status() const { return m_status; }
@@ -98,9 +91,6 @@ private:
     QCheckBox *m_couponHeader = nullptr;
     QCheckBox *m_couponSlip = nullptr;
 
-    StudentWindow m_openReceipt;
-    StudentWindow m_openRecord;
-    reports::ViewerOpener m_openViewer;
 };
 
 // "انتخاب فرم ها": the six forms of the list; the chosen one, or none.

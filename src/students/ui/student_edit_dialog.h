@@ -19,6 +19,7 @@ namespace students::ui {
 // students::registerStudent and StudentEditor; the window only shows and gathers the fields.
 class StudentEditDialog : public QDialog
 {
+    Q_OBJECT
 public:
     // Creating a student.
     StudentEditDialog(Database &main, Database *archive, Prompter &prompter, QWidget *parent = nullptr);

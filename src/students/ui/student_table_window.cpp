@@ -259,7 +259,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
                 ids << r->id;
         if (ids.isEmpty() && currentRow())
             ids << currentRow()->id;
-        if (Navigator::current().moveToArchive(this, ids, m_prompter))
+        if (Navigator::current().moveToArchive(this, ids, m_prompter, Navigator::Debtors::Ask))
             requery();
     };
     auto *archiveButton = new QPushButton(QStringLiteral("انتقال به بایگانی"), this);

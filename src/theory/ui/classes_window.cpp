@@ -212,7 +212,7 @@ void AttendanceDialog::print()
     const ReportPaths &paths = ReportPaths::current();
     showPage(this, m_prompter,
              attendancePage(reports::LoadTemplate(paths.templates.stdReadyList), h, m_session, m_inClass, m_makeUp),
-             paths.reports.stdRdyLst, m_opener);
+             paths.reports.stdRdyLst);
 }
 
 // ---- classes window --------------------------------------------------------------------------
@@ -421,7 +421,7 @@ void ClassesWindow::printClassList()
     showPage(this, m_prompter,
              classListPage(reports::LoadTemplate(paths.templates.theoStdList), reports::LoadTemplate(paths.templates.theoStdListTable),
                            InstallationProfile::current().instituteName, m_sessionRows, students),
-             paths.reports.clsStdList, m_opener);
+             paths.reports.clsStdList);
 }
 
 void ClassesWindow::showAttendance()
@@ -430,7 +430,6 @@ void ClassesWindow::showAttendance()
     if (!s)
         return;
     AttendanceDialog dialog(m_db, m_prompter, *s, this);
-    dialog.setViewerOpener(m_opener);
     dialog.exec();
 }
 

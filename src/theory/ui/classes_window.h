@@ -66,7 +66,6 @@ public:
     QTableView *classTable() const { return m_upper; }
     QTableView *makeUpTable() const { return m_lower; }
     QCheckBox *padBox() const { return m_pad; }
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void reload();
@@ -82,7 +81,6 @@ private:
     TextModel *m_lowerModel = nullptr;
     QCheckBox *m_pad = nullptr;
     QVector<Attendee> m_inClass, m_makeUp;
-    reports::ViewerOpener m_opener;
 };
 
 // "ایجاد دوره تئوری": the classes, their sessions and students.
@@ -98,7 +96,6 @@ public:
     QLabel *countLabel() const { return m_count; }
     const QVector<ClassRow> &classes() const { return m_classRows; }
     const QVector<SessionRow> &sessions() const { return m_sessionRows; }
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     void reload();
@@ -126,7 +123,6 @@ private:
     QLabel *m_count = nullptr;
     QVector<ClassRow> m_classRows;
     QVector<SessionRow> m_sessionRows;
-    reports::ViewerOpener m_opener;
 };
 
 } // namespace theory::ui

@@ -107,7 +107,7 @@ void RangeWindow::printGrid()
     request.subject = gridSubject;
     request.subtitle = QStringLiteral("از تاریخ ") + m_from->text() + QStringLiteral(" تا تاریخ ") + m_to->text();
     request.outputPath = gridOutput;
-    reports::printGrid(this, m_prompter, request, *m_table->model(), &users::hasPermission, m_opener);
+    reports::printGrid(this, m_prompter, request, *m_table->model(), &users::hasPermission);
 }
 
 // ---- educators -------------------------------------------------------------------------------
@@ -189,7 +189,7 @@ void EducatorEvaluationWindow::printForm()
     const ReportPaths &paths = ReportPaths::current();
     showPage(this, m_prompter,
              educatorForm(reports::LoadTemplate(paths.templates.eduAppraisal), h, m_eval, m_man->value(), m_woman->value()),
-             paths.reports.eduAppr, m_opener);
+             paths.reports.eduAppr);
 }
 
 // ---- institute -------------------------------------------------------------------------------
@@ -239,7 +239,7 @@ void InstituteEvaluationWindow::printForm()
     h.to = m_to->value();
     const ReportPaths &paths = ReportPaths::current();
     showPage(this, m_prompter, instituteForm(reports::LoadTemplate(paths.templates.instAppraisal), h, m_eval, reg),
-             paths.reports.instAppr, m_opener);
+             paths.reports.instAppr);
 }
 
 // ---- acceptance ------------------------------------------------------------------------------
@@ -284,9 +284,8 @@ void AcceptanceWindow::recompute()
 
 // ---- exam menu -------------------------------------------------------------------------------
 
-ExamMenuDialog::ExamMenuDialog(Database &db, Prompter &prompter, ArchiveMover mover, StudentOpeners openers,
-                               QWidget *parent)
-    : QDialog(parent), m_db(db), m_prompter(prompter), m_mover(std::move(mover)), m_openers(std::move(openers))
+ExamMenuDialog::ExamMenuDialog(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter)
 {
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("فهرست آزمون"));
@@ -320,12 +319,12 @@ void ExamMenuDialog::open(int entry)
     switch (entry) {
     case 0:
     case 1: {
-        ExamListWindow w(m_db, m_prompter, entry == 0 ? ExamKind::Theory : ExamKind::Practical, m_openers, this);
+        ExamListWindow w(m_db, m_prompter, entry == 0 ? ExamKind::Theory : ExamKind::Practical, this);
         w.exec();
         break;
     }
     case 2: {
-        PostListWindow w(m_db, m_prompter, m_mover, m_openers, this);
+        PostListWindow w(m_db, m_prompter, this);
         w.exec();
         break;
     }

@@ -28,7 +28,6 @@ public:
     DateField *fromField() const { return m_from; }
     DateField *toField() const { return m_to; }
     QTableView *table() const { return m_table; }
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
 
 public slots:
     virtual void recompute() = 0;
@@ -48,7 +47,6 @@ protected:
     DateField *m_from = nullptr;
     DateField *m_to = nullptr;
     QTableView *m_table = nullptr;
-    reports::ViewerOpener m_opener;
 
 private:
     QVBoxLayout *m_layout = nullptr;
@@ -116,16 +114,13 @@ class ExamMenuDialog : public QDialog
 {
     Q_OBJECT
 public:
-    ExamMenuDialog(Database &db, Prompter &prompter, ArchiveMover mover, StudentOpeners openers,
-                   QWidget *parent = nullptr);
+    ExamMenuDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr);
     // Opens the list of entry 0..3.
     void open(int entry);
 
 private:
     Database &m_db;
     Prompter &m_prompter;
-    ArchiveMover m_mover;
-    StudentOpeners m_openers;
     QListWidget *m_list = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "exam_list_window.h"
 
+#include "base/navigator.h"
 #include "base/installation_profile.h"
 #include "base/prompter.h"
 #include "base/texts.h"
@@ -37,8 +38,8 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &tip, co
 
 } // namespace
 
-ExamListWindow::ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, StudentOpeners openers, QWidget *parent)
-    : QDialog(parent), m_db(db), m_prompter(prompter), m_kind(kind), m_openers(std::move(openers)),
+ExamListWindow::ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_kind(kind),
       m_allowed(&users::hasPermission)
 {
     const bool practical = kind == ExamKind::Practical;
@@ -155,9 +156,7 @@ ExamListWindow::ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, 
     connect(print, &QPushButton::clicked, this, &ExamListWindow::printList);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(search, &QPushButton::clicked, this, [this] {
-        if (!m_openers.search)
-            return;
-        const int id = m_openers.search(this);
+        const int id = Navigator::current().pickStudent(this);
         if (id > 0) {
             m_code->setText(QString::number(id));
             addStudent();
@@ -165,13 +164,13 @@ ExamListWindow::ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, 
     });
     connect(theoryState, &QPushButton::clicked, this, [this] {
         const int id = selectedStudent();
-        if (id > 0 && m_openers.theoryExams)
-            m_openers.theoryExams(id, this);
+        if (id > 0)
+            Navigator::current().openStudentTheory(this, id);
     });
     connect(status, &QPushButton::clicked, this, [this] {
         const int id = selectedStudent();
-        if (id > 0 && m_openers.statusPage)
-            m_openers.statusPage(id, this);
+        if (id > 0)
+            Navigator::current().openStatusPage(this, id);
     });
     connect(m_showResults, &QCheckBox::toggled, this, &ExamListWindow::reload);
     connect(m_date, &DateField::textChanged, this, &ExamListWindow::reload);
@@ -286,15 +285,15 @@ void ExamListWindow::printList()
     const ReportPaths &paths = ReportPaths::current();
     if (m_kind == ExamKind::Theory) {
         showPage(this, m_prompter, theoryListForm(reports::LoadTemplate(paths.templates.theoExamList), pageHeader(), m_rows),
-                 paths.reports.examList, m_opener);
+                 paths.reports.examList);
     } else if (m_oldForm && m_oldForm->isChecked()) {
         showPage(this, m_prompter,
                  practicalListForm(reports::LoadTemplate(paths.templates.stdExcList), pageHeader(), readSignatories(), m_rows),
-                 paths.reports.stdExcLst, m_opener);
+                 paths.reports.stdExcLst);
     } else {
         showPage(this, m_prompter,
                  practicalOfficeForm(reports::LoadTemplate(paths.templates.excExamList), pageHeader(), readSignatories(), m_rows),
-                 paths.reports.excExamList, m_opener);
+                 paths.reports.excExamList);
     }
 }
 
@@ -314,7 +313,7 @@ void ExamListWindow::printScoreForm()
     showPage(this, m_prompter,
              scoreForm(reports::LoadTemplate(paths.templates.evalOffc), InstallationProfile::current().instituteName,
                        dateTimeText(), m_date->value(), s),
-             paths.reports.evalOffc, m_opener);
+             paths.reports.evalOffc);
 }
 
 void ExamListWindow::saveSignatories()

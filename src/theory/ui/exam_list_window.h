@@ -22,8 +22,7 @@ class ExamListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, StudentOpeners openers = {},
-                   QWidget *parent = nullptr);
+    ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, QWidget *parent = nullptr);
 
     DateField *dateField() const { return m_date; }
     QLineEdit *listNameEdit() const { return m_listName; }
@@ -33,7 +32,6 @@ public:
     QCheckBox *showResultsBox() const { return m_showResults; }
     QLabel *totalLabel() const { return m_total; }
     const QVector<ExamRow> &rows() const { return m_rows; }
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
     void setRightCheck(RightCheck check) { m_allowed = std::move(check); }
 
 public slots:
@@ -55,9 +53,7 @@ private:
     Database &m_db;
     Prompter &m_prompter;
     ExamKind m_kind;
-    StudentOpeners m_openers;
     RightCheck m_allowed;
-    reports::ViewerOpener m_opener;
     DateField *m_date = nullptr;
     QLineEdit *m_listName = nullptr;
     QComboBox *m_lists = nullptr;

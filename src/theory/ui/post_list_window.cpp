@@ -1,5 +1,6 @@
 #include "post_list_window.h"
 
+#include "base/navigator.h"
 #include "base/folders.h"
 #include "base/installation_profile.h"
 #include "base/prompter.h"
@@ -36,10 +37,8 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &tip, co
 
 } // namespace
 
-PostListWindow::PostListWindow(Database &db, Prompter &prompter, ArchiveMover mover, StudentOpeners openers,
-                               QWidget *parent)
-    : QDialog(parent), m_db(db), m_prompter(prompter), m_mover(std::move(mover)), m_openers(std::move(openers)),
-      m_allowed(&users::hasPermission)
+PostListWindow::PostListWindow(Database &db, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_allowed(&users::hasPermission)
 {
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("فهرست پست"));
@@ -88,9 +87,7 @@ PostListWindow::PostListWindow(Database &db, Prompter &prompter, ArchiveMover mo
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_date, &DateField::textChanged, this, &PostListWindow::reload);
     connect(search, &QPushButton::clicked, this, [this] {
-        if (!m_openers.search)
-            return;
-        const int id = m_openers.search(this);
+        const int id = Navigator::current().pickStudent(this);
         if (id > 0) {
             m_code->setText(QString::number(id));
             addStudent();
@@ -98,8 +95,8 @@ PostListWindow::PostListWindow(Database &db, Prompter &prompter, ArchiveMover mo
     });
     connect(status, &QPushButton::clicked, this, [this] {
         const int id = selectedStudent();
-        if (id > 0 && m_openers.statusPage)
-            m_openers.statusPage(id, this);
+        if (id > 0)
+            Navigator::current().openStatusPage(this, id);
     });
     new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { this->print(); });
     new QShortcut(QKeySequence(Qt::Key_F6), this, [status] { status->click(); });
@@ -159,7 +156,11 @@ void PostListWindow::removeSelected()
 
 void PostListWindow::moveToArchive()
 {
-    moveListToArchive(m_db, m_prompter, m_rows, m_allowed, m_mover);
+    // Debtors were refused by the list's own check; the move takes all of the students or none.
+    moveListToArchive(m_db, m_prompter, m_rows, m_allowed, [this](const QVector<int> &ids, Prompter &prompter) {
+        return Navigator::current().moveToArchive(this, QList<int>(ids.begin(), ids.end()), prompter,
+                                                  Navigator::Debtors::Refuse);
+    });
     reload();
 }
 
@@ -170,7 +171,7 @@ void PostListWindow::print()
     showPage(this, m_prompter,
              postListForm(reports::LoadTemplate(paths.templates.postList), InstallationProfile::current().instituteName,
                           dateTimeText(), m_date->value(), logo, m_rows),
-             paths.reports.postList, m_opener);
+             paths.reports.postList);
 }
 
 } // namespace theory::ui

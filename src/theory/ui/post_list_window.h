@@ -18,14 +18,12 @@ class PostListWindow : public QDialog
 {
     Q_OBJECT
 public:
-    PostListWindow(Database &db, Prompter &prompter, ArchiveMover mover, StudentOpeners openers = {},
-                   QWidget *parent = nullptr);
+    PostListWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
 
     DateField *dateField() const { return m_date; }
     QLineEdit *codeEdit() const { return m_code; }
     QTableView *table() const { return m_table; }
     const QVector<PostRow> &rows() const { return m_rows; }
-    void setViewerOpener(reports::ViewerOpener opener) { m_opener = std::move(opener); }
     void setRightCheck(RightCheck check) { m_allowed = std::move(check); }
 
 public slots:
@@ -40,10 +38,7 @@ private:
 
     Database &m_db;
     Prompter &m_prompter;
-    ArchiveMover m_mover;
-    StudentOpeners m_openers;
     RightCheck m_allowed;
-    reports::ViewerOpener m_opener;
     DateField *m_date = nullptr;
     QLineEdit *m_code = nullptr;
     QTableView *m_table = nullptr;

@@ -1,12 +1,12 @@
 #include "theory_widgets.h"
 
+#include "base/navigator.h"
 #include "base/clock.h"
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "reports/template_engine.h"
-#include "reports/ui/report_viewer.h"
 
 #include <QItemSelectionModel>
 #include <QTableView>
@@ -31,17 +31,13 @@ int selectedRow(const QTableView *view)
     return rows.isEmpty() ? -1 : rows.first().row();
 }
 
-bool showPage(QWidget *parent, Prompter &prompter, const QString &page, const QString &outputPath,
-              const reports::ViewerOpener &opener)
+bool showPage(QWidget *parent, Prompter &prompter, const QString &page, const QString &outputPath)
 {
     if (outputPath.isEmpty() || !reports::WriteReportFile(page, outputPath)) {
         prompter.show(14054, texts::TitleError, Icon::Stop);
         return false;
     }
-    if (opener)
-        opener(outputPath, prompter, parent);
-    else
-        reports::ReportViewer::showReport(outputPath, prompter, parent);
+    Navigator::current().openReport(parent, outputPath, prompter);
     return true;
 }
 

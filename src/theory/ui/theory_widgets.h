@@ -21,19 +21,11 @@ TextModel *textModel(const QStringList &headers, const QVector<int> &widthsTwips
 // The position of the selected row of a list, -1 when none.
 int selectedRow(const QTableView *view);
 
-// Writes a filled page to its output file and opens the viewer on it (14054 when the file cannot
-// be written).
-bool showPage(QWidget *parent, Prompter &prompter, const QString &page, const QString &outputPath,
-              const reports::ViewerOpener &opener);
+// Writes a filled page to its output file and opens the viewer on it through the navigator (14054
+// when the file cannot be written).
+bool showPage(QWidget *parent, Prompter &prompter, const QString &page, const QString &outputPath);
 
 // Today's long date, " - " and the time, as the forms print it.
 QString dateTimeText();
-
-// The windows of a student, given by the main window (the student screens own them).
-struct StudentOpeners {
-    std::function<void(int studentId, QWidget *parent)> statusPage;  // F6
-    std::function<void(int studentId, QWidget *parent)> theoryExams; // F4
-    std::function<int(QWidget *parent)> search;                      // F7: the chosen code, 0 none
-};
 
 } // namespace theory::ui

@@ -1,0 +1,66 @@
+#include "accounting_commands.h"
+
+#include "balance_update_dialog.h"
+#include "cash_box_dialog.h"
+#include "debtor_list_dialog.h"
+#include "institute_receipt_dialog.h"
+#include "journal_window.h"
+#include "period_end_dialog.h"
+
+#include "controls/ui/command_binder.h"
+
+#include <QComboBox>
+
+namespace accounting::ui {
+
+namespace {
+constexpr int kJournalPage = 1064;
+} // namespace
+
+void openBalanceUpdate(Prompter &prompter, QWidget *parent)
+{
+    BalanceUpdateDialog update(BalanceUpdateDialog::programConnection(), prompter, 0, parent);
+    update.exec();
+}
+
+void bindCommands(CommandBinder &b, const CommandServices &s)
+{
+    QWidget *frame = b.mainWindow();
+    b.bind(QStringLiteral("file.balanceUpdate"), [s, frame] { openBalanceUpdate(s.prompter, frame); });
+    b.bind(QStringLiteral("file.cashBox"), [s, frame] {
+        CashBoxDialog dialog(s.prompter, frame);
+        dialog.exec();
+    });
+    b.bind(QStringLiteral("accounting.instituteReceipt"), [s, frame] {
+        InstituteReceiptDialog dialog(s.main, s.prompter, frame);
+        dialog.exec();
+    });
+    const auto debtors = [s, frame] {
+        DebtorListDialog dialog(s.main, s.prompter, frame);
+        dialog.exec();
+    };
+    b.bind(QStringLiteral("accounting.debtors"), debtors);
+    b.bind(QStringLiteral("accounting.creditors"), debtors);
+    b.bind(QStringLiteral("accounting.periodEnd"), [s, frame] {
+        PeriodEndDialog dialog(s.main, s.prompter, frame);
+        dialog.exec();
+    });
+
+    // The institute's journal of receipts and payments as its table page; the ledgers open it on
+    // their own list.
+    b.setPageHooks(kJournalPage, {[s](QWidget *parent) -> QWidget * { return new JournalWindow(s.main, s.prompter, parent); },
+                                  [](QWidget *page) { static_cast<JournalWindow *>(page)->reload(); }});
+    const char *const ledgers[] = {"journal.general", "journal.received", "journal.paid"};
+    for (int ledger = 0; ledger < 3; ++ledger) {
+        b.bind(QLatin1String(ledgers[ledger]), [&b, ledger] {
+            b.setPage(kJournalPage);
+            auto *page = b.shownPage<JournalWindow>(kJournalPage);
+            if (!page)
+                return;
+            page->ledgerList()->setCurrentIndex(ledger);
+            page->reload();
+        });
+    }
+}
+
+} // namespace accounting::ui

@@ -1,0 +1,101 @@
+#include "students_commands.h"
+
+#include "fee_page_dialog.h"
+#include "quick_search_dialog.h"
+#include "status_page_window.h"
+#include "student_edit_dialog.h"
+#include "student_table_window.h"
+
+#include "base/navigator.h"
+#include "calendar/solar_date.h"
+#include "controls/ui/command_binder.h"
+#include "users/permissions.h"
+
+namespace students::ui {
+
+namespace {
+
+constexpr int kStudentsPage = 1024;
+
+// The students page when it is shown; with needRow, also a chosen student, or a message.
+StudentTableWindow *studentsPage(const CommandBinder &binder, Prompter &prompter, bool needRow = false)
+{
+    auto *page = binder.shownPage<StudentTableWindow>(kStudentsPage);
+    if (needRow && (!page || !page->currentRow())) {
+        showChooseRowFirst(prompter);
+        return nullptr;
+    }
+    return page;
+}
+
+// The student search: the chosen student's code, 0 when none was chosen.
+int searchStudent(Database &db, QWidget *parent)
+{
+    QuickSearchDialog search(db, parent);
+    return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
+}
+
+// The student of the page's row, else the one chosen in the search; 0 when none.
+int rowOrSearch(const CommandBinder &binder, const CommandServices &s, QWidget *parent)
+{
+    if (auto *page = studentsPage(binder, s.prompter); page && page->currentRow())
+        return page->currentRow()->id;
+    return searchStudent(s.main, parent);
+}
+
+} // namespace
+
+void bindCommands(CommandBinder &b, const CommandServices &s)
+{
+    QWidget *frame = b.mainWindow();
+    b.setPageHooks(kStudentsPage, {[s](QWidget *parent) -> QWidget * {
+                                       return new StudentTableWindow(s.main, &s.archive, s.prompter, parent);
+                                   },
+                                   [](QWidget *page) { static_cast<StudentTableWindow *>(page)->requery(); }});
+    b.bind(QStringLiteral("students.register"), [&b, s, frame] {
+        if (auto *page = studentsPage(b, s.prompter))
+            page->registerStudent();
+        else
+            StudentEditDialog::run(s.main, &s.archive, s.prompter, 0, frame);
+    });
+    b.bind(QStringLiteral("students.edit"), [&b, s] {
+        if (auto *page = studentsPage(b, s.prompter, true))
+            page->editStudent();
+    });
+    b.bind(QStringLiteral("students.info"), [&b, s] {
+        if (auto *page = studentsPage(b, s.prompter, true))
+            page->showInfo();
+    });
+    b.bind(QStringLiteral("students.search"), [&b, s, frame] {
+        if (auto *page = studentsPage(b, s.prompter)) {
+            page->quickSearch();
+            return;
+        }
+        QuickSearchDialog search(s.main, frame);
+        if (search.exec() == QDialog::Accepted && users::require(5, s.prompter))
+            StudentEditDialog::run(s.main, &s.archive, s.prompter, search.chosenId(), frame);
+    });
+    // The receipt and the status page of the page's student, or of one chosen in the search.
+    b.bind(QStringLiteral("students.receipt"), [&b, s, frame] {
+        if (const int id = rowOrSearch(b, s, frame))
+            Navigator::current().openStudentReceipt(frame, id);
+    });
+    b.bind(QStringLiteral("students.status"), [&b, s, frame] {
+        if (const int id = rowOrSearch(b, s, frame))
+            StatusPageWindow::open(s.main, &s.archive, s.prompter, id, frame);
+    });
+    // The board of this month with the page's student as the active one.
+    b.bind(QStringLiteral("students.board"), [&b, s, frame] {
+        auto *page = studentsPage(b, s.prompter, true);
+        if (!page)
+            return;
+        const SolarDate today = SolarDate::Today();
+        Navigator::current().openBoard(frame, 0, today.Year(), today.Month(), false, page->currentRow()->id);
+    });
+    b.bind(QStringLiteral("students.fees"), [s, frame] {
+        FeePageDialog dialog(s.prompter, frame);
+        dialog.exec();
+    });
+}
+
+} // namespace students::ui
