@@ -12,6 +12,7 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "data/people.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"
@@ -60,12 +61,7 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     m_number->setMaxLength(255);
     QHBoxLayout *descriptionRow = makeDescriptionRow(this, m_db, m_prompter, m_description);
 
-    CStudentsSet students(db);
-    students.SetFilter(QStringLiteral("ID = ?"), {studentId});
-    QString who = QString::number(studentId);
-    if (students.Open() && !students.IsEOF())
-        who = students.Label();
-    auto *student = new QLabel(who, this);
+    auto *student = new QLabel(personLabelOf(db, PersonKind::Student, studentId), this);
     student->setObjectName(QStringLiteral("studentLabel"));
 
     auto *form = new QFormLayout;
@@ -137,12 +133,10 @@ void StudentReceiptDialog::printReceipt()
     }
     StudentReceiptPage page;
     page.instituteName = InstallationProfile::current().instituteName;
-    CStudentsSet students(m_db);
-    students.SetFilter(QStringLiteral("ID = ?"), {m_studentId});
-    if (students.Open() && !students.IsEOF()) {
-        page.studentName = students.Name;
-        page.studentFamily = students.Family;
-        page.male = students.Sex;
+    if (const std::optional<Person> student = findPerson(m_db, PersonKind::Student, m_studentId)) {
+        page.studentName = student->name;
+        page.studentFamily = student->family;
+        page.male = student->male.value_or(page.male);
     }
     page.operatorName = LoginState::current().userName;
     page.importantNote = settings::text(QStringLiteral("ImportantNote"));
