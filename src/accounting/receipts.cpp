@@ -14,6 +14,7 @@
 #include "data/date_range.h"
 #include "data/people.h"
 #include "reports/report_paths.h"
+#include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
 
@@ -531,11 +532,8 @@ QString fillInstituteReceipt(QString templateText, const AccountingRow &row, con
 bool writeReceiptPage(Prompter &prompter, const QString &templatePath, const QString &outputPath,
                       const std::function<QString(const QString &)> &fill, QString *written)
 {
-    const QString text = reports::LoadTemplate(templatePath);
-    if (text.isEmpty() || !reports::WriteReportFile(fill(text), outputPath)) {
-        prompter.show(14054, texts::TitleError, Icon::Stop);
+    if (!reports::writeReport(prompter, templatePath, fill, outputPath))
         return false;
-    }
     *written = outputPath;
     return true;
 }

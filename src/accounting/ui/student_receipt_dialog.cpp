@@ -8,13 +8,12 @@
 #include "base/number_text.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
 #include "data/people.h"
 #include "reports/report_paths.h"
-#include "reports/template_engine.h"
+#include "reports/report_producer.h"
 #include "reports/ui/report_viewer.h"
 #include "users/permissions.h"
 
@@ -126,11 +125,6 @@ void StudentReceiptDialog::saveAndPrint()
 void StudentReceiptDialog::printReceipt()
 {
     const ReportPaths &paths = ReportPaths::current();
-    const QString text = reports::LoadTemplate(paths.templates.stdReceiptNoSessions);
-    if (text.isEmpty()) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
-        return;
-    }
     StudentReceiptPage page;
     page.instituteName = InstallationProfile::current().instituteName;
     if (const std::optional<Person> student = findPerson(m_db, PersonKind::Student, m_studentId)) {
@@ -141,10 +135,10 @@ void StudentReceiptDialog::printReceipt()
     page.operatorName = LoginState::current().userName;
     page.importantNote = settings::text(QStringLiteral("ImportantNote"));
     page.logoUrl = QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded);
-    if (!reports::WriteReportFile(fillStudentReceipt(text, m_saved, page), paths.reports.stdRcp)) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+    if (!reports::writeReport(m_prompter, paths.templates.stdReceiptNoSessions,
+                              [&](const QString &text) { return fillStudentReceipt(text, m_saved, page); },
+                              paths.reports.stdRcp))
         return;
-    }
     m_printedFile = paths.reports.stdRcp;
     if (m_showReport)
         reports::ReportViewer::showReport(m_printedFile, m_prompter, this);
