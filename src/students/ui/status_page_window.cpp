@@ -283,7 +283,7 @@ void StatusPageWindow::reload()
 void StatusPageWindow::fillTables()
 {
     const StudentRow &r = m_status.student;
-    m_heading->setText(QStringLiteral("(%1) %2 %3").arg(r.ID).arg(r.Name, r.Family));
+    m_heading->setText(personLabel(r.ID, r.Name, r.Family));
     fillLines(m_personal, personalLines(r));
     fillLines(m_counters, counterLines(m_status));
     fillLines(m_acceptance, acceptanceLines(m_status));
