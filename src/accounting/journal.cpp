@@ -203,6 +203,53 @@ bool latestDocumentYear(Database &db, int *year)
     return true;
 }
 
+namespace {
+
+// ID and the two texts of a counterpart's list, in list order; empty for one without a list.
+QString personsQuery(JournalFilter::Party party)
+{
+    switch (party) {
+    case JournalFilter::Students:
+        return QStringLiteral("SELECT ID, Name, Family FROM tStudents ORDER BY Family, Name, ID");
+    case JournalFilter::Educators:
+        return QStringLiteral("SELECT ID, Name, Family FROM tEducators ORDER BY Family, Name, ID");
+    case JournalFilter::Employees:
+        return QStringLiteral("SELECT ID, Name, Family FROM tEmployees ORDER BY Family, Name, ID");
+    case JournalFilter::Cars:
+        return QStringLiteral("SELECT ID, Name, CarNumber FROM tCars ORDER BY ID");
+    case JournalFilter::Users:
+        return QStringLiteral("SELECT ID, UserName, NULL FROM tUsers ORDER BY UserName, ID");
+    case JournalFilter::AllParties:
+    case JournalFilter::School:
+        break;
+    }
+    return QString();
+}
+
+} // namespace
+
+bool partyListsPersons(JournalFilter::Party party)
+{
+    return !personsQuery(party).isEmpty();
+}
+
+bool journalPersons(Database &db, JournalFilter::Party party, QVector<JournalPerson> *out)
+{
+    out->clear();
+    const QString sql = personsQuery(party);
+    if (sql.isEmpty())
+        return true;
+    QSqlQuery q(db.handle());
+    if (!db.exec(sql, {}, &q))
+        return false;
+    while (q.next()) {
+        const int id = q.value(0).toInt();
+        // A user has no second text, a car or person may lack one: no trailing space either way.
+        out->append({id, QStringLiteral("(%1) %2 %3").arg(id).arg(q.value(1).toString(), q.value(2).toString()).trimmed()});
+    }
+    return true;
+}
+
 QString journalTitle(const JournalFilter &f)
 {
     QString title = f.ledger == JournalFilter::ReceivedOnly ? QStringLiteral("جدول دریافتی ها")

@@ -50,6 +50,17 @@ QVector<int> journalYears(int currentYear, int latestDocumentYear);
 // The year of the latest document (0 when there is none).
 bool latestDocumentYear(Database &db, int *year);
 
+// The "نام" list of a counterpart: its people (or cars, or users) as "(ID) Name Family", students,
+// educators and employees by family, name and number, cars by number, users by user name. The
+// school and "همه" have no list.
+struct JournalPerson {
+    int id = 0;
+    QString label;
+};
+bool partyListsPersons(JournalFilter::Party party);
+// False on a database error; empty for a counterpart without a list.
+bool journalPersons(Database &db, JournalFilter::Party party, QVector<JournalPerson> *out);
+
 // The grid's title: the ledger's title, with the counterpart's suffix when one is chosen.
 QString journalTitle(const JournalFilter &filter);
 // The filter in words for the printed page; personText is the chosen person as listed.

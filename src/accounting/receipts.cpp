@@ -12,7 +12,9 @@
 #include "calendar/time_value.h"
 #include "data/database.h"
 #include "data/date_range.h"
+#include "data/people.h"
 #include "reports/report_paths.h"
+#include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
 
@@ -169,9 +171,8 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     if (reason == Withdrawal && !users::require(kRightWithdrawal, prompter))
         return {ReceiptResult::Refused, {}};
 
-    CStudentsSet students(db);
-    students.SetFilter(QStringLiteral("ID = ?"), {input.studentId});
-    if (!students.Open() || students.IsEOF()) {
+    std::optional<Person> student;
+    if (!readPerson(db, PersonKind::Student, input.studentId, &student) || !student) {
         prompter.databaseError();
         return {};
     }
@@ -187,7 +188,7 @@ ReceiptResult saveStudentReceipt(Database &db, Prompter &prompter, const Student
     row.OrderType = methodCodeAt(input.methodIndex);
     row.ReceiptNum = input.number.trimmed();
     row.Description = input.description.trimmed();
-    row.Name = students.Name + QLatin1Char(' ') + students.Family;
+    row.Name = student->fullName();
     if (reason != Withdrawal)
         return insertRow(db, prompter, row);
 
@@ -296,9 +297,8 @@ ReceiptResult saveEducatorPayment(Database &db, Prompter &prompter, const Educat
     qint64 amount = 0;
     if (!commonChecks(db, prompter, input.dateText, input.time, input.amountText, &day, &amount))
         return {ReceiptResult::Refused, {}};
-    CEducatorsSet educators(db);
-    educators.SetFilter(QStringLiteral("ID = ?"), {input.educatorId});
-    if (!educators.Open() || educators.IsEOF()) {
+    std::optional<Person> educator;
+    if (!readPerson(db, PersonKind::Educator, input.educatorId, &educator) || !educator) {
         prompter.databaseError();
         return {};
     }
@@ -319,7 +319,7 @@ ReceiptResult saveEducatorPayment(Database &db, Prompter &prompter, const Educat
                         : int(Cash);
     row.ReceiptNum = input.number.trimmed();
     row.Description = input.description.trimmed();
-    row.Name = educators.Name + QLatin1Char(' ') + educators.Family;
+    row.Name = educator->fullName();
     return insertRow(db, prompter, row);
 }
 
@@ -390,9 +390,8 @@ ReceiptResult saveEmployeePayment(Database &db, Prompter &prompter, const Employ
         prompter.databaseError();
         return {};
     }
-    CEmployeesSet employees(db);
-    employees.SetFilter(QStringLiteral("ID = ?"), {input.employeeId});
-    if (!employees.Open() || employees.IsEOF()) {
+    std::optional<Person> employee;
+    if (!readPerson(db, PersonKind::Employee, input.employeeId, &employee) || !employee) {
         prompter.databaseError();
         return {};
     }
@@ -413,7 +412,7 @@ ReceiptResult saveEmployeePayment(Database &db, Prompter &prompter, const Employ
                         : int(OtherMethod);
     row.ReceiptNum = input.number.trimmed();
     row.Description = input.description.trimmed();
-    row.Name = employees.Name + QLatin1Char(' ') + employees.Family;
+    row.Name = employee->fullName();
 
     // Asked before the transaction; what was paid this month is read again under the lock, and
     // the question comes again when a payment written meanwhile makes it due on other figures.
@@ -533,11 +532,8 @@ QString fillInstituteReceipt(QString templateText, const AccountingRow &row, con
 bool writeReceiptPage(Prompter &prompter, const QString &templatePath, const QString &outputPath,
                       const std::function<QString(const QString &)> &fill, QString *written)
 {
-    const QString text = reports::LoadTemplate(templatePath);
-    if (text.isEmpty() || !reports::WriteReportFile(fill(text), outputPath)) {
-        prompter.show(14054, texts::TitleError, Icon::Stop);
+    if (!reports::writeReport(prompter, templatePath, fill, outputPath))
         return false;
-    }
     *written = outputPath;
     return true;
 }

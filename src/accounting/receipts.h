@@ -166,8 +166,9 @@ enum class Payee { Educator, Employee };
 QString fillPaymentReceipt(QString templateText, const AccountingRow &row, Payee payee, std::optional<bool> male,
                            const QString &name, const QString &family, const PaymentReceiptPage &page);
 QString fillInstituteReceipt(QString templateText, const AccountingRow &row, const PaymentReceiptPage &page);
-// The page of a saved receipt written to its report file; false (14054 shown) when the template
-// is missing or the file cannot be written. The path written is returned in *written.
+// The page of a saved receipt written to its report file by reports::writeReport; false (14054
+// shown) when the template is missing or the file cannot be written. The path written is
+// returned in *written.
 bool writeReceiptPage(Prompter &prompter, const QString &templatePath, const QString &outputPath,
                       const std::function<QString(const QString &)> &fill, QString *written);
 PaymentReceiptPage currentReceiptPage();

@@ -10,6 +10,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
+#include "data/people.h"
 #include "users/permissions.h"
 
 #include <QSqlQuery>
@@ -18,15 +19,13 @@ namespace sessions {
 
 bool readActiveStudent(Database &db, int studentId, ActiveStudent &student)
 {
-    CStudentsSet set(db);
-    set.SetFilter(QStringLiteral("ID = ?"), {studentId});
-    if (studentId <= 0 || !set.Requery() || set.Rows().isEmpty())
+    const std::optional<Person> p = studentId > 0 ? findPerson(db, PersonKind::Student, studentId) : std::nullopt;
+    if (!p)
         return false;
-    const StudentRow &r = set.Rows().first();
-    student.id = r.ID;
-    student.name = r.Name;
-    student.family = r.Family;
-    student.male = r.Sex;
+    student.id = p->id;
+    student.name = p->name;
+    student.family = p->family;
+    student.male = p->male.value_or(true);
     return true;
 }
 

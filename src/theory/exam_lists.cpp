@@ -5,6 +5,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
+#include "data/people.h"
 #include "data/tables.h"
 
 #include <QSqlQuery>
@@ -195,12 +196,12 @@ AddResult addToExamList(Database &db, Prompter &prompter, ExamKind kind, int dat
             return refuse(prompter, 14191);
         if (s.finalPassed)
             return refuseWithDate(prompter, 14166, s.finalDate);
-        QSqlQuery e;
-        if (!db.exec(QStringLiteral("SELECT Name, Family FROM tEducators WHERE ID = ?"), {s.mainEducator}, &e))
+        std::optional<Person> educator;
+        if (!readPerson(db, PersonKind::Educator, s.mainEducator, &educator))
             return failed(prompter);
-        if (s.mainEducator <= 0 || !e.next())
+        if (s.mainEducator <= 0 || !educator)
             return refuse(prompter, 14168);
-        eduSpec = personLabel(s.mainEducator, e.value(0).toString(), e.value(1).toString());
+        eduSpec = educator->label();
     } else if (s.theoryPassed) {
         return refuseWithDate(prompter, 14167, s.theoryDate);
     }

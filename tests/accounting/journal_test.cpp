@@ -7,6 +7,7 @@
 #include <QSet>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 using namespace accounting;
 
@@ -151,6 +152,63 @@ TEST_P(JournalTest, CounterpartsPartitionTheRows)
     EXPECT_EQ(bits, bitsOf(whole));
     EXPECT_EQ(received, whole.totals.received);
     EXPECT_EQ(paid, whole.totals.paid);
+}
+
+// The "نام" list of each counterpart: its rows in the list's order (people by family, name and
+// number; cars by number; users by user name), labelled "(ID) first second" without a trailing
+// space; the school and "همه" have none.
+TEST_P(JournalTest, PersonListsOfEachCounterpart)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    const auto run = [&db](const char *sql, const QVariantList &values) {
+        ASSERT_TRUE(db.exec(QString::fromUtf8(sql), values)) << db.lastError().toStdString();
+    };
+    for (const auto &[id, name, family] : {std::tuple{7, "بابک", "احمدی"}, std::tuple{1, "امید", "بهاری"},
+                                           std::tuple{2, "تینا", "احمدی"}, std::tuple{4, "بابک", "احمدی"}})
+        run("INSERT INTO tStudents (ID, Name, Family) VALUES (?, ?, ?)",
+            {id, QString::fromUtf8(name), QString::fromUtf8(family)});
+    for (const auto &[id, name, family] : {std::tuple{6, "رضا", "کریمی"}, std::tuple{2, "مینا", "اکبری"}})
+        run("INSERT INTO tEducators (ID, Name, Family) VALUES (?, ?, ?)",
+            {id, QString::fromUtf8(name), QString::fromUtf8(family)});
+    for (const auto &[id, name, family] : {std::tuple{3, "نوید", "بابایی"}, std::tuple{5, "سارا", ""}})
+        run("INSERT INTO tEmployees (ID, Name, Family) VALUES (?, ?, ?)",
+            {id, QString::fromUtf8(name), QString::fromUtf8(family)});
+    run("INSERT INTO tCars (ID, Name, CarNumber) VALUES (?, ?, ?)", {11, QStringLiteral("پژو"), QStringLiteral("12ب345")});
+    run("INSERT INTO tCars (ID, Name) VALUES (?, ?)", {4, QStringLiteral("پراید")});
+    run("INSERT INTO tUsers (ID, UserName) VALUES (?, ?)", {9, QStringLiteral("zahra")});
+    run("INSERT INTO tUsers (ID, UserName) VALUES (?, ?)", {2, QStringLiteral("ali")});
+
+    struct Case {
+        JournalFilter::Party party;
+        QStringList labels;
+        QList<int> ids;
+    };
+    const Case cases[] = {
+        {JournalFilter::Students,
+         {QStringLiteral("(4) بابک احمدی"), QStringLiteral("(7) بابک احمدی"), QStringLiteral("(2) تینا احمدی"),
+          QStringLiteral("(1) امید بهاری")},
+         {4, 7, 2, 1}},
+        {JournalFilter::Educators, {QStringLiteral("(2) مینا اکبری"), QStringLiteral("(6) رضا کریمی")}, {2, 6}},
+        {JournalFilter::Employees, {QStringLiteral("(5) سارا"), QStringLiteral("(3) نوید بابایی")}, {5, 3}},
+        {JournalFilter::Cars, {QStringLiteral("(4) پراید"), QStringLiteral("(11) پژو 12ب345")}, {4, 11}},
+        {JournalFilter::Users, {QStringLiteral("(2) ali"), QStringLiteral("(9) zahra")}, {2, 9}},
+        {JournalFilter::School, {}, {}},
+        {JournalFilter::AllParties, {}, {}},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(partyListsPersons(c.party), !c.ids.isEmpty()) << int(c.party);
+        QVector<JournalPerson> persons{{99, QStringLiteral("stale")}};
+        ASSERT_TRUE(journalPersons(db, c.party, &persons)) << db.lastError().toStdString();
+        QStringList labels;
+        QList<int> ids;
+        for (const JournalPerson &p : persons) {
+            labels << p.label;
+            ids << p.id;
+        }
+        EXPECT_EQ(labels, c.labels) << int(c.party);
+        EXPECT_EQ(ids, c.ids) << int(c.party);
+    }
 }
 
 // The four orders of the sort list, numbered from 1 in the order shown.

@@ -9,6 +9,7 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "reports/report_paths.h"
+#include "reports/report_producer.h"
 #include "reports/template_engine.h"
 
 #include <QComboBox>
@@ -120,14 +121,16 @@ CashBoxReceipt CashBoxDialog::receipt() const
 void CashBoxDialog::print()
 {
     const ReportPaths &paths = ReportPaths::current();
-    const QString text = reports::LoadTemplate(paths.templates.cashBoxReceipt);
-    const QString page = fillCashBoxReceipt(text, receipt(), InstallationProfile::current().instituteName,
-                                            SolarDate::ToText(SolarDate::TodayValue()) + QStringLiteral(" - ")
-                                                + Clock::current().time().toString(QStringLiteral("HH:mm:ss")));
-    if (text.isEmpty() || !reports::WriteReportFile(page, paths.reports.cashBoxRcp)) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+    const CashBoxReceipt r = receipt();
+    const QString printedAt = SolarDate::ToText(SolarDate::TodayValue()) + QStringLiteral(" - ")
+                              + Clock::current().time().toString(QStringLiteral("HH:mm:ss"));
+    if (!reports::writeReport(
+            m_prompter, paths.templates.cashBoxReceipt,
+            [&](const QString &text) {
+                return fillCashBoxReceipt(text, r, InstallationProfile::current().instituteName, printedAt);
+            },
+            paths.reports.cashBoxRcp))
         return;
-    }
     m_printed = paths.reports.cashBoxRcp;
     if (m_showReport)
         Navigator::current().openReport(this, m_printed, m_prompter);

@@ -9,6 +9,7 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "data/people.h"
 #include "reports/report_paths.h"
 
 #include <QComboBox>
@@ -29,9 +30,7 @@ EducatorPaymentDialog::EducatorPaymentDialog(Database &db, Prompter &prompter, i
     setWindowTitle(QStringLiteral("پرداختی به مربیان"));
     setObjectName(QStringLiteral("educatorPaymentDialog"));
 
-    CEducatorsSet educators(db);
-    educators.SetFilter(QStringLiteral("ID = ?"), {educatorId});
-    auto *who = new QLabel(educators.Open() && !educators.IsEOF() ? educators.Label() : QString::number(educatorId), this);
+    auto *who = new QLabel(personLabelOf(db, PersonKind::Educator, educatorId), this);
     const AmountFields fields = makeAmountFields(this);
     m_date = fields.date;
     m_time = fields.time;
@@ -98,15 +97,10 @@ void EducatorPaymentDialog::saveAndPrint()
 {
     if (!save())
         return;
-    CEducatorsSet educators(m_db);
-    educators.SetFilter(QStringLiteral("ID = ?"), {m_educatorId});
-    std::optional<bool> male;
-    QString name, family;
-    if (educators.Open() && !educators.IsEOF()) {
-        male = educators.Sex;
-        name = educators.Name;
-        family = educators.Family;
-    }
+    const Person educator = findPerson(m_db, PersonKind::Educator, m_educatorId).value_or(Person());
+    const std::optional<bool> male = educator.male;
+    const QString &name = educator.name;
+    const QString &family = educator.family;
     const ReportPaths &paths = ReportPaths::current();
     const PaymentReceiptPage page = currentReceiptPage();
     const AccountingRow row = m_saved;

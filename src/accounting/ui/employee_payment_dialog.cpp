@@ -8,6 +8,7 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "data/people.h"
 #include "reports/report_paths.h"
 
 #include <QComboBox>
@@ -28,13 +29,11 @@ EmployeePaymentDialog::EmployeePaymentDialog(Database &db, Prompter &prompter, i
     setWindowTitle(QStringLiteral("پرداختی به کارمند"));
     setObjectName(QStringLiteral("employeePaymentDialog"));
 
-    CEmployeesSet employees(db);
-    employees.SetFilter(QStringLiteral("ID = ?"), {employeeId});
     QString who = QString::number(employeeId);
-    if (employees.Open() && !employees.IsEOF()) {
-        who = personLabel(employees.ID, employees.Name, employees.Family);
-        m_name = employees.Name;
-        m_family = employees.Family;
+    if (const std::optional<Person> employee = findPerson(db, PersonKind::Employee, employeeId)) {
+        who = employee->label();
+        m_name = employee->name;
+        m_family = employee->family;
     }
     const AmountFields fields = makeAmountFields(this);
     m_date = fields.date;

@@ -2,6 +2,7 @@
 #include "receipt_fields.h"
 
 #include "accounting/codes.h"
+#include "accounting/journal.h"
 #include "accounting/receipts.h"
 #include "base/clock.h"
 #include "base/navigator.h"
@@ -49,11 +50,11 @@ InstituteReceiptDialog::InstituteReceiptDialog(Database &db, Prompter &prompter,
     m_methods->setCurrentIndex(-1);
     m_cars = new QComboBox(this);
     m_cars->setObjectName(QStringLiteral("carComboBox"));
-    CCarsSet cars(db);
-    cars.m_strSort = QStringLiteral("ID");
-    if (cars.Requery())
-        for (const CarRow &c : cars.Rows())
-            m_cars->addItem(QStringLiteral("(%1) %2 %3").arg(c.ID).arg(c.Name, c.CarNumber).trimmed(), c.ID);
+    // The cars as the journal lists them: by number, "(ID) Name CarNumber".
+    QVector<JournalPerson> cars;
+    if (journalPersons(db, JournalFilter::Cars, &cars))
+        for (const JournalPerson &c : cars)
+            m_cars->addItem(c.label, c.id);
     m_title = new QLineEdit(this);
     m_title->setObjectName(QStringLiteral("titleLineEdit"));
     m_title->setMaxLength(255);

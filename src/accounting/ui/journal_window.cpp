@@ -21,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -227,36 +226,19 @@ void JournalWindow::fillPersons()
 {
     m_person->clear();
     m_person->addItem(QStringLiteral("همه"), 0);
-    QString sql;
-    switch (JournalFilter::Party(m_party->currentIndex())) {
-    case JournalFilter::Students:
-        sql = QStringLiteral("SELECT ID, Name, Family FROM tStudents ORDER BY Family, Name, ID");
-        break;
-    case JournalFilter::Educators:
-        sql = QStringLiteral("SELECT ID, Name, Family FROM tEducators ORDER BY Family, Name, ID");
-        break;
-    case JournalFilter::Employees:
-        sql = QStringLiteral("SELECT ID, Name, Family FROM tEmployees ORDER BY Family, Name, ID");
-        break;
-    case JournalFilter::Cars:
-        sql = QStringLiteral("SELECT ID, Name, CarNumber FROM tCars ORDER BY ID");
-        break;
-    case JournalFilter::Users:
-        sql = QStringLiteral("SELECT ID, UserName, '' FROM tUsers ORDER BY UserName, ID");
-        break;
-    default:
+    const auto party = JournalFilter::Party(m_party->currentIndex());
+    if (!partyListsPersons(party)) {
         m_person->setEnabled(false);
         return;
     }
     m_person->setEnabled(true);
-    QSqlQuery q(m_db.handle());
-    if (!m_db.exec(sql, {}, &q)) {
+    QVector<JournalPerson> persons;
+    if (!journalPersons(m_db, party, &persons)) {
         m_prompter.databaseError();
         return;
     }
-    while (q.next())
-        m_person->addItem(QStringLiteral("(%1) %2 %3").arg(q.value(0).toInt()).arg(q.value(1).toString(), q.value(2).toString()).trimmed(),
-                          q.value(0).toInt());
+    for (const JournalPerson &p : persons)
+        m_person->addItem(p.label, p.id);
 }
 
 void JournalWindow::reload()

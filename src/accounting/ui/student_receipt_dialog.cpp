@@ -9,11 +9,12 @@
 #include "base/number_text.h"
 #include "base/prompter.h"
 #include "base/settings.h"
-#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "data/people.h"
 #include "reports/report_paths.h"
+#include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
 
@@ -60,12 +61,7 @@ StudentReceiptDialog::StudentReceiptDialog(Database &db, Prompter &prompter, int
     m_number->setMaxLength(255);
     QHBoxLayout *descriptionRow = makeDescriptionRow(this, m_db, m_prompter, m_description);
 
-    CStudentsSet students(db);
-    students.SetFilter(QStringLiteral("ID = ?"), {studentId});
-    QString who = QString::number(studentId);
-    if (students.Open() && !students.IsEOF())
-        who = students.Label();
-    auto *student = new QLabel(who, this);
+    auto *student = new QLabel(personLabelOf(db, PersonKind::Student, studentId), this);
     student->setObjectName(QStringLiteral("studentLabel"));
 
     auto *form = new QFormLayout;
@@ -130,27 +126,20 @@ void StudentReceiptDialog::saveAndPrint()
 void StudentReceiptDialog::printReceipt()
 {
     const ReportPaths &paths = ReportPaths::current();
-    const QString text = reports::LoadTemplate(paths.templates.stdReceiptNoSessions);
-    if (text.isEmpty()) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
-        return;
-    }
     StudentReceiptPage page;
     page.instituteName = InstallationProfile::current().instituteName;
-    CStudentsSet students(m_db);
-    students.SetFilter(QStringLiteral("ID = ?"), {m_studentId});
-    if (students.Open() && !students.IsEOF()) {
-        page.studentName = students.Name;
-        page.studentFamily = students.Family;
-        page.male = students.Sex;
+    if (const std::optional<Person> student = findPerson(m_db, PersonKind::Student, m_studentId)) {
+        page.studentName = student->name;
+        page.studentFamily = student->family;
+        page.male = student->male.value_or(page.male);
     }
     page.operatorName = LoginState::current().userName;
     page.importantNote = settings::text(QStringLiteral("ImportantNote"));
     page.logoUrl = QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded);
-    if (!reports::WriteReportFile(fillStudentReceipt(text, m_saved, page), paths.reports.stdRcp)) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+    if (!reports::writeReport(m_prompter, paths.templates.stdReceiptNoSessions,
+                              [&](const QString &text) { return fillStudentReceipt(text, m_saved, page); },
+                              paths.reports.stdRcp))
         return;
-    }
     m_printedFile = paths.reports.stdRcp;
     if (m_showReport)
         Navigator::current().openReport(this, m_printedFile, m_prompter);

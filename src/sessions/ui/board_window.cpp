@@ -1,6 +1,7 @@
 #include "board_window.h"
 
 #include "allocation_window.h"
+#include "educator_list.h"
 #include "session_dialog.h"
 #include "shift_dialog.h"
 
@@ -75,12 +76,7 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
 
     m_educators = new QComboBox(this);
     m_educators->setObjectName(QStringLiteral("educatorComboBox"));
-    CEducatorsSet educators(db);
-    educators.SetFilter(QStringLiteral("Active <> 0"), {});
-    educators.m_strSort = QStringLiteral("ID");
-    if (educators.Requery())
-        for (const EducatorRow &e : educators.Rows())
-            m_educators->addItem(personLabel(e.ID, e.Name, e.Family), e.ID);
+    addEducatorChoices(m_educators, db, sessions::EducatorScope::ActiveOnly);
     m_educators->setCurrentIndex(qMax(0, m_educators->findData(initialEducator)));
 
     m_years = new QComboBox(this);

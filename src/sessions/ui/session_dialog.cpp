@@ -4,7 +4,7 @@
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
-#include "data/tables.h"
+#include "data/people.h"
 #include "sessions/session_codes.h"
 
 #include <QComboBox>
@@ -32,11 +32,8 @@ SessionDialog::SessionDialog(Database &db, Prompter &prompter, int educatorId, i
     m_loaded = m_editor.load(student, prompter);
 
     // The slot: educator, day and the position's bounds.
-    QString educatorName = QStringLiteral("(%1)").arg(educatorId);
-    CEducatorsSet educators(db);
-    educators.SetFilter(QStringLiteral("ID = ?"), {educatorId});
-    if (educators.Requery() && !educators.Rows().isEmpty())
-        educatorName = educators.Label();
+    const std::optional<Person> educator = findPerson(db, PersonKind::Educator, educatorId);
+    const QString educatorName = educator ? educator->label() : QStringLiteral("(%1)").arg(educatorId);
     const SolarDate day(date);
     auto *slotBox = new QGroupBox(this);
     auto *slotForm = new QFormLayout(slotBox);

@@ -1,6 +1,7 @@
 #include "session_list_windows.h"
 
 #include "change_session_dialog.h"
+#include "educator_list.h"
 
 #include "base/prompter.h"
 #include "base/texts.h"
@@ -305,11 +306,7 @@ void EducatorSessionsWindow::reloadEducators()
     const QSignalBlocker block(m_educator);
     m_educator->clear();
     m_educator->addItem(QStringLiteral("همه"), 0);
-    CEducatorsSet educators(m_db);
-    educators.m_strSort = QStringLiteral("ID");
-    if (educators.Requery())
-        for (const EducatorRow &e : educators.Rows())
-            m_educator->addItem(personLabel(e.ID, e.Name, e.Family), e.ID);
+    addEducatorChoices(m_educator, m_db, sessions::EducatorScope::All);
     m_educator->setCurrentIndex(qMax(0, m_educator->findData(keep)));
 }
 

@@ -1,4 +1,5 @@
 #include "shift_dialog.h"
+#include "educator_list.h"
 #include "controls/ui/dialog_buttons.h"
 
 #include "base/prompter.h"
@@ -27,11 +28,7 @@ ShiftDialog::ShiftDialog(Database &db, Prompter &prompter, int educatorId, int y
     m_educators = new QComboBox(this);
     m_educators->setObjectName(QStringLiteral("educatorComboBox"));
     m_educators->addItem(QString(), 0);
-    CEducatorsSet educators(db);
-    educators.m_strSort = QStringLiteral("ID");
-    if (educators.Requery())
-        for (const EducatorRow &e : educators.Rows())
-            m_educators->addItem(personLabel(e.ID, e.Name, e.Family), e.ID);
+    addEducatorChoices(m_educators, db, sessions::EducatorScope::All);
     m_educators->setCurrentIndex(qMax(0, m_educators->findData(educatorId)));
 
     m_years = new QComboBox(this);

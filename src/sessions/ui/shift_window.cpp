@@ -1,5 +1,6 @@
 #include "shift_window.h"
 
+#include "educator_list.h"
 #include "shift_dialog.h"
 
 #include "base/prompter.h"
@@ -55,11 +56,7 @@ ShiftWindow::ShiftWindow(Database &db, Prompter &prompter, QWidget *parent)
     m_educators = new QComboBox(this);
     m_educators->setObjectName(QStringLiteral("educatorComboBox"));
     m_educators->addItem(QStringLiteral("همه"), 0);
-    CEducatorsSet educators(db);
-    educators.m_strSort = QStringLiteral("ID");
-    if (educators.Requery())
-        for (const EducatorRow &e : educators.Rows())
-            m_educators->addItem(personLabel(e.ID, e.Name, e.Family), e.ID);
+    addEducatorChoices(m_educators, db, sessions::EducatorScope::All);
 
     m_sorts = new QComboBox(this);
     m_sorts->setObjectName(QStringLiteral("sortComboBox"));

@@ -12,6 +12,7 @@
 #include "calendar/solar_date.h"
 #include "controls/ui/twips.h"
 #include "reports/report_paths.h"
+#include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "reports/ui/grid_printing.h"
 #include "reports/ui/report_document.h"
@@ -268,15 +269,15 @@ bool MonthWorkWindow::writeSlip(bool printVariant, QString *path)
 {
     const ReportPaths &paths = ReportPaths::current();
     *path = printVariant ? paths.exports.eduSal : paths.reports.eduSal;
-    const QString text = reports::LoadTemplate(paths.templates.eduSalary);
-    SlipHeader header{InstallationProfile::current().instituteName, reports::currentTimeDateText(),
-                      salaryMonthText(m_work.year, m_work.month)};
-    if (m_work.educatorId <= 0 || text.isEmpty()
-        || !reports::WriteReportFile(fillPaySlip(text, m_work, m_educator, header, printVariant), *path)) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
-        return false;
-    }
-    return true;
+    const SlipHeader header{InstallationProfile::current().instituteName, reports::currentTimeDateText(),
+                            salaryMonthText(m_work.year, m_work.month)};
+    // No educator, no slip: the empty page is refused like a missing template.
+    return reports::writeReport(
+        m_prompter, paths.templates.eduSalary,
+        [&](const QString &text) {
+            return m_work.educatorId > 0 ? fillPaySlip(text, m_work, m_educator, header, printVariant) : QString();
+        },
+        *path);
 }
 
 void MonthWorkWindow::showSlip()
@@ -298,13 +299,15 @@ void MonthWorkWindow::showSettlement()
     if (educatorId() <= 0)
         return;
     const ReportPaths &paths = ReportPaths::current();
-    const QString text = reports::LoadTemplate(paths.templates.eduSettlement);
-    const QString page = fillSettlementForm(text, m_educator, InstallationProfile::current().instituteName,
-                                            reports::currentTimeDateText(), reports::todayLongSolarText());
-    if (text.isEmpty() || !reports::WriteReportFile(page, paths.reports.eduSettRec)) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+    if (!reports::writeReport(m_prompter, paths.templates.eduSettlement,
+                              [&](const QString &text) {
+                                  return fillSettlementForm(text, m_educator,
+                                                            InstallationProfile::current().instituteName,
+                                                            reports::currentTimeDateText(),
+                                                            reports::todayLongSolarText());
+                              },
+                              paths.reports.eduSettRec))
         return;
-    }
     Navigator::current().openReport(this, paths.reports.eduSettRec, m_prompter);
 }
 

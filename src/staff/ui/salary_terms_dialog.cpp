@@ -4,6 +4,7 @@
 #include "base/prompter.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
+#include "sessions/ui/educator_list.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -20,15 +21,10 @@ using namespace staff;
 
 bool fillEducatorList(Database &db, QComboBox *list, int selectedId, bool activeOnly)
 {
-    CEducatorsSet set(db);
-    set.SetFilter(activeOnly ? QStringLiteral("Active <> 0") : QString());
-    set.m_strSort = QStringLiteral("ID,Name,Family");
     const QSignalBlocker block(list);
     list->clear();
-    if (!set.Open())
+    if (!addEducatorChoices(list, db, activeOnly ? sessions::EducatorScope::ActiveOnly : sessions::EducatorScope::All))
         return false;
-    for (const EducatorRow &r : set.Rows())
-        list->addItem(personLabel(r.ID, r.Name, r.Family), r.ID);
     const int index = list->findData(selectedId);
     list->setCurrentIndex(index >= 0 ? index : (list->count() > 0 ? 0 : -1));
     return true;

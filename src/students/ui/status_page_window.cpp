@@ -12,6 +12,7 @@
 #include "controls/ui/twips.h"
 #include "data/database.h"
 #include "reports/report_paths.h"
+#include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
 
@@ -269,7 +270,7 @@ void StatusPageWindow::reload()
 void StatusPageWindow::fillTables()
 {
     const StudentRow &r = m_status.student;
-    m_heading->setText(QStringLiteral("(%1) %2 %3").arg(r.ID).arg(r.Name, r.Family));
+    m_heading->setText(personLabel(r.ID, r.Name, r.Family));
     fillLines(m_personal, personalLines(r));
     fillLines(m_counters, counterLines(m_status));
     fillLines(m_acceptance, acceptanceLines(m_status));
@@ -303,12 +304,10 @@ PageHeader StatusPageWindow::header() const
     return h;
 }
 
-bool StatusPageWindow::writeAndShow(const QString &page, const QString &file)
+bool StatusPageWindow::writeAndShow(const QString &templatePath, const reports::PageFill &fill, const QString &file)
 {
-    if (page.isEmpty() || file.isEmpty() || !reports::WriteReportFile(page, file)) {
-        m_prompter.show(14054, texts::TitleError, Icon::Stop);
+    if (!reports::writeReport(m_prompter, templatePath, fill, file))
         return false;
-    }
     Navigator::current().openReport(this, file, m_prompter);
     return true;
 }
@@ -345,10 +344,13 @@ void StatusPageWindow::printReceiptWithSessions()
     if (row < 0 || row >= m_status.payments.size())
         return;
     const ReportPaths &paths = ReportPaths::current();
-    const QString page = buildReceiptWithSessions(reports::LoadTemplate(paths.templates.stdReceipt), m_status,
-                                                  m_status.payments.at(row), header(),
-                                                  LoginState::current().userName);
-    writeAndShow(page, paths.reports.stdRcp);
+    const PaymentLine &payment = m_status.payments.at(row);
+    const PageHeader h = header();
+    writeAndShow(paths.templates.stdReceipt,
+                 [&](const QString &text) {
+                     return buildReceiptWithSessions(text, m_status, payment, h, LoginState::current().userName);
+                 },
+                 paths.reports.stdRcp);
 }
 
 void StatusPageWindow::chooseForms()
@@ -373,12 +375,16 @@ bool StatusPageWindow::produceForm(StudentForm form)
     const ReportPaths &paths = ReportPaths::current();
     const int today = SolarDate::TodayValue();
     const PageHeader h = header();
-    QString page;
+    QString templatePath;
+    reports::PageFill fill;
     switch (form) {
     case StudentForm::Statement: {
         const bool theory = m_theoryOnStatement->isChecked();
-        page = buildStatement(reports::LoadTemplate(theory ? paths.templates.stdStatusTheory : paths.templates.stdStatus),
-                              m_status, h, theory, m_dayNames->isChecked());
+        const bool dayNames = m_dayNames->isChecked();
+        templatePath = theory ? paths.templates.stdStatusTheory : paths.templates.stdStatus;
+        fill = [this, h, theory, dayNames](const QString &text) {
+            return buildStatement(text, m_status, h, theory, dayNames);
+        };
         break;
     }
     case StudentForm::Coupons: {
@@ -388,9 +394,11 @@ bool StatusPageWindow::produceForm(StudentForm form)
         const QString sheet = slip ? paths.templates.couponSheetReceipt
                               : m_couponHeader->isChecked() ? paths.templates.couponSheet
                                                             : paths.templates.couponSheetNoHeader;
-        page = buildCoupons(reports::LoadTemplate(sheet),
-                            reports::LoadTemplate(slip ? paths.templates.couponCellReceipt : paths.templates.couponCell),
-                            m_status, h);
+        const QString cell = slip ? paths.templates.couponCellReceipt : paths.templates.couponCell;
+        templatePath = sheet;
+        fill = [this, h, cell](const QString &text) {
+            return buildCoupons(text, reports::LoadTemplate(cell), m_status, h);
+        };
         break;
     }
     case StudentForm::RecordCardBothSides:
@@ -404,17 +412,18 @@ bool StatusPageWindow::produceForm(StudentForm form)
         const FormInput in = formInput(m_status, today,
                                        timevalue::TimeToText(now.hour() * 10000 + now.minute() * 100 + now.second(), false),
                                        h.photoUrl);
-        const QString text = reports::LoadTemplate(formTemplatePath(paths, form, m_status.student.MilitaryStatus));
-        if (form == StudentForm::NationalContract || form == StudentForm::ProvincialContract)
-            page = buildContract(text, in);
-        else if (form == StudentForm::SkillSheet)
-            page = buildSkillSheet(text, in);
-        else
-            page = buildRecordCard(text, in);
+        templatePath = formTemplatePath(paths, form, m_status.student.MilitaryStatus);
+        fill = [form, in](const QString &text) {
+            if (form == StudentForm::NationalContract || form == StudentForm::ProvincialContract)
+                return buildContract(text, in);
+            if (form == StudentForm::SkillSheet)
+                return buildSkillSheet(text, in);
+            return buildRecordCard(text, in);
+        };
         break;
     }
     }
-    return writeAndShow(page, formOutputPath(paths, form));
+    return writeAndShow(templatePath, fill, formOutputPath(paths, form));
 }
 
 FormListDialog::FormListDialog(QWidget *parent) : QDialog(parent)

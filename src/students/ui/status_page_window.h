@@ -1,4 +1,5 @@
 #pragma once
+#include "reports/report_producer.h"
 #include "reports/ui/grid_printing.h"
 #include "students/student_forms.h"
 #include "students/student_status.h"
@@ -67,7 +68,7 @@ private:
     void fillTables();
     void fillSessions();
     PageHeader header() const;
-    bool writeAndShow(const QString &page, const QString &file);
+    bool writeAndShow(const QString &templatePath, const reports::PageFill &fill, const QString &file);
 
     Database &m_main;
     Database *m_archive;
