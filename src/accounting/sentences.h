@@ -1,4 +1,6 @@
 #pragma once
+#include "data/setting_rows.h"
+
 #include <QStringList>
 
 class Database;
@@ -6,8 +8,8 @@ class Database;
 // The twenty predefined description sentences of the receipt windows (tSetting rows 150 to 169).
 namespace accounting {
 
-constexpr int kFirstSentenceRow = 150;
-constexpr int kSentenceCount = 20;
+constexpr int kFirstSentenceRow = SettingRows::FirstSentence;
+constexpr int kSentenceCount = SettingRows::SentenceCount;
 
 // Always twenty texts (empty where a row is missing); false on a database error.
 bool readSentences(Database &db, QStringList *out);

@@ -8,25 +8,14 @@
 #include "data/schema.h"
 #include "students/student_search.h"
 
-#include <QMutex>
 #include <QSet>
 #include <QSqlQuery>
-#include <QWaitCondition>
 
 namespace backup {
 
 namespace {
 
-// Advisory lock classes on the server (two-key form, apart from Database::Lock's one-key form).
-constexpr int kMoveClass = 861;   // (861, student ID): the student being moved
-constexpr int kBackupClass = 862; // (862, 0): shared by moves, exclusive for a backup
-
 StepHook g_hook;
-
-// In SingleUser mode one program uses the school: claims are kept in the process.
-QMutex g_claimMutex;
-QWaitCondition g_claimFreed;
-QSet<QString> g_claims;
 
 bool stepDone(Direction d, int step)
 {
@@ -77,8 +66,8 @@ QVariantList readRow(Database &db, int id, bool forUpdate, bool *failed)
 {
     QSqlQuery q;
     QString sql = QStringLiteral("SELECT %1 FROM tStudents WHERE ID = ?").arg(studentColumns());
-    if (forUpdate && db.mode() == DatabaseMode::Network)
-        sql += QStringLiteral(" FOR UPDATE");
+    if (forUpdate)
+        sql += db.dialect().forUpdate();
     if (!db.exec(sql, {id}, &q)) {
         if (failed)
             *failed = true;
@@ -305,62 +294,35 @@ QVariantList readStudent(Database &db, int studentId, bool *failed)
     return readRow(db, studentId, false, failed);
 }
 
-MoveClaim::MoveClaim(Database &main, int studentId, Mode mode)
-    : m_main(main), m_key(main.location() + QLatin1Char('#') + QString::number(studentId)), m_id(studentId)
+MoveClaim::MoveClaim(Database &main, int studentId, Mode mode) : m_main(main), m_id(studentId)
 {
-    if (main.mode() == DatabaseMode::Network) {
-        // A running backup refuses new moves rather than freezing the window for its length.
-        if (main.scalar(QStringLiteral("SELECT pg_try_advisory_lock_shared(%1, 0)").arg(kBackupClass)).toBool()) {
-            m_shared = true;
-        } else {
-            m_backupRunning = true;
-            return;
-        }
-        if (mode == Mode::Wait)
-            m_held = main.exec(QStringLiteral("SELECT pg_advisory_lock(%1, %2)").arg(kMoveClass).arg(studentId));
-        else
-            m_held = main.scalar(QStringLiteral("SELECT pg_try_advisory_lock(%1, %2)").arg(kMoveClass).arg(studentId)).toBool();
+    // A running backup refuses new moves rather than freezing the window for its length.
+    if (!main.lockSession(Database::SessionLock::Backup, 0, Database::Access::Shared, Database::Wait::Try)) {
+        m_backupRunning = true;
         return;
     }
-    QMutexLocker lock(&g_claimMutex);
-    while (g_claims.contains(m_key)) {
-        if (mode == Mode::Try)
-            return;
-        g_claimFreed.wait(&g_claimMutex);
-    }
-    g_claims.insert(m_key);
-    m_held = true;
+    m_shared = true;
+    m_held = main.lockSession(Database::SessionLock::ArchiveMove, studentId, Database::Access::Exclusive,
+                              mode == Mode::Wait ? Database::Wait::Block : Database::Wait::Try);
 }
 
 MoveClaim::~MoveClaim()
 {
-    if (m_main.mode() == DatabaseMode::Network) {
-        if (m_held)
-            m_main.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1, %2)").arg(kMoveClass).arg(m_id));
-        if (m_shared)
-            m_main.scalar(QStringLiteral("SELECT pg_advisory_unlock_shared(%1, 0)").arg(kBackupClass));
-        return;
-    }
-    if (!m_held)
-        return;
-    QMutexLocker lock(&g_claimMutex);
-    g_claims.remove(m_key);
-    g_claimFreed.wakeAll();
+    if (m_held)
+        m_main.unlockSession(Database::SessionLock::ArchiveMove, m_id, Database::Access::Exclusive);
+    if (m_shared)
+        m_main.unlockSession(Database::SessionLock::Backup, 0, Database::Access::Shared);
 }
 
 BackupGuard::BackupGuard(Database &main) : m_main(main)
 {
-    if (main.mode() != DatabaseMode::Network) {
-        m_held = true;
-        return;
-    }
-    m_held = main.exec(QStringLiteral("SELECT pg_advisory_lock(%1, 0)").arg(kBackupClass));
+    m_held = main.lockSession(Database::SessionLock::Backup, 0, Database::Access::Exclusive, Database::Wait::Block);
 }
 
 BackupGuard::~BackupGuard()
 {
-    if (m_held && m_main.mode() == DatabaseMode::Network)
-        m_main.scalar(QStringLiteral("SELECT pg_advisory_unlock(%1, 0)").arg(kBackupClass));
+    if (m_held)
+        m_main.unlockSession(Database::SessionLock::Backup, 0, Database::Access::Exclusive);
 }
 
 bool recoverMoves(Database &main, Database &archive, QString *error)

@@ -80,9 +80,8 @@ QVariantList readStudent(Database &db, int studentId, bool *failed = nullptr);
 using StepHook = std::function<bool(Direction, int step)>;
 void setStepHook(StepHook hook);
 
-// Guards taken for the length of a move or a backup. On the server they are session advisory locks
-// (a workstation that dies releases them); in SingleUser mode one program uses the school, so they
-// are kept within the process.
+// Guards taken for the length of a move or a backup: the session locks of Database (across
+// workstations on the server, within the process in SingleUser mode).
 class MoveClaim
 {
 public:
@@ -96,7 +95,6 @@ public:
 
 private:
     Database &m_main;
-    QString m_key;
     int m_id;
     bool m_held = false;
     bool m_shared = false;

@@ -37,16 +37,6 @@ int freeRandomId(CHolydaysSet &set)
     return set.NextID();
 }
 
-// A date that exists in the calendar: a known year, month 1..12, day within its month.
-bool isRealDate(qint32 value)
-{
-    if (value <= 0)
-        return false;
-    int year = 0, month = 0, day = 0;
-    SolarDate::SplitValue(value, year, month, day);
-    return day >= 1 && day <= SolarDate::DaysInMonth(year, month);
-}
-
 } // namespace
 
 namespace holidays {
@@ -131,7 +121,7 @@ ImportResult importFile(CHolydaysSet &set, const QString &path)
         return result;
     }
     for (qint32 date : file.file.dates) {
-        if (!isRealDate(date)) {
+        if (!SolarDate::IsDay(date)) {
             result.status = ImportResult::FileProblem;
             return result;
         }

@@ -20,7 +20,7 @@ QString persianLongDate(int value)
     int y = 0, m = 0, d = 0;
     SolarDate::SplitValue(value, y, m, d);
     const SolarDate date(y, m, d);
-    if (!date.IsValid() || d > SolarDate::DaysInMonth(y, m))
+    if (!date.IsDay())
         return QString();
     QString text = persianDigits(d) + QLatin1Char(' ') + SolarDate::MonthName(m) + QLatin1Char(' ') + persianDigits(y);
     const QString weekday = date.WeekdayName();

@@ -178,6 +178,20 @@ bool SolarDate::IsValid() const
            && m_day >= 1 && m_day <= 31;
 }
 
+bool SolarDate::IsDay(int year, int month, int day)
+{
+    return day >= 1 && day <= DaysInMonth(year, month); // no length outside the year range
+}
+
+bool SolarDate::IsDay(int value)
+{
+    if (value <= 0)
+        return false;
+    int y = 0, m = 0, d = 0;
+    SplitValue(value, y, m, d);
+    return IsDay(y, m, d);
+}
+
 int SolarDate::Weekday() const
 {
     return Weekday(Value());
@@ -380,4 +394,21 @@ bool SolarDate::IsBeforeToday(int year, int month, int day)
 bool SolarDate::IsBeforeToday(int value)
 {
     return value < TodayValue();
+}
+
+bool acceptDate(const QString &text, int *value)
+{
+    *value = 0;
+    const QString t = normalizeDigits(text).trimmed();
+    if (t.isEmpty() || t == QLatin1String("____/__/__"))
+        return true;
+    const SolarDate::Parsed p = SolarDate::ParseText(t);
+    if (!p.ok())
+        return false;
+    if (p.isEmpty())
+        return true;
+    if (!p.isDay())
+        return false;
+    *value = p.value();
+    return true;
 }

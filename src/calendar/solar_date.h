@@ -27,6 +27,8 @@ public:
         bool ok() const { return status == ParseOk; }
         // A field left empty (or holding only the century digits of its mask).
         bool isEmpty() const { return ok() && year == 0 && month == 0 && day == 0; }
+        // Read, and a day that exists (see IsDay).
+        bool isDay() const { return ok() && SolarDate::IsDay(year, month, day); }
         int value() const;
     };
 
@@ -60,8 +62,15 @@ public:
     bool FromClock() const { return m_fromClock; }
     int Value() const { return MakeValue(m_year, m_month, m_day); }
 
-    // Year in 1250..1450, month in 1..12, day in 1..31.
+    // Year in 1250..1450, month in 1..12, day in 1..31: parts that can be named (MonthName,
+    // ToLongText). Whether the day exists is IsDay().
     bool IsValid() const;
+    // A day that exists in the calendar: a year of its range, month 1..12, a day from 1 to the
+    // month's length (day 30 of month 12 only in a leap year).
+    bool IsDay() const { return IsDay(m_year, m_month, m_day); }
+    static bool IsDay(int year, int month, int day);
+    // The same for a date value; 0 (no date) and negative values are no day.
+    static bool IsDay(int value);
     // 0 Saturday .. 6 Friday; -1 for a year before 1384.
     int Weekday() const;
     // The weekday's name; empty for a year before 1384.
@@ -93,7 +102,7 @@ public:
     static QString ToText(int value);
     static QString ToText(int year, int month, int day, QChar separator = QLatin1Char('/'));
     // Reads a typed date (see ParseStatus). Month 12 is not checked against leap years, nor is
-    // day 0; callers that need a complete date test the parts.
+    // day 0; callers that need a complete date ask Parsed::isDay().
     static Parsed ParseText(const QString &text, QChar separator = QLatin1Char('/'));
 
     static int TodayValue();
@@ -115,3 +124,8 @@ private:
     int m_gDay = 0;
     bool m_fromClock = false;
 };
+
+// A date field as the record windows accept it: empty (or the bare mask "____/__/__") gives 0, a
+// typed day that exists gives its value (Persian digits read as ASCII); anything else is refused
+// and value is 0.
+bool acceptDate(const QString &text, int *value);

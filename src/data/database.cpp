@@ -1,13 +1,19 @@
 #include "database.h"
+#include "setting_rows.h"
 
 #include <QDir>
+#include <QHash>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QRegularExpression>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
+#include <sqlite3.h>
 
 Q_LOGGING_CATEGORY(lcDb, "zorvand.db")
 
@@ -311,6 +317,19 @@ QStringList Database::columnsOf(const QString &table)
     return out;
 }
 
+bool Database::indexExists(const QString &index)
+{
+    return scalar(m_dialect->indexExistsQuery(), {index}).toInt() > 0;
+}
+
+QString Database::columnType(const QString &table, const QString &column)
+{
+    const QString query = m_dialect->columnTypeQuery();
+    if (query.isEmpty())
+        return {};
+    return scalar(query, {table.toLower(), column.toLower()}).toString();
+}
+
 bool Database::begin()
 {
     if (!isOpen()) {
@@ -363,6 +382,62 @@ bool Database::lock(Lock which)
     if (m_mode == DatabaseMode::SingleUser)
         return true;
     return exec(QStringLiteral("SELECT pg_advisory_xact_lock(%1)").arg(int(which)));
+}
+
+namespace {
+
+// The session locks of SingleUser mode: one table for the process, keyed by database file, kind
+// and ID; the count is the number of shared holders, or -1 for an exclusive one.
+QMutex g_sessionLockMutex;
+QWaitCondition g_sessionLockFreed;
+QHash<QString, int> g_sessionLocks;
+
+} // namespace
+
+bool Database::lockSession(SessionLock kind, int id, Access access, Wait wait)
+{
+    const bool shared = access == Access::Shared;
+    if (m_mode == DatabaseMode::Network) {
+        const QString sql = QStringLiteral("SELECT pg_%1advisory_lock%2(%3, %4)")
+                                .arg(wait == Wait::Try ? QStringLiteral("try_") : QString(),
+                                     shared ? QStringLiteral("_shared") : QString())
+                                .arg(int(kind))
+                                .arg(id);
+        // The waiting form returns nothing useful: it returns once the lock is held.
+        return wait == Wait::Block ? exec(sql) : scalar(sql).toBool();
+    }
+    const QString key = QStringLiteral("%1#%2#%3").arg(m_location).arg(int(kind)).arg(id);
+    QMutexLocker locker(&g_sessionLockMutex);
+    for (;;) {
+        const int holders = g_sessionLocks.value(key, 0);
+        if (shared ? holders >= 0 : holders == 0) {
+            g_sessionLocks.insert(key, shared ? holders + 1 : -1);
+            return true;
+        }
+        if (wait == Wait::Try)
+            return false;
+        g_sessionLockFreed.wait(&g_sessionLockMutex);
+    }
+}
+
+void Database::unlockSession(SessionLock kind, int id, Access access)
+{
+    const bool shared = access == Access::Shared;
+    if (m_mode == DatabaseMode::Network) {
+        scalar(QStringLiteral("SELECT pg_advisory_unlock%1(%2, %3)")
+                   .arg(shared ? QStringLiteral("_shared") : QString())
+                   .arg(int(kind))
+                   .arg(id));
+        return;
+    }
+    const QString key = QStringLiteral("%1#%2#%3").arg(m_location).arg(int(kind)).arg(id);
+    QMutexLocker locker(&g_sessionLockMutex);
+    const int holders = g_sessionLocks.value(key, 0);
+    if (shared && holders > 1)
+        g_sessionLocks.insert(key, holders - 1);
+    else
+        g_sessionLocks.remove(key);
+    g_sessionLockFreed.wakeAll();
 }
 
 namespace {
@@ -506,10 +581,7 @@ bool Database::upgrade(Role role)
         return false;
     }
     for (const char *old : schema::droppedIndexes()) {
-        const QString exists = m_mode == DatabaseMode::Network
-                                   ? QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?")
-                                   : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
-        if (scalar(exists, {QString::fromLatin1(old)}).toInt() > 0
+        if (indexExists(QString::fromLatin1(old))
             && !exec(QStringLiteral("DROP INDEX %1").arg(QString::fromLatin1(old))))
             return false;
     }
@@ -534,7 +606,8 @@ bool Database::upgradeTable(const schema::Table &t)
             return false;
         if (name == QLatin1String("tSetting")) {
             // The numbered rows exist from the start, so counters are only ever updated.
-            for (int id : {100, 106, 108, 110})
+            for (int id : {SettingRows::CounterActivated, SettingRows::CounterNew, SettingRows::CounterBlocking,
+                           SettingRows::PeriodEnd})
                 if (!exec(QStringLiteral("INSERT INTO tSetting (ID, Name, intValue, strValue) "
                                          "VALUES (?, ?, 0, '')"),
                           {id, QStringLiteral("S%1").arg(id)}))
@@ -562,18 +635,14 @@ bool Database::upgradeTable(const schema::Table &t)
                       .arg(name, col, fill(m_dialect->columnType(c.type), col, c.defaultValue))))
             return false;
     }
-    if (m_mode == DatabaseMode::Network) {
-        // Money was once held in 32-bit columns; widen them.
+    if (!m_dialect->columnTypeQuery().isEmpty()) {
+        // Money was once held in 32-bit columns; widen them (where columns have a fixed type).
         for (const schema::Column &c : t.columns) {
             if (c.type != schema::Type::Money)
                 continue;
-            const QVariant type = scalar(
-                QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
-                               "table_schema = current_schema() AND table_name = ? AND column_name = ?"),
-                {name.toLower(), QString::fromLatin1(c.name).toLower()});
-            if (type.toString() != QLatin1String("bigint")
-                && !exec(QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT")
-                             .arg(name, QString::fromLatin1(c.name))))
+            const QString col = QString::fromLatin1(c.name);
+            if (columnType(name, col) != m_dialect->moneyTypeName()
+                && !exec(m_dialect->widenToMoney(name, col)))
                 return false;
         }
     }
@@ -692,4 +761,53 @@ void Database::setMain(Database *db)
 void Database::setArchive(Database *db)
 {
     g_archive = db;
+}
+
+ReadOnlyRun::ReadOnlyRun(Database &db, int limitMs) : m_db(db)
+{
+    if (db.mode() == DatabaseMode::Network) {
+        m_tx = std::make_unique<Transaction>(db);
+        m_ok = m_tx->ok() && db.exec(QStringLiteral("SET TRANSACTION READ ONLY"))
+               && db.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(qMax(1, limitMs)));
+        return;
+    }
+    if (!db.exec(QStringLiteral("PRAGMA query_only = 1")))
+        return;
+    m_ok = true;
+    const QVariant h = db.handle().driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
+        m_sqlite = *static_cast<sqlite3 *const *>(h.data());
+    if (!m_sqlite)
+        return;
+    m_deadline = QDeadlineTimer(limitMs);
+    // SQLite calls the handler every few thousand virtual-machine steps; non-zero stops the statement.
+    sqlite3_progress_handler(static_cast<sqlite3 *>(m_sqlite), 1000, &ReadOnlyRun::progress, this);
+}
+
+ReadOnlyRun::~ReadOnlyRun()
+{
+    if (m_db.mode() == DatabaseMode::Network)
+        return; // nothing to keep: the transaction rolls back
+    if (m_sqlite)
+        sqlite3_progress_handler(static_cast<sqlite3 *>(m_sqlite), 0, nullptr, nullptr);
+    if (m_ok)
+        m_db.exec(QStringLiteral("PRAGMA query_only = 0"));
+}
+
+int ReadOnlyRun::progress(void *self)
+{
+    auto *run = static_cast<ReadOnlyRun *>(self);
+    if (run->m_deadline.hasExpired())
+        run->m_expired = true;
+    return run->m_expired ? 1 : 0;
+}
+
+bool ReadOnlyRun::timedOut(bool finished) const
+{
+    if (m_db.mode() != DatabaseMode::Network)
+        return m_expired;
+    // The server's text for a cancelled statement ("canceling statement due to statement
+    // timeout", SQLSTATE 57014).
+    const QString e = m_db.lastError();
+    return !finished && (e.contains(QLatin1String("57014")) || e.contains(QLatin1String("statement timeout")));
 }

@@ -2,10 +2,12 @@
 #include "base/installation_profile.h"
 #include "dialect.h"
 
+#include <QDeadlineTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
 #include <QVariantList>
+#include <memory>
 
 // One connection to the main or the archive database, SQLite file or PostgreSQL server.
 class Database
@@ -66,6 +68,10 @@ public:
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     bool tableExists(const QString &table);
     QStringList columnsOf(const QString &table);
+    bool indexExists(const QString &index);
+    // The catalogue's type name of a column (Dialect::columnTypeQuery); empty where columns have
+    // no fixed type (SQLite) or on an error.
+    QString columnType(const QString &table, const QString &column);
 
     // The last error, for logs and tests; never shown to users (they see message 14001).
     QString lastError() const { return m_error; }
@@ -97,6 +103,23 @@ public:
     // a transaction-scoped advisory lock; a SQLite transaction already holds the file's write
     // lock from its start (BEGIN IMMEDIATE), so nothing more is needed there.
     bool lock(Lock which);
+
+    // Locks that outlive transactions, for work that spans several (moving a student between
+    // the databases, a backup's dumps): held from lockSession until unlockSession. Each (kind,
+    // id) is held exclusively or shared by many. On the server this is a session advisory lock
+    // that every workstation sees (a workstation that dies releases it); in SingleUser mode one
+    // program uses the school (the school lock), so the lock is kept within the process, keyed by
+    // the database file, and windows and threads of the program take turns. (The server's keys
+    // are the two-number form, apart from the one-number keys of Lock.)
+    enum class SessionLock : int {
+        ArchiveMove = 861, // (kind, student ID): the student being moved
+        Backup = 862,      // (kind, 0): shared by moves, exclusive for a backup
+    };
+    enum class Access { Exclusive, Shared };
+    enum class Wait { Block, Try };
+    // True when taken; with Wait::Try false at once when another holder is in the way.
+    bool lockSession(SessionLock kind, int id, Access access, Wait wait);
+    void unlockSession(SessionLock kind, int id, Access access);
 
     // The databases the running program uses (owned by the main view or the tool).
     static Database *main();
@@ -154,4 +177,33 @@ private:
     Database &m_db;
     bool m_ok;
     bool m_done = false;
+};
+
+// Runs the queries of its lifetime without writing, stopped once their time is up (the advanced
+// search's typed conditions): on the server a read-only transaction whose statements stop after
+// limitMs (at least 1 ms), rolled back at the end; in SQLite the connection refuses writes
+// (query_only) and the SQLite library's progress handler interrupts a statement once limitMs
+// have passed since the run began.
+class ReadOnlyRun
+{
+public:
+    ReadOnlyRun(Database &db, int limitMs);
+    ~ReadOnlyRun();
+    ReadOnlyRun(const ReadOnlyRun &) = delete;
+    ReadOnlyRun &operator=(const ReadOnlyRun &) = delete;
+
+    bool ok() const { return m_ok; }
+    // Whether the run's time ran out, given whether the caller's queries finished (on the server
+    // a finished run never did; in SQLite an interrupted statement may end like a short result,
+    // so the handler's word counts).
+    bool timedOut(bool finished) const;
+
+private:
+    static int progress(void *self);
+    Database &m_db;
+    std::unique_ptr<Transaction> m_tx;
+    void *m_sqlite = nullptr; // the connection's sqlite3 handle while the handler is set
+    QDeadlineTimer m_deadline;
+    bool m_ok = false;
+    bool m_expired = false;
 };

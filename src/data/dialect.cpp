@@ -50,6 +50,15 @@ public:
     {
         return QStringLiteral(" AND %1 % 100 = ").arg(c);
     }
+    QString forUpdate() const override { return {}; }
+    QString returningKey() const override { return {}; }
+    QString indexExistsQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
+    }
+    QString columnTypeQuery() const override { return {}; }
+    QString moneyTypeName() const override { return {}; }
+    QString widenToMoney(const QString &, const QString &) const override { return {}; }
 };
 
 class PostgresDialect : public Dialect
@@ -86,6 +95,22 @@ public:
     QString dayEquals(const QString &c) const override
     {
         return QStringLiteral(" AND %1 % 100 = ").arg(c);
+    }
+    QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString returningKey() const override { return QStringLiteral(" RETURNING zkey"); }
+    QString indexExistsQuery() const override
+    {
+        return QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?");
+    }
+    QString columnTypeQuery() const override
+    {
+        return QStringLiteral("SELECT data_type FROM information_schema.columns WHERE "
+                              "table_schema = current_schema() AND table_name = ? AND column_name = ?");
+    }
+    QString moneyTypeName() const override { return QStringLiteral("bigint"); }
+    QString widenToMoney(const QString &table, const QString &column) const override
+    {
+        return QStringLiteral("ALTER TABLE %1 ALTER COLUMN %2 TYPE BIGINT").arg(table, column);
     }
 };
 

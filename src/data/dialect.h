@@ -3,8 +3,10 @@
 
 #include <QString>
 
-// What differs between the two database engines: column types, the surrogate key, and the
-// fragments that pick the year, month or day out of a yyyymmdd column in a filter.
+// What differs between the two database engines in SQL: column types, the surrogate key, the
+// fragments that pick the year, month or day out of a yyyymmdd column in a filter, row locks, the
+// key of an inserted row and the catalogue queries. (The locks that are no SQL fragment, for a
+// transaction or a session, are Database::lock and Database::lockSession.)
 class Dialect
 {
 public:
@@ -26,6 +28,23 @@ public:
     // written with the Arabic yeh, alef maksura or kaf read with the Persian letters. The same
     // SQL on both engines: searchable("Name") + " " + like() + " ?".
     QString searchable(const QString &column) const;
+    // Appended to a SELECT whose rows the transaction will change: " FOR UPDATE" on the server,
+    // nothing in SQLite, whose write transaction holds the whole file from its start.
+    virtual QString forUpdate() const = 0;
+    // Appended to an INSERT so that it yields the new row's hidden key as its one row; empty in
+    // SQLite, where the query's last insert ID is the key.
+    virtual QString returningKey() const = 0;
+    // A query of one bound value, the index name, counting the indexes of that name.
+    virtual QString indexExistsQuery() const = 0;
+    // A query of two bound values, table and column (as the catalogue spells them), giving the
+    // column's type name; empty in SQLite, whose columns have no fixed type (its integers are
+    // all 64-bit).
+    virtual QString columnTypeQuery() const = 0;
+    // The name columnTypeQuery gives a Money column's type, and the statement that gives an
+    // existing column that type (empty where columnTypeQuery is).
+    virtual QString moneyTypeName() const = 0;
+    virtual QString widenToMoney(const QString &table, const QString &column) const = 0;
+
     // The year and month condition of a date column.
     QString yearMonth(int year, int month, const QString &column = QStringLiteral("DATE")) const;
 

@@ -253,14 +253,13 @@ bool RecordSet::Update()
         }
         QString sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                           .arg(table, cols.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
-        const bool server = m_db.mode() == DatabaseMode::Network;
-        if (server)
-            sql += QStringLiteral(" RETURNING zkey");
+        const QString returning = m_db.dialect().returningKey();
+        sql += returning;
         QSqlQuery q;
         if (!m_db.exec(sql, values, &q))
             return false;
         qint64 key = 0;
-        if (server) {
+        if (!returning.isEmpty()) {
             if (q.next())
                 key = q.value(0).toLongLong();
         } else {

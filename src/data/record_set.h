@@ -3,6 +3,7 @@
 #include "schema.h"
 
 #include <QSqlQuery>
+#include <QStringList>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QVector>
@@ -168,6 +169,45 @@ private:
     WriteResult m_lastResult = WriteResult::Done;
     QVector<qint64> m_keys;
 };
+
+// The columns an edit changed: their new values and, as the guard of the write, the values the
+// screen read. Columns named in fixed are never written.
+template <class Row>
+void changedColumns(const Row &before, const Row &after, QVariantMap *values, QVariantMap *guard,
+                    const QStringList &fixed = {})
+{
+    const auto &columns = Row::schemaTable().columns;
+    const QVariantList b = before.values(), a = after.values();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        const QString name = QString::fromLatin1(columns.at(i).name);
+        if (fixed.contains(name) || b.at(i) == a.at(i))
+            continue;
+        values->insert(name, a.at(i));
+        guard->insert(name, b.at(i));
+    }
+}
+
+// Writes what an edit of a record changed: the columns in which after differs from before, to
+// the row whose ID is before's, each guarded by the value before holds (the ID is never written
+// and guards too). Done when nothing changed; Gone when no row has that ID; Changed when
+// someone else changed a column meanwhile (nothing written); Failed on a database error. Set is
+// the table class of Row.
+template <class Set, class Row>
+RecordSet::WriteResult updateChangedColumns(Database &db, const Row &before, const Row &after)
+{
+    QVariantMap values, guard;
+    changedColumns(before, after, &values, &guard, {QStringLiteral("ID")});
+    if (values.isEmpty())
+        return RecordSet::WriteResult::Done;
+    Set set(db);
+    set.SetFilter(QStringLiteral("ID = ?"), {before.ID});
+    if (!set.Open())
+        return RecordSet::WriteResult::Failed;
+    if (set.IsEOF())
+        return RecordSet::WriteResult::Gone;
+    guard.insert(QStringLiteral("ID"), before.ID);
+    return set.UpdateByKey(set.CurrentKey(), values, guard);
+}
 
 class Prompter;
 // Tells the user why a write of a screen did not happen: goneMessage (14090 "no row to delete",

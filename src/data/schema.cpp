@@ -3,6 +3,7 @@
 #include <QByteArray>
 
 #include "dialect.h"
+#include "setting_rows.h"
 #include "table_columns.h"
 
 namespace schema {
@@ -145,9 +146,9 @@ const std::vector<Index> &indexes(bool main)
 const std::vector<RowCounter> &rowCounters()
 {
     static const std::vector<RowCounter> counters = {
-        {112, "tExcList"},
-        {114, "tTheoList"},
-        {116, "tPostList"},
+        {SettingRows::CounterExcList, "tExcList"},
+        {SettingRows::CounterTheoList, "tTheoList"},
+        {SettingRows::CounterPostList, "tPostList"},
     };
     return counters;
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include "record_set.h"
+#include "setting_rows.h"
 #include "table_columns.h"
 
 // One table class per table. The members of each class are the columns of its table, in binding
@@ -173,20 +174,11 @@ public:
 };
 
 // Numbered settings and counters.
-class CSettingSet : public TableSet<SettingRow>
+// The rows of tSetting, with their numbers (SettingRows).
+class CSettingSet : public TableSet<SettingRow>, public SettingRows
 {
 public:
     using TableSet::TableSet;
-
-    enum : int {
-        CounterActivated = 100, // session IDs of booked sessions
-        CounterNew = 106,       // session IDs of temporary sessions
-        CounterBlocking = 108,  // session IDs of blocked slots
-        PeriodEnd = 110,        // end of the closed financial period (solar date)
-        CounterExcList = 112,   // row IDs of the practical exam lists
-        CounterTheoList = 114,  // row IDs of the theory exam lists
-        CounterPostList = 116,  // row IDs of the post lists
-    };
 
     // The intValue and strValue of row id; false when the row is missing.
     bool ReadSetting(int id, int &intValue, QString &strValue);

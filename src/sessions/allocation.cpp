@@ -48,19 +48,6 @@ int existingDate(int date)
     return SolarDate::MakeValue(y, m, std::clamp(d, 1, days));
 }
 
-bool passDebt(Database &db, int studentId, Prompter &prompter)
-{
-    const bool forbid = settings::flag(QStringLiteral("ExcDebitForbid"));
-    const bool warn = settings::flag(QStringLiteral("ExcDebitWarn"));
-    if ((!forbid && !warn) || !isDebtor(db, studentId))
-        return true;
-    if (forbid) {
-        prompter.show(14205, texts::TitleError, Icon::Stop);
-        return false;
-    }
-    return prompter.show(14204, texts::TitleError, Icon::Exclamation, Buttons::YesNo) == Answer::Yes;
-}
-
 QString proposalQuestion(const QString &educatorName, int date, int start, int end)
 {
     return QStringLiteral("آیا جلسه با مشخصات زیر انتخاب شود؟\nمربی: %1\nتاریخ: %2\nزمان: از ساعت %3 تا %4")
@@ -69,19 +56,12 @@ QString proposalQuestion(const QString &educatorName, int date, int start, int e
 
 } // namespace
 
-bool isCalendarDate(int date)
-{
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(date, y, m, d);
-    return date > 0 && m >= 1 && m <= 12 && d >= 1 && d <= SolarDate::DaysInMonth(y, m);
-}
-
 int allocationInputError(int fromDate, int toDate, bool periodHasEnd, int fromTime, int toTime)
 {
-    if (!isCalendarDate(fromDate))
+    if (!SolarDate::IsDay(fromDate))
         return 14153;
     if (periodHasEnd) {
-        if (!isCalendarDate(toDate))
+        if (!SolarDate::IsDay(toDate))
             return 14154;
         if (toDate < fromDate)
             return 14151;
@@ -127,7 +107,7 @@ AllocationResult runAllocation(Database &db, const ActiveStudent &student,
         prompter.show(sexMessage, texts::TitleWarning, Icon::Exclamation);
         return result;
     }
-    if (!passDebt(db, student.id, prompter))
+    if (!checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
         return result;
 
     // Never in the past; an end that is not a date is moved to its month's last day.

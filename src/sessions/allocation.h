@@ -48,8 +48,6 @@ int yearAfter(int date);
 // date, when the period has one), 14151 (end before start), 14152 (end time before start time;
 // the window then resets its end-time list); 0 when they are right. Times: 0 and 2400 = no bound.
 int allocationInputError(int fromDate, int toDate, bool periodHasEnd, int fromTime, int toTime);
-// Whether a date value names a day of the calendar.
-bool isCalendarDate(int date);
 
 // Books up to request.wanted sessions; progress(day, days) is called once per day of the period.
 // Days before today are never booked. The question of each proposal goes through the Prompter.

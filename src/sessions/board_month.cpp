@@ -20,8 +20,7 @@ BoardOptions BoardOptions::fromSettings(bool viewOnly, int activeStudentId)
     o.idFirst = settings::flag(QStringLiteral("ShowTSStdID"));
     if (settings::number(QStringLiteral("ShowSessionWithDiffColor")) == 1) {
         const SolarDate::Parsed p = SolarDate::ParseText(settings::text(QStringLiteral("DiffColorDate")));
-        if (p.ok() && !p.isEmpty() && p.month >= 1 && p.month <= 12 && p.day >= 1
-            && p.day <= SolarDate::DaysInMonth(p.year, p.month))
+        if (p.isDay())
             o.diffColourDate = p.value();
     }
     return o;

@@ -53,6 +53,31 @@ bool isDebtor(Database &db, int studentId)
     return set.Rows().first().Debit > 0;
 }
 
+Outcome checkDebt(Database &db, int studentId, DebtCheck mode, Prompter &prompter)
+{
+    const bool forbid = mode != DebtCheck::Warn && settings::flag(QStringLiteral("ExcDebitForbid"));
+    const bool warn = mode != DebtCheck::Refuse && settings::flag(QStringLiteral("ExcDebitWarn"));
+    if ((!forbid && !warn) || !isDebtor(db, studentId))
+        return Outcome::done();
+    const Outcome refusal = Outcome::refused(14205, texts::TitleError, Icon::Stop);
+    switch (mode) {
+    case DebtCheck::Warn:
+        prompter.show(14203, texts::TitleError, Icon::Exclamation);
+        return Outcome::done();
+    case DebtCheck::Refuse:
+        return refusal;
+    case DebtCheck::RefuseThenAsk:
+        if (forbid)
+            return refusal;
+        break;
+    case DebtCheck::AskThenRefuse:
+        break;
+    }
+    if (warn && prompter.show(14204, texts::TitleError, Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
+        return Outcome::refused();
+    return forbid ? refusal : Outcome::done();
+}
+
 SexRule sexRule(bool studentMale, bool educatorMale, bool educatorAllowFemale)
 {
     if (studentMale && !educatorMale)
@@ -188,20 +213,6 @@ AddResult outcome(AddOutcome o, bool shiftChanged = false)
     return r;
 }
 
-// The debt check of the daily book and the board: a refusal first, then the question.
-bool passDebtRefusalFirst(Database &db, int studentId, Prompter &prompter)
-{
-    const bool forbid = settings::flag(QStringLiteral("ExcDebitForbid"));
-    const bool warn = settings::flag(QStringLiteral("ExcDebitWarn"));
-    if ((!forbid && !warn) || !isDebtor(db, studentId))
-        return true;
-    if (forbid) {
-        prompter.show(14205, texts::TitleError, Icon::Stop);
-        return false;
-    }
-    return prompter.show(14204, texts::TitleError, Icon::Exclamation, Buttons::YesNo) == Answer::Yes;
-}
-
 // Deletes the student's own Temporary session of a daily-book cell: rights 29 and 36, and 40
 // for a past day.
 AddResult removeOwnTemporary(Database &db, const ActiveStudent &student, const BookCell &cell,
@@ -275,7 +286,7 @@ AddResult addFromDailyBook(Database &db, const ActiveStudent &student, const Boo
     if (cell.code != 0 || cell.label == QLatin1String("*"))
         return outcome(AddOutcome::Ignored, shiftChanged);
 
-    if (!passDebtRefusalFirst(db, student.id, prompter))
+    if (!checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
         return outcome(AddOutcome::Refused, shiftChanged);
     const int sexMessage = sexRuleMessage(sexRule(student.male, cell.educator.male,
                                                   cell.educator.allowFemale));
@@ -313,9 +324,7 @@ AddResult addFromBoard(Database &db, const ActiveStudent &student, const BoardCe
         prompter.show(14024, texts::TitleMessage, Icon::Exclamation);
         return outcome(AddOutcome::Refused);
     }
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(cell.date, y, m, d);
-    if (m < 1 || m > 12 || d < 1 || d > SolarDate::DaysInMonth(y, m))
+    if (!SolarDate::IsDay(cell.date))
         return outcome(AddOutcome::Ignored);
     const int sexMessage = sexRuleMessage(sexRule(student.male, cell.educator.male,
                                                   cell.educator.allowFemale));
@@ -340,7 +349,7 @@ AddResult addFromBoard(Database &db, const ActiveStudent &student, const BoardCe
         prompter.show(14026, texts::TitleWarning, Icon::Exclamation);
         return outcome(AddOutcome::Refused);
     }
-    if (!passDebtRefusalFirst(db, student.id, prompter))
+    if (!checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
         return outcome(AddOutcome::Refused);
 
     CTimeSheetSet rows(db);

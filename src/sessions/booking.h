@@ -1,4 +1,5 @@
 #pragma once
+#include "base/outcome.h"
 #include "data/tables.h"
 
 #include <QString>
@@ -35,6 +36,19 @@ bool readEducatorInfo(Database &db, int educatorId, EducatorInfo &educator);
 // A student is a debtor when the Debit of the student's row is above 0; a missing row and
 // student 0 are not. False is also returned when the row cannot be read.
 bool isDebtor(Database &db, int studentId);
+
+// How the debt settings meet a debtor (isDebtor) when sessions are added: ExcDebitForbid refuses
+// with 14205, ExcDebitWarn asks 14204 (Yes goes on) or notes 14203. Each caller keeps its order.
+enum class DebtCheck {
+    RefuseThenAsk, // the daily book, the board's cells, the allocation: 14205, else question 14204
+    AskThenRefuse, // the session editor: question 14204 first, then 14205
+    Warn,          // the board opening for a student: note 14203 shown here; never refuses
+    Refuse,        // the board filling a month for a student: 14205; never asks
+};
+// Done when the student is no debtor or the settings let the student pass; refused with 14205
+// (shown by the caller, through Outcome::show) or without a message when the user answered No.
+// The question and the note are shown here.
+Outcome checkDebt(Database &db, int studentId, DebtCheck mode, Prompter &prompter);
 
 enum class SexRule { Allowed, FemaleEducatorMaleStudent, NoPermitForFemale };
 // A female educator never teaches a male student; a male educator teaches a female student only

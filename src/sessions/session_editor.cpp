@@ -86,18 +86,8 @@ SessionEditor::Confirm SessionEditor::confirm(const SessionFields &fields, Promp
             return Confirm::Kept;
         }
         // The dialog asks first and refuses afterwards.
-        const bool warn = settings::flag(QStringLiteral("ExcDebitWarn"));
-        const bool forbid = settings::flag(QStringLiteral("ExcDebitForbid"));
-        if ((warn || forbid) && isDebtor(m_db, fields.studentId)) {
-            if (warn
-                && prompter.show(14204, texts::TitleError, Icon::Exclamation, Buttons::YesNo)
-                       != Answer::Yes)
-                return Confirm::Kept;
-            if (forbid) {
-                prompter.show(14205, texts::TitleError, Icon::Stop);
-                return Confirm::Kept;
-            }
-        }
+        if (!checkDebt(m_db, fields.studentId, DebtCheck::AskThenRefuse, prompter).show(prompter))
+            return Confirm::Kept;
     } else {
         if (past && !users::require(RightChangePast, prompter))
             return Confirm::Kept;

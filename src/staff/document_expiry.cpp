@@ -10,30 +10,16 @@
 
 namespace staff {
 
-namespace {
-
-bool isCalendarDay(int value)
-{
-    if (value <= 0)
-        return false;
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(value, y, m, d);
-    return y >= SolarDate::kFirstYear && y <= SolarDate::kLastYear && m >= 1 && m <= 12 && d >= 1
-           && d <= SolarDate::DaysInMonth(y, m);
-}
-
-} // namespace
-
 QVector<ExpiringDocument> expiringDocuments(const EducatorRow &row, int today, int window)
 {
     QVector<ExpiringDocument> out;
-    if (!isCalendarDay(today))
+    if (!SolarDate::IsDay(today))
         return out;
     const std::pair<Document, int> documents[] = {{Document::Insurance, row.InsuranceDate},
                                                   {Document::Inspection, row.InspectionDate},
                                                   {Document::EducatorCard, row.EndEduCardDate}};
     for (const auto &[kind, date] : documents) {
-        if (!isCalendarDay(date))
+        if (!SolarDate::IsDay(date))
             continue;
         const int left = date >= today ? SolarDate::DaysBetween(today, date) : -SolarDate::DaysBetween(date, today);
         if (left <= window)

@@ -1,7 +1,5 @@
 #include "educators.h"
 
-#include "row_changes.h"
-
 #include "base/persian_text.h"
 #include "base/prompter.h"
 #include "base/texts.h"
@@ -55,35 +53,7 @@ void applyQuery(CEducatorsSet &set, const EducatorQuery &query)
     set.m_strSort = QLatin1String(educatorSorts()[sort]);
 }
 
-bool acceptDate(const QString &text, int *value)
-{
-    *value = 0;
-    const QString t = normalizeDigits(text).trimmed();
-    if (t.isEmpty() || t == QLatin1String("____/__/__"))
-        return true;
-    const SolarDate::Parsed p = SolarDate::ParseText(t);
-    if (!p.ok())
-        return false;
-    if (p.isEmpty())
-        return true;
-    if (p.year < SolarDate::kFirstYear || p.year > SolarDate::kLastYear || p.month < 1 || p.month > 12
-        || p.day < 1 || p.day > SolarDate::DaysInMonth(p.year, p.month))
-        return false;
-    *value = p.value();
-    return true;
-}
-
 namespace {
-
-bool dayOfCalendar(int value)
-{
-    if (value == 0)
-        return true;
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(value, y, m, d);
-    return value > 0 && y >= SolarDate::kFirstYear && y <= SolarDate::kLastYear && m >= 1 && m <= 12 && d >= 1
-           && d <= SolarDate::DaysInMonth(y, m);
-}
 
 bool numberUsed(Database &db, int id, bool *failed)
 {
@@ -98,7 +68,7 @@ bool datesValid(const EducatorRow &row)
 {
     for (int date : {row.BirthDate, row.EmployeeDate, row.InsuranceDate, row.EndWorkDate, row.EndEduCardDate,
                      row.InspectionDate, row.WarningDate})
-        if (!dayOfCalendar(date))
+        if (date != 0 && !SolarDate::IsDay(date))
             return false;
     return true;
 }
@@ -160,20 +130,7 @@ bool updateEducator(Database &db, Prompter &prompter, const EducatorRow &before,
         prompter.show(14003, texts::TitleError, Icon::Stop);
         return false;
     }
-    QVariantMap values, guard;
-    changedColumns(before, after, &values, &guard, {QStringLiteral("ID")});
-    if (values.isEmpty())
-        return true;
-    CEducatorsSet set(db);
-    set.SetFilter(QStringLiteral("ID = ?"), {before.ID});
-    if (!set.Open()) {
-        prompter.databaseError();
-        return false;
-    }
-    if (set.IsEOF())
-        return reportWriteResult(prompter, RecordSet::WriteResult::Gone, 14001);
-    guard.insert(QStringLiteral("ID"), before.ID);
-    return reportWriteResult(prompter, set.UpdateByKey(set.CurrentKey(), values, guard), 14001);
+    return reportWriteResult(prompter, updateChangedColumns<CEducatorsSet>(db, before, after), 14001);
 }
 
 bool deleteEducatorRows(Database &db, int id)

@@ -1,4 +1,5 @@
 #pragma once
+#include "calendar/solar_date.h" // acceptDate, used by the record windows
 #include "data/tables.h"
 
 #include <QString>
@@ -26,9 +27,6 @@ struct EducatorQuery {
 };
 // Sets the set's filter, bound values and order for the query (requery afterwards).
 void applyQuery(CEducatorsSet &set, const EducatorQuery &query);
-
-// A typed date the record accepts: empty (value 0) or a day the calendar has.
-bool acceptDate(const QString &text, int *value);
 
 // The dates of the record that are set must be days of the calendar (the window passes -1 for a
 // typed text that is no date).

@@ -1,7 +1,6 @@
 #include "employees.h"
 
 #include "educators.h"
-#include "row_changes.h"
 #include "salary.h"
 
 #include "base/prompter.h"
@@ -15,12 +14,7 @@ namespace {
 
 bool dayOrUnset(int value)
 {
-    if (value == 0)
-        return true;
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(value, y, m, d);
-    return value > 0 && y >= SolarDate::kFirstYear && y <= SolarDate::kLastYear && m >= 1 && m <= 12 && d >= 1
-           && d <= SolarDate::DaysInMonth(y, m);
+    return value == 0 || SolarDate::IsDay(value);
 }
 
 bool employeeDatesValid(const EmployeeRow &row)
@@ -66,35 +60,13 @@ bool addEmployee(Database &db, Prompter &prompter, const EmployeeRow &row)
     return true;
 }
 
-namespace {
-
-bool writeChanges(Database &db, Prompter &prompter, const EmployeeRow &before, const EmployeeRow &after)
-{
-    QVariantMap values, guard;
-    changedColumns(before, after, &values, &guard, {QStringLiteral("ID")});
-    if (values.isEmpty())
-        return true;
-    CEmployeesSet set(db);
-    set.SetFilter(QStringLiteral("ID = ?"), {before.ID});
-    if (!set.Open()) {
-        prompter.databaseError();
-        return false;
-    }
-    if (set.IsEOF())
-        return reportWriteResult(prompter, RecordSet::WriteResult::Gone, 14001);
-    guard.insert(QStringLiteral("ID"), before.ID);
-    return reportWriteResult(prompter, set.UpdateByKey(set.CurrentKey(), values, guard), 14001);
-}
-
-} // namespace
-
 bool updateEmployee(Database &db, Prompter &prompter, const EmployeeRow &before, const EmployeeRow &after)
 {
     if (!employeeDatesValid(after)) {
         prompter.show(14003, texts::TitleError, Icon::Stop);
         return false;
     }
-    return writeChanges(db, prompter, before, after);
+    return reportWriteResult(prompter, updateChangedColumns<CEmployeesSet>(db, before, after), 14001);
 }
 
 EmployeeTerms termsOf(const EmployeeRow &r)
@@ -117,7 +89,7 @@ bool saveEmployeeTerms(Database &db, Prompter &prompter, const EmployeeRow &befo
     after.salInsurance = t.insurance;
     after.salTax = t.tax;
     after.salFractional = t.fractional;
-    if (!writeChanges(db, prompter, before, after))
+    if (!reportWriteResult(prompter, updateChangedColumns<CEmployeesSet>(db, before, after), 14001))
         return false;
     prompter.showText(changesSavedText(), texts::TitleMessage, Icon::Information);
     return true;

@@ -1,9 +1,5 @@
 #include "search_condition.h"
 
-#include <QDeadlineTimer>
-#include <QSqlDriver>
-#include <sqlite3.h>
-
 #include "base/persian_text.h"
 #include "data/database.h"
 #include "data/dialect.h"
@@ -463,54 +459,6 @@ QString conditionErrorText(const ParsedCondition &parsed)
         .arg(parsed.errorToken);
 }
 
-namespace {
-
-// Interrupts the statement running on a SQLite connection once its time is up: SQLite calls the
-// handler every few thousand virtual-machine steps, a non-zero answer stops the statement.
-class SqliteTimeLimit
-{
-public:
-    SqliteTimeLimit(Database &db, int limitMs)
-    {
-        const QVariant h = db.handle().driver()->handle();
-        if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0)
-            m_handle = *static_cast<sqlite3 *const *>(h.data());
-        if (!m_handle)
-            return;
-        m_deadline = QDeadlineTimer(limitMs);
-        sqlite3_progress_handler(m_handle, 1000, &SqliteTimeLimit::check, this);
-    }
-    ~SqliteTimeLimit()
-    {
-        if (m_handle)
-            sqlite3_progress_handler(m_handle, 0, nullptr, nullptr);
-    }
-    bool expired() const { return m_expired; }
-
-private:
-    static int check(void *self)
-    {
-        auto *limit = static_cast<SqliteTimeLimit *>(self);
-        if (limit->m_deadline.hasExpired())
-            limit->m_expired = true;
-        return limit->m_expired ? 1 : 0;
-    }
-
-    sqlite3 *m_handle = nullptr;
-    QDeadlineTimer m_deadline;
-    bool m_expired = false;
-};
-
-bool isServerTimeout(const Database &db)
-{
-    // The server's text for a cancelled statement ("canceling statement due to statement
-    // timeout", SQLSTATE 57014).
-    const QString e = db.lastError();
-    return e.contains(QLatin1String("57014")) || e.contains(QLatin1String("statement timeout"));
-}
-
-} // namespace
-
 QVector<StudentListRow> runCondition(Database &db, const ParsedCondition &parsed, const QString &order, bool *ok,
                                      RunStatus *status, int timeLimitMs)
 {
@@ -523,24 +471,12 @@ QVector<StudentListRow> runCondition(Database &db, const ParsedCondition &parsed
     QVector<StudentListRow> rows;
     bool done = false;
     bool timedOut = false;
-    if (db.mode() == DatabaseMode::Network) {
-        Transaction tx(db);
-        if (tx.ok() && db.exec(QStringLiteral("SET TRANSACTION READ ONLY"))
-            && db.exec(QStringLiteral("SET LOCAL statement_timeout = %1").arg(qMax(1, timeLimitMs)))) {
+    {
+        ReadOnlyRun run(db, timeLimitMs);
+        if (run.ok()) {
             rows = findStudents(db, parsed.condition, order, &done);
-            timedOut = !done && isServerTimeout(db);
-        }
-        // Nothing to keep: the transaction rolls back.
-    } else {
-        if (db.exec(QStringLiteral("PRAGMA query_only = 1"))) {
-            {
-                SqliteTimeLimit limit(db, timeLimitMs);
-                rows = findStudents(db, parsed.condition, order, &done);
-                // An interrupted statement may end like a short result: the handler says which.
-                timedOut = limit.expired();
-                done = done && !timedOut;
-            }
-            db.exec(QStringLiteral("PRAGMA query_only = 0"));
+            timedOut = run.timedOut(done);
+            done = done && !timedOut;
         }
     }
     if (!done)

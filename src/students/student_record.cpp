@@ -231,24 +231,6 @@ bool isAdult(int birthDate, int today)
     return years >= 19 || (years == 18 && (m > bm || (m == bm && d > bd)));
 }
 
-bool acceptDate(const QString &text, int *value)
-{
-    *value = 0;
-    const QString t = normalizeDigits(text).trimmed();
-    if (t.isEmpty() || t == QLatin1String("____/__/__"))
-        return true;
-    const SolarDate::Parsed p = SolarDate::ParseText(t);
-    if (!p.ok())
-        return false;
-    if (p.isEmpty())
-        return true;
-    if (p.year < SolarDate::kFirstYear || p.year > SolarDate::kLastYear || p.month < 1 || p.month > 12 ||
-        p.day < 1 || p.day > SolarDate::DaysInMonth(p.year, p.month))
-        return false;
-    *value = p.value();
-    return true;
-}
-
 StudentFields newStudent(Database &main, Database *archive)
 {
     StudentFields f;

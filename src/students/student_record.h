@@ -1,4 +1,5 @@
 #pragma once
+#include "calendar/solar_date.h" // acceptDate, used by the registration window
 #include "data/tables.h"
 
 #include <QString>
@@ -59,9 +60,6 @@ int proposeCode(Database &main, Database *archive);
 QString contractNumber(int code, qint64 difference);
 // Adult from the day after the 18th birthday (both dates yyyymmdd).
 bool isAdult(int birthDate, int today);
-// A typed date the window accepts: empty (0) or a complete date of the calendar. False for
-// anything else; value receives yyyymmdd.
-bool acceptDate(const QString &text, int *value);
 
 // A new student's fields: the proposed code, the general fees, the contract number and date as
 // AutoAgreeNum / AutoAgreeDate say, today's registration date, active, female.

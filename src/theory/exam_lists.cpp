@@ -102,16 +102,6 @@ AddResult failed(Prompter &prompter)
 
 } // namespace
 
-bool isValidDay(int value)
-{
-    if (value <= 0)
-        return false;
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(value, y, m, d);
-    return y >= SolarDate::kFirstYear && y <= SolarDate::kLastYear && m >= 1 && m <= 12 && d >= 1
-           && d <= SolarDate::DaysInMonth(y, m);
-}
-
 bool loadExamList(Database &db, ExamKind kind, int date, const QString &listName, bool newestFirst,
                   QVector<ExamRow> *rows)
 {
@@ -166,7 +156,7 @@ QString attemptText(int retry)
 AddResult addToExamList(Database &db, Prompter &prompter, ExamKind kind, int date,
                         const QString &listName, const QString &studentCode, const RightCheck &allowed)
 {
-    if (!isValidDay(date))
+    if (!SolarDate::IsDay(date))
         return refuse(prompter, 14003);
     bool isNumber = false;
     const int studentId = normalizeDigits(studentCode.trimmed()).toInt(&isNumber);

@@ -26,9 +26,6 @@ constexpr int kAlreadyInList = 1416;
 // "is the user allowed right n": users::hasPermission in the program, a table in tests.
 using RightCheck = std::function<bool(int)>;
 
-// A date typed as year/month/day that names a day of the solar calendar (an empty field, an
-// impossible day or a year outside the calendar is not).
-bool isValidDay(int value);
 
 struct ExamListName {
     int date = 0;

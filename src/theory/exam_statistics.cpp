@@ -108,7 +108,7 @@ QString percentText(quint32 a, quint32 b)
 
 bool isValidRange(int from, int to)
 {
-    return isValidDay(from) && isValidDay(to) && from <= to;
+    return SolarDate::IsDay(from) && SolarDate::IsDay(to) && from <= to;
 }
 
 bool evaluateEducators(Database &db, int from, int to, int weakMan, int weakWoman, EducatorEvaluation *out)

@@ -135,7 +135,7 @@ bool saveSession(Database &db, Prompter &prompter, const ClassRow &cls, const Se
     }
     const SolarDate::Parsed parsed = SolarDate::ParseText(input.dateText);
     const int date = parsed.ok() ? parsed.value() : 0;
-    if (!isValidDay(date)) {
+    if (!SolarDate::IsDay(date)) {
         prompter.show(14003, texts::TitleError, Icon::Stop);
         return false;
     }

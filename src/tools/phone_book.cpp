@@ -65,7 +65,7 @@ bool addPhoneEntry(Database &db, Prompter &prompter, const PhoneEntry &entry)
             return false;
         }
     Transaction tx(db);
-    const int id = tx.ok() ? nextRowId(db, kPhoneBookCounter, "tPhoneBook") : 0;
+    const int id = tx.ok() ? nextRowId(db, SettingRows::CounterPhoneBook, "tPhoneBook") : 0;
     CPhoneBookSet set(db);
     bool written = false;
     if (id > 0 && set.OpenEmpty()) {

@@ -94,17 +94,10 @@ int rowHeightFactor(const QString &description)
     return std::max(2, int(description.size()) / 40 + 1);
 }
 
-bool isCompleteDate(int value)
-{
-    int y = 0, m = 0, d = 0;
-    SolarDate::SplitValue(value, y, m, d);
-    return y >= 1250 && y <= 1450 && m >= 1 && m <= 12 && d >= 1 && d <= SolarDate::DaysInMonth(y, m);
-}
-
 bool addMeeting(Database &db, Prompter &prompter, int alertDate, int alertTime, const QString &subject,
                 const QString &description)
 {
-    if (!isCompleteDate(alertDate)) {
+    if (!SolarDate::IsDay(alertDate)) {
         prompter.show(14003, texts::TitleMessage, Icon::Exclamation);
         return false;
     }
@@ -127,7 +120,7 @@ bool addMeeting(Database &db, Prompter &prompter, int alertDate, int alertTime, 
         }
 
     Transaction tx(db);
-    const int id = tx.ok() ? nextRowId(db, kPlannerCounter, "tMeetTime") : 0;
+    const int id = tx.ok() ? nextRowId(db, SettingRows::CounterPlanner, "tMeetTime") : 0;
     CMeetTimeSet set(db);
     bool written = false;
     if (id > 0 && set.OpenEmpty()) {

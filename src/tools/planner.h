@@ -40,8 +40,6 @@ QString rowNumberText(int n, bool active);
 QString stampText(int date, int time);
 int rowHeightFactor(const QString &description);
 
-// A complete solar date: year 1250..1450, month 1..12, day 1..the month's length.
-bool isCompleteDate(int value);
 
 // Adds an entry that alerts at alertDate/alertTime (hhmmss), made "now" by the Clock. Refuses an
 // incomplete date (14003), a time of day that is not one (14058), and a subject or description

@@ -1,13 +1,10 @@
 #pragma once
 
+#include "data/setting_rows.h" // the counter rows callers pass
+
 class Database;
 
 namespace tools {
-
-// tSetting rows that number the planner's and the phone book's new rows (112 to 116 number the
-// exam lists).
-constexpr int kPlannerCounter = 118;
-constexpr int kPhoneBookCounter = 120;
 
 // The next ID of table from its counter row; a missing counter starts after the table's largest
 // ID, so rows of older data keep their numbers. 0 on a database error. Runs in its own

@@ -193,6 +193,80 @@ TEST(SolarDateValue, PartsValidityAndText)
         EXPECT_FALSE(SolarDate(v).IsValid()) << v;
 }
 
+TEST(SolarDateValue, IsDayKnowsWhichDaysExist)
+{
+    struct Case {
+        int value;
+        bool day;
+    };
+    const Case cases[] = {
+        // month ends: 31 days in months 1..6, 30 in 7..11, 29 in 12 (30 in a leap year)
+        {14030131, true}, {14030631, true}, {14030632, false}, {14030731, false}, {14030730, true},
+        {14031130, true}, {14031131, false}, {14031229, true}, {14031231, false},
+        // 1403 is a leap year, 1404 is not
+        {14031230, true}, {14041230, false}, {14041229, true},
+        // the calendar's year range, 1250..1450 (neither end is a leap year)
+        {12500101, true}, {12491229, false}, {14501229, true}, {14501230, false}, {14510101, false},
+        // zero and missing parts
+        {0, false}, {14030001, false}, {14030100, false}, {101, false}, {-14030101, false},
+        {14031301, false},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(SolarDate::IsDay(c.value), c.day) << c.value;
+        int y = 0, m = 0, d = 0;
+        SolarDate::SplitValue(c.value, y, m, d);
+        if (c.value > 0) {
+            EXPECT_EQ(SolarDate::IsDay(y, m, d), c.day) << c.value;
+            EXPECT_EQ(SolarDate(c.value).IsDay(), c.day) << c.value;
+        }
+    }
+    // IsValid names parts in range; only IsDay knows month lengths.
+    EXPECT_TRUE(SolarDate(14030731).IsValid());
+    EXPECT_FALSE(SolarDate(14030731).IsDay());
+}
+
+TEST(SolarDateParse, ParsedIsDayNeedsAReadDayThatExists)
+{
+    struct Case {
+        const char *text;
+        bool day;
+    };
+    const Case cases[] = {
+        {"1403/12/30", true}, {"1404/12/30", false}, {"1403/07/30", true}, {"1403/08/31", false},
+        {"1403/01/00", false}, {"1450/12/30", false}, {"1403/06/31", true}, {"", false}, {"1403-01-01", false},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SolarDate::ParseText(QString::fromUtf8(c.text)).isDay(), c.day) << c.text;
+}
+
+TEST(AcceptDate, AcceptsEmptyOrCompleteDatesOnly)
+{
+    struct Case {
+        const char *text;
+        bool ok;
+        int value;
+    };
+    const Case cases[] = {
+        {"", true, 0},
+        {"____/__/__", true, 0},
+        {"1405/09/21", true, 14050921},
+        {"۱۴۰۵/۰۹/۲۱", true, 14050921},
+        {"1405/07/31", false, 0}, // month 7 has 30 days
+        {"1405/13/01", false, 0},
+        {"1394/00/12", false, 0}, // a missing month
+        {"1405/09/00", false, 0},
+        {"14050921", false, 0},
+        {"1403/12/30", true, 14031230}, // a leap year's last day
+        {"1404/12/30", false, 0},
+        {"1451/01/01", false, 0},       // after the calendar's last year
+    };
+    for (const Case &c : cases) {
+        int v = -1;
+        EXPECT_EQ(acceptDate(QString::fromUtf8(c.text), &v), c.ok) << c.text;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+}
+
 TEST(SolarDateValue, NamesAndDayKinds)
 {
     EXPECT_EQ(SolarDate::MonthName(1), QStringLiteral("فروردین"));

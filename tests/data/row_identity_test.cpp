@@ -128,6 +128,58 @@ TEST_P(RowIdentity, DeleteByKeyActsOnTheRowShownOrSaysItChangedOrWent)
 
 // Values a column cannot hold are refused before the database sees them, the same on both
 // engines (SQLite would store them, the server refuses some).
+// A record window's save writes only what the user changed, guarded by what it read: the same
+// template for every table with an ID.
+TEST_P(RowIdentity, UpdateChangedColumnsWritesOnlyTheEditAndNoticesOthers)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    struct Case {
+        const char *name;
+        const char *otherWrite; // run by another connection between reading and saving
+        bool editName;          // the user changes Name (else nothing)
+        RecordSet::WriteResult result;
+        const char *nameAfter;
+        qint64 debitAfter;
+    };
+    using W = RecordSet::WriteResult;
+    const Case cases[] = {
+        {"nothing changed", nullptr, false, W::Done, "سارا", 500},
+        {"name changed", nullptr, true, W::Done, "مینا", 500},
+        {"another column changed meanwhile", "UPDATE tStudents SET Debit = 900 WHERE ID = 1", true, W::Done, "مینا", 900},
+        {"same column changed meanwhile", "UPDATE tStudents SET Name = 'رضا' WHERE ID = 1", true, W::Changed, "رضا", 500},
+        {"row gone", "DELETE FROM tStudents WHERE ID = 1", true, W::Gone, nullptr, 0},
+        {"nothing changed, row gone", "DELETE FROM tStudents WHERE ID = 1", false, W::Done, nullptr, 0},
+    };
+    auto other = tdb.connectAgain();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents")));
+        CStudentsSet set(db);
+        ASSERT_TRUE(set.Open());
+        addStudent(set, 1, QStringLiteral("سارا"), 500);
+        ASSERT_TRUE(set.Requery());
+        const StudentRow before = set.CurrentRow();
+        StudentRow after = before;
+        if (c.editName)
+            after.Name = QStringLiteral("مینا");
+        if (c.otherWrite) {
+            ASSERT_TRUE(other->exec(QString::fromUtf8(c.otherWrite)));
+        }
+        EXPECT_EQ(updateChangedColumns<CStudentsSet>(db, before, after), c.result);
+        CStudentsSet now(db);
+        now.SetFilter(QStringLiteral("ID = 1"));
+        ASSERT_TRUE(now.Open());
+        if (!c.nameAfter) {
+            EXPECT_TRUE(now.IsEOF());
+            continue;
+        }
+        ASSERT_FALSE(now.IsEOF());
+        EXPECT_EQ(now.Name, QString::fromUtf8(c.nameAfter));
+        EXPECT_EQ(now.Debit, c.debitAfter);
+    }
+}
+
 TEST_P(RowIdentity, OutOfRangeValuesAreRefusedAlike)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

@@ -195,6 +195,56 @@ TEST_P(BookingTest, DebtorUnderEachSettingCombination)
     }
 }
 
+TEST_P(BookingTest, DebtCheckModesKeepEachCallersOrder)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, 11, true, 1)); // owes one rial
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, 12, true, 0));
+    using K = Outcome::Kind;
+    struct Case {
+        const char *name;
+        DebtCheck mode;
+        int studentId;
+        bool warn, forbid;
+        Answer answer;
+        QList<int> asked; // shown by checkDebt itself
+        K kind;
+        int message;
+    };
+    const Case cases[] = {
+        {"refuse first: forbid", DebtCheck::RefuseThenAsk, 11, true, true, Answer::Yes, {}, K::Refused, 14205},
+        {"refuse first: warn yes", DebtCheck::RefuseThenAsk, 11, true, false, Answer::Yes, {14204}, K::Done, 0},
+        {"refuse first: warn no", DebtCheck::RefuseThenAsk, 11, true, false, Answer::No, {14204}, K::Refused, 0},
+        {"ask first: both, yes", DebtCheck::AskThenRefuse, 11, true, true, Answer::Yes, {14204}, K::Refused, 14205},
+        {"ask first: both, no", DebtCheck::AskThenRefuse, 11, true, true, Answer::No, {14204}, K::Refused, 0},
+        {"ask first: forbid only", DebtCheck::AskThenRefuse, 11, false, true, Answer::Yes, {}, K::Refused, 14205},
+        {"ask first: warn yes", DebtCheck::AskThenRefuse, 11, true, false, Answer::Yes, {14204}, K::Done, 0},
+        {"warn: note", DebtCheck::Warn, 11, true, true, Answer::No, {14203}, K::Done, 0},
+        {"warn: forbid only", DebtCheck::Warn, 11, false, true, Answer::No, {}, K::Done, 0},
+        {"refuse: forbid", DebtCheck::Refuse, 11, true, true, Answer::No, {}, K::Refused, 14205},
+        {"refuse: warn only", DebtCheck::Refuse, 11, true, false, Answer::No, {}, K::Done, 0},
+        {"no debt", DebtCheck::AskThenRefuse, 12, true, true, Answer::No, {}, K::Done, 0},
+        {"settings off", DebtCheck::RefuseThenAsk, 11, false, false, Answer::No, {}, K::Done, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setDebtFlags(c.warn, c.forbid);
+        ScriptedPrompter p({c.answer});
+        const Outcome o = checkDebt(db, c.studentId, c.mode, p);
+        EXPECT_EQ(p.ids(), c.asked);
+        EXPECT_EQ(o.kind, c.kind);
+        EXPECT_EQ(o.message, c.message);
+        // The caller shows the refusal: 14205 with the stop icon, nothing for the user's No.
+        p.clear();
+        EXPECT_EQ(o.show(p), c.kind == K::Done);
+        EXPECT_EQ(p.ids(), c.message ? QList<int>{c.message} : QList<int>{});
+        if (c.message) {
+            EXPECT_EQ(p.shown().first().icon, Icon::Stop);
+        }
+    }
+}
+
 TEST(SexRule, FemaleEducatorsTeachWomenAndMenNeedAPermitForWomen)
 {
     struct Case {

@@ -37,31 +37,6 @@ TEST(StudentRules, AdultFromTheDayAfterTheEighteenthBirthday)
         EXPECT_EQ(isAdult(c.birth, c.today), c.adult) << c.birth << " on " << c.today;
 }
 
-TEST(StudentRules, AcceptsEmptyOrCompleteDatesOnly)
-{
-    struct Case {
-        const char *text;
-        bool ok;
-        int value;
-    };
-    const Case cases[] = {
-        {"", true, 0},
-        {"____/__/__", true, 0},
-        {"1405/09/21", true, 14050921},
-        {"۱۴۰۵/۰۹/۲۱", true, 14050921},
-        {"1405/07/31", false, 0}, // month 7 has 30 days
-        {"1405/13/01", false, 0},
-        {"1394/00/12", false, 0}, // a missing month
-        {"1405/09/00", false, 0},
-        {"14050921", false, 0},
-    };
-    for (const Case &c : cases) {
-        int v = -1;
-        EXPECT_EQ(acceptDate(QString::fromUtf8(c.text), &v), c.ok) << c.text;
-        EXPECT_EQ(v, c.value) << c.text;
-    }
-}
-
 TEST(StudentClasses, FourteenEntriesWithTheirCodesAndFees)
 {
     const QVector<LicenceClass> &list = licenceClasses();

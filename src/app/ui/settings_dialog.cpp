@@ -41,8 +41,7 @@ QString name(const char *n)
 bool SettingsDialog::isCompleteDateText(const QString &text)
 {
     const SolarDate::Parsed p = SolarDate::ParseText(text);
-    return p.ok() && p.year >= 1250 && p.year <= 1450 && p.month >= 1 && p.month <= 12 && p.day >= 1
-           && p.day <= SolarDate::DaysInMonth(p.year, p.month);
+    return p.isDay();
 }
 
 SettingsDialog::SettingsDialog(Prompter &prompter, QWidget *parent) : QDialog(parent), m_prompter(prompter)

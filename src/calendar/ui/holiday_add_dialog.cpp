@@ -62,8 +62,7 @@ int HolidayAddDialog::type() const
 void HolidayAddDialog::accept()
 {
     const SolarDate::Parsed p = m_dateField->parsed();
-    const bool complete = p.ok() && p.day >= 1
-                          && p.day <= SolarDate::DaysInMonth(p.year, p.month);
+    const bool complete = p.isDay();
     if (!complete) {
         m_prompter.show(kBadDate, texts::TitleError, Icon::Exclamation);
         m_dateField->setFocus();

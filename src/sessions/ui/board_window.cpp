@@ -236,8 +236,8 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
         });
 
     // Opening: the debt warning, then the month.
-    if (m_student.id > 0 && settings::flag(QStringLiteral("ExcDebitWarn")) && isDebtor(m_db, m_student.id))
-        m_prompter.show(14203, texts::TitleError, Icon::Exclamation);
+    if (m_student.id > 0)
+        checkDebt(m_db, m_student.id, DebtCheck::Warn, m_prompter);
     fill();
 }
 
@@ -318,12 +318,13 @@ void BoardWindow::fill()
     m_options = BoardOptions::fromSettings(m_mode == Mode::ViewOnly, m_student.id);
     const bool viewOnly = m_mode == Mode::ViewOnly;
     // A debtor's board stays empty when debt forbids booking.
-    if (!viewOnly && m_student.id > 0 && settings::flag(QStringLiteral("ExcDebitForbid"))
-        && isDebtor(m_db, m_student.id)) {
-        clearGrid();
-        m_filling = false;
-        m_prompter.show(14205, texts::TitleError, Icon::Stop);
-        return;
+    if (!viewOnly && m_student.id > 0) {
+        if (const Outcome debt = checkDebt(m_db, m_student.id, DebtCheck::Refuse, m_prompter); !debt.ok()) {
+            clearGrid();
+            m_filling = false;
+            debt.show(m_prompter);
+            return;
+        }
     }
     if (m_educator.id == 0) {
         clearGrid();
