@@ -31,20 +31,11 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         CashBoxDialog dialog(s.prompter, frame);
         dialog.exec();
     });
-    b.bind(QStringLiteral("accounting.instituteReceipt"), [s, frame] {
-        InstituteReceiptDialog dialog(s.main, s.prompter, frame);
-        dialog.exec();
-    });
-    const auto debtors = [s, frame] {
-        DebtorListDialog dialog(s.main, s.prompter, frame);
-        dialog.exec();
-    };
+    b.bind(QStringLiteral("accounting.instituteReceipt"), modalWindow<InstituteReceiptDialog>(b, s));
+    const auto debtors = modalWindow<DebtorListDialog>(b, s);
     b.bind(QStringLiteral("accounting.debtors"), debtors);
     b.bind(QStringLiteral("accounting.creditors"), debtors);
-    b.bind(QStringLiteral("accounting.periodEnd"), [s, frame] {
-        PeriodEndDialog dialog(s.main, s.prompter, frame);
-        dialog.exec();
-    });
+    b.bind(QStringLiteral("accounting.periodEnd"), modalWindow<PeriodEndDialog>(b, s));
 
     // The institute's journal of receipts and payments as its table page; the ledgers open it on
     // their own list.

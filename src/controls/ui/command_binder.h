@@ -55,5 +55,17 @@ struct CommandServices {
     Prompter &prompter;
 };
 
+// The binding of a window that opens over the main window on the school's main database and
+// the prompter, and is waited for: Window(main, prompter, mainWindow).exec().
+template <typename Window>
+std::function<void()> modalWindow(CommandBinder &binder, const CommandServices &services)
+{
+    QWidget *frame = binder.mainWindow();
+    return [services, frame] {
+        Window window(services.main, services.prompter, frame);
+        window.exec();
+    };
+}
+
 // "Choose the row first": a command on a table page's row with no row chosen.
 void showChooseRowFirst(Prompter &prompter);

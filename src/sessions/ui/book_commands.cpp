@@ -171,10 +171,7 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
            [s, frame] { commands::openEducatorSessions(s.main, s.prompter, frame); });
     b.bind(QStringLiteral("sessions.studentSessions"),
            [s, frame] { commands::openStudentSessions(s.main, s.prompter, frame); });
-    b.bind(QStringLiteral("sessions.shifts"), [s, frame] {
-        ShiftWindow window(s.main, s.prompter, frame);
-        window.exec();
-    });
+    b.bind(QStringLiteral("sessions.shifts"), modalWindow<ShiftWindow>(b, s));
     b.bind(QStringLiteral("sessions.dailyProgramme"),
            [s, frame] { commands::pickDayForProgramme(s.main, s.prompter, frame); });
     b.bind(QStringLiteral("sessions.workReport"), [s, frame] { commands::pickDayForWorkReport(s.main, s.prompter, frame); });

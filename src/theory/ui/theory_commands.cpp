@@ -9,30 +9,14 @@ namespace theory::ui {
 
 void bindCommands(CommandBinder &b, const CommandServices &s)
 {
-    QWidget *frame = b.mainWindow();
-    b.bind(QStringLiteral("theory.classes"), [s, frame] {
-        ClassesWindow window(s.main, s.prompter, frame);
-        window.exec();
-    });
+    b.bind(QStringLiteral("theory.classes"), modalWindow<ClassesWindow>(b, s));
     // The exam lists; the post list moves its students through the navigator's archive move.
-    b.bind(QStringLiteral("theory.exams"), [s, frame] {
-        ExamMenuDialog menu(s.main, s.prompter, frame);
-        menu.exec();
-    });
-    const auto instituteEvaluation = [s, frame] {
-        InstituteEvaluationWindow window(s.main, s.prompter, frame);
-        window.exec();
-    };
+    b.bind(QStringLiteral("theory.exams"), modalWindow<ExamMenuDialog>(b, s));
+    const auto instituteEvaluation = modalWindow<InstituteEvaluationWindow>(b, s);
     b.bind(QStringLiteral("institute.statistics"), instituteEvaluation);
     b.bind(QStringLiteral("theory.instituteEvaluation"), instituteEvaluation);
-    b.bind(QStringLiteral("theory.educatorEvaluation"), [s, frame] {
-        EducatorEvaluationWindow window(s.main, s.prompter, frame);
-        window.exec();
-    });
-    b.bind(QStringLiteral("theory.acceptance"), [s, frame] {
-        AcceptanceWindow window(s.main, s.prompter, frame);
-        window.exec();
-    });
+    b.bind(QStringLiteral("theory.educatorEvaluation"), modalWindow<EducatorEvaluationWindow>(b, s));
+    b.bind(QStringLiteral("theory.acceptance"), modalWindow<AcceptanceWindow>(b, s));
 }
 
 } // namespace theory::ui

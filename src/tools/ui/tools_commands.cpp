@@ -9,15 +9,8 @@ namespace tools::ui {
 
 void bindCommands(CommandBinder &b, const CommandServices &s)
 {
-    QWidget *frame = b.mainWindow();
-    b.bind(QStringLiteral("view.planner"), [s, frame] {
-        PlannerWindow window(s.main, s.prompter, frame);
-        window.exec();
-    });
-    b.bind(QStringLiteral("view.phoneBook"), [s, frame] {
-        PhoneBookWindow window(s.main, s.prompter, frame);
-        window.exec();
-    });
+    b.bind(QStringLiteral("view.planner"), modalWindow<PlannerWindow>(b, s));
+    b.bind(QStringLiteral("view.phoneBook"), modalWindow<PhoneBookWindow>(b, s));
 }
 
 } // namespace tools::ui

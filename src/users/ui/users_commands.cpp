@@ -37,10 +37,7 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         else
             showChooseRowFirst(s.prompter);
     });
-    b.bind(QStringLiteral("users.workGroups"), [s, frame] {
-        WorkGroupDialog dialog(s.main, s.prompter, frame);
-        dialog.exec();
-    });
+    b.bind(QStringLiteral("users.workGroups"), modalWindow<WorkGroupDialog>(b, s));
 }
 
 } // namespace users::ui
