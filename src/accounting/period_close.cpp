@@ -25,7 +25,7 @@ PeriodCloseResult closePeriod(Database &db, Prompter &prompter, const QString &d
     if (!users::require(kRightPeriodEnd, prompter))
         return PeriodCloseResult::Refused;
     const SolarDate::Parsed date = SolarDate::ParseText(dateText);
-    if (!date.ok() || date.year == 0 || date.month == 0 || date.day == 0) {
+    if (!date.isDay()) {
         prompter.show(14050, texts::TitleMessage, Icon::Information);
         return PeriodCloseResult::Refused;
     }

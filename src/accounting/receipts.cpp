@@ -68,7 +68,8 @@ bool commonChecks(Database &db, Prompter &prompter, const QString &dateText, int
     if (!db.isOpen())
         return refuse(prompter, 14009);
     const SolarDate::Parsed date = SolarDate::ParseText(dateText);
-    if (!date.ok() || date.year == 0 || date.month == 0 || date.day == 0)
+    // A day the month lacks (1404/07/31) would fall outside every month's sums.
+    if (!date.isDay())
         return refuse(prompter, 14003);
     // The time field is masked but not checked by its mask: 25:61:00 is refused here.
     if (time < 0 || time / 10000 > 23 || time / 100 % 100 > 59 || time % 100 > 59)

@@ -102,6 +102,8 @@ TEST_P(ReceiptTest, ChecksRunInTheirOrder)
     const Case cases[] = {
         {"not a date", notADate, 14003},
         {"zero day", [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/09/00"); noAmount(in); }, 14003},
+        {"day the month lacks", [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/07/31"); noAmount(in); }, 14003},
+        {"12/30 of a common year", [=](StudentReceiptInput &in) { in.dateText = QStringLiteral("1405/12/30"); noAmount(in); }, 14003},
         {"not a time", [=](StudentReceiptInput &in) { in.time = 256100; past(in); }, 14058},
         {"no time", [=](StudentReceiptInput &in) { in.time = -1; past(in); }, 14058},
         {"past without right 90", past, 14192},
@@ -205,6 +207,9 @@ TEST_P(ReceiptTest, ClosingThePeriod)
     ScriptedPrompter bad;
     EXPECT_EQ(closePeriod(db, bad, QStringLiteral("1405/00/30")), PeriodCloseResult::Refused);
     EXPECT_EQ(bad.ids(), QList<int>{14050});
+    ScriptedPrompter lacking; // the seventh month has 30 days
+    EXPECT_EQ(closePeriod(db, lacking, QStringLiteral("1405/07/31")), PeriodCloseResult::Refused);
+    EXPECT_EQ(lacking.ids(), QList<int>{14050});
 
     ScriptedPrompter forward({Answer::Yes});
     EXPECT_EQ(closePeriod(db, forward, QStringLiteral("1405/09/30")), PeriodCloseResult::Saved);
