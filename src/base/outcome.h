@@ -32,3 +32,13 @@ struct Outcome {
     // nothing when done or refused without a message. Returns ok().
     bool show(Prompter &prompter) const;
 };
+
+// The result of a form's save: done, or refused naming the field (an enum of the form's own, with
+// a None) that its window selects; the messages were shown by the rule itself.
+template <typename Field>
+struct FormOutcome {
+    bool ok = false;
+    Field focus = Field::None;
+    static FormOutcome done() { return {true, Field::None}; }
+    static FormOutcome refused(Field f = Field::None) { return {false, f}; }
+};

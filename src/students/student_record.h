@@ -1,4 +1,5 @@
 #pragma once
+#include "base/outcome.h"
 #include "calendar/solar_date.h" // acceptDate, used by the registration window
 #include "data/tables.h"
 
@@ -22,12 +23,7 @@ struct Cleaned;
 
 enum class Field { None, Code, NationalId, Dates, BirthDate, Name };
 
-struct Outcome {
-    bool ok = false;
-    Field focus = Field::None;
-    static Outcome done() { return {true, Field::None}; }
-    static Outcome refused(Field f = Field::None) { return {false, f}; }
-};
+using Outcome = FormOutcome<Field>;
 
 // What the registration window shows and writes. Dates are the typed "yyyy/mm/dd" texts
 // (empty or "____/__/__" for none).

@@ -1,4 +1,5 @@
 #pragma once
+#include "base/outcome.h"
 #include "data/tables.h"
 
 #include <QString>
@@ -16,12 +17,7 @@ namespace users {
 // The field a dialog selects after a refusal.
 enum class Field { None, UserName, Password, Confirmation, OldPassword, NewPassword };
 
-struct Outcome {
-    bool ok = false;
-    Field focus = Field::None;
-    static Outcome done() { return {true, Field::None}; }
-    static Outcome refused(Field f = Field::None) { return {false, f}; }
-};
+using Outcome = FormOutcome<Field>;
 
 // The fields of a user row a dialog edits (the password apart).
 struct UserFields {

@@ -154,7 +154,7 @@ TEST_P(RegistrationTest, ChecksRunInTheirOrder)
         StudentFields f = fields(1500);
         c.change(f);
         ScriptedPrompter prompter(c.answers, Answer::No);
-        const Outcome out = registerStudent(main.db(), &archive.db(), prompter, f);
+        const students::Outcome out = registerStudent(main.db(), &archive.db(), prompter, f);
         EXPECT_EQ(out.ok, c.stored) << c.what;
         EXPECT_EQ(prompter.ids(), c.messages) << c.what;
         EXPECT_EQ(count(main.db(), QStringLiteral("SELECT COUNT(*) FROM tStudents")), c.stored ? 2 : 1) << c.what;
