@@ -37,7 +37,7 @@ InputStatus readFile(const QString &path, QByteArray *data, qint64 limit = kMaxI
 
 // Reads values from a byte image. The first read that runs past the end, and a string whose
 // length is more than what is left, stop the reader: that read and every later one give zero or
-// an empty string and ok() turns false.
+// an empty string and ok() turns false. The reader only looks at the bytes: they must outlive it.
 class Reader
 {
 public:

@@ -75,6 +75,9 @@ QByteArray le32(quint32 v)
 // announcing 2 GiB is refused as a damaged file, and the holidays stay as they were.
 TEST(AdminTool, ImportCalendarFromAPipeTrustsNoLength)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer's shadow memory does not fit under the tool's 1 GiB address-space limit";
+#endif
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
     const QString dbFile = dir.filePath(QStringLiteral("DB/velmora.db"));

@@ -108,7 +108,8 @@ TEST(ArchiveString, TextIsWindows1256OrUtf16)
     EXPECT_EQ(in.remaining(), 0); // the refused text left nothing behind
 
     // A format without UTF-16 strings refuses the marker.
-    archive::Reader strict(out.mid(out.indexOf(kFF + le16(0xFFFE))));
+    const QByteArray wide = out.mid(out.indexOf(kFF + le16(0xFFFE))); // the reader only looks at it
+    archive::Reader strict(wide);
     EXPECT_TRUE(strict.string(archive::Reader::Wide::Refused).isEmpty());
     EXPECT_FALSE(strict.ok());
     EXPECT_TRUE(strict.malformed());
