@@ -91,6 +91,19 @@ QString lastReport(const RecordingNavigator &navigator)
 
 class TheoryWindowsTest : public TheoryDbTest
 {
+protected:
+    // Student 42, theory passed, with educator 5 (رضا کاظمی) as main educator: ready for the
+    // practical list.
+    void addReadyStudent(Database &db, int retries)
+    {
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, 5, true, true, QStringLiteral("رضا"), QStringLiteral("کاظمی")));
+        Student s;
+        s.id = 42;
+        s.theoryPassed = true;
+        s.mainEducator = 5;
+        s.excRetry = retries;
+        ASSERT_NO_FATAL_FAILURE(addStudent(db, s));
+    }
 };
 
 } // namespace
@@ -101,13 +114,7 @@ TEST_P(TheoryWindowsTest, PracticalListWindowAddsAndSetsResults)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
-    ASSERT_NO_FATAL_FAILURE(addEducator(db, 5, true, true, QStringLiteral("رضا"), QStringLiteral("کاظمی")));
-    Student s;
-    s.id = 42;
-    s.theoryPassed = true;
-    s.mainEducator = 5;
-    s.excRetry = 1;
-    ASSERT_NO_FATAL_FAILURE(addStudent(db, s));
+    ASSERT_NO_FATAL_FAILURE(addReadyStudent(db, 1));
     ReportFolders folders;
     ASSERT_NO_FATAL_FAILURE(installTemplate(folders, QStringLiteral("1051-ExcExamlist")));
     ScriptedPrompter p;
@@ -299,12 +306,7 @@ TEST_P(TheoryWindowsTest, ListsOpenTheStudentsWindowsThroughTheNavigator)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
-    ASSERT_NO_FATAL_FAILURE(addEducator(db, 5, true, true, QStringLiteral("رضا"), QStringLiteral("کاظمی")));
-    Student s;
-    s.id = 42;
-    s.theoryPassed = true;
-    s.mainEducator = 5;
-    ASSERT_NO_FATAL_FAILURE(addStudent(db, s));
+    ASSERT_NO_FATAL_FAILURE(addReadyStudent(db, 0));
     Student posted;
     posted.id = 8;
     posted.theoryPassed = true;
