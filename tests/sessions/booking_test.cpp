@@ -575,6 +575,12 @@ TEST_P(BookingTest, BoardReportsTheSessionTarget)
     const AddResult quiet = addFromBoard(db, student(), boardCell(tomorrow, 1000, 1200), board, p);
     EXPECT_EQ(quiet.outcome, AddOutcome::Added);
     EXPECT_FALSE(quiet.targetReached);
+    // A target of 0 is no target: eleven rows reach nothing.
+    board.refresh = true;
+    board.sessionTarget = 0;
+    const AddResult none = addFromBoard(db, student(), boardCell(tomorrow, 1200, 1400), board, p);
+    EXPECT_EQ(none.outcome, AddOutcome::Added);
+    EXPECT_FALSE(none.targetReached);
 }
 
 TEST_P(BookingTest, BoardSlotFilledMeanwhileEvenByACancelledRow)
