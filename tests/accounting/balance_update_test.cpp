@@ -99,6 +99,24 @@ TEST_P(BalanceUpdateTest, WritesActiveDebitAndCreditFromTheBalance)
     EXPECT_EQ(r.active, 4);
 }
 
+// A held session still has to be paid for: a student who paid exactly for the sessions given,
+// with nothing booked ahead and no debt yet, stays active while a held one is unpaid (the same
+// student without the held session is made inactive: student 2 of build()).
+TEST_P(BalanceUpdateTest, AnUnpaidHeldSessionKeepsTheStudentActive)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    using namespace sessions;
+    addStudent(db, 6, 500000, false);
+    addSessions(db, 6, kPast, Booked, 2);
+    addSessions(db, 6, kPast, Held);
+    addMoney(db, 6, 2000000, CitySessions, Received);
+
+    const UpdateResult r = updateBalances(db, {}, kToday);
+    ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+    EXPECT_EQ(stored(db, 6), (Stored{true, 0, 0, QStringLiteral("علی")}));
+}
+
 TEST_P(BalanceUpdateTest, ActiveOnlyAndOneStudentLeaveTheOthersAlone)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
