@@ -77,6 +77,28 @@ protected:
     }
 };
 
+// Two live rows in one slot (a double booking written by an older program): the newest is shown
+// and the cell knows there is more than one.
+TEST_P(DailyBookTest, TheNewestOfTwoLiveRowsInASlotIsShown)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, row(201, kStudent, 1, Booked, 1000, 1200));
+    addSession(db, row(202, kOther, 1, Booked, 1000, 1200));
+    addSession(db, row(203, kStudent, 1, Booked, 600, 800));
+    const DayBook book = load(db, today);
+    ASSERT_FALSE(book.rows.isEmpty());
+    const DayBookRow &first = book.rows.at(0);
+    ASSERT_EQ(first.educator.id, 1);
+    EXPECT_EQ(first.cells[2].startTime, 1000);
+    EXPECT_EQ(first.cells[2].rowId, 202);
+    EXPECT_EQ(first.cells[2].studentId, kOther);
+    EXPECT_TRUE(first.cells[2].moreRows);
+    EXPECT_EQ(first.cells[0].rowId, 203);
+    EXPECT_FALSE(first.cells[0].moreRows);
+}
+
 TEST_P(DailyBookTest, DayModelLaysOutShiftsRestsAndTheLiveRowOfEachSlot)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
