@@ -2,6 +2,7 @@
 #include "payslip_school.h"
 #include "staff_fixture.h"
 
+#include "accounting/codes.h"
 #include "staff/pay_slip.h"
 #include "staff/salary.h"
 
@@ -86,6 +87,52 @@ TEST_P(SalaryTest, CarryOverIsTheSumOfEarlierMonthsAndBeyond32Bits)
     qint64 first = -1;
     ASSERT_TRUE(carryOver(db, 3, 1384, 1, kToday, &first));
     EXPECT_EQ(first, 0);
+}
+
+// Every term set in two earlier months, sessions held and missed by the educator, a salary, an
+// advance and a periodic item paid inside the window: the carry-over goes below zero and the
+// next month's slip shows it as a debit.
+TEST_P(SalaryTest, CarryOverWithEveryTermAndEveryPaymentCanBeNegative)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter prompter;
+    SalaryTerms may;
+    may.baseSalary = 100;
+    may.carExpense = 20;
+    may.benzene = 30;
+    may.overtimeMinutes = 130; // two whole hours
+    may.hourlyFee = 7;
+    may.reward = 40;
+    may.extende = 50;
+    may.insurance = 11;
+    may.tax = 13;
+    may.fractional = 17;
+    may.absenceForfeit = 5;
+    ASSERT_TRUE(saveTerms(db, prompter, 8, 1404, 5, may));
+    addSessions(db, 8, 14040510, 1002, 2); // held
+    addSessions(db, 8, 14040512, 3002, 1); // missed by the educator
+    SalaryTerms june;
+    june.baseSalary = 200;
+    june.overtimeMinutes = 59; // no whole hour
+    june.hourlyFee = 9;
+    june.tax = 300;
+    ASSERT_TRUE(saveTerms(db, prompter, 8, 1404, 6, june));
+    addSessions(db, 8, 14040601, 1002, 1);
+    addMoney(db, 8, 14040520, accounting::MonthlySalary, 60);
+    addMoney(db, 8, 14040610, accounting::Advance, 250);
+    addMoney(db, 8, 14040615, accounting::PeriodicAccount, 30);
+
+    // May: 100 + 20 + 30 + 2 x 7 + 40 + 50 - 11 - 13 - 17 = 213, sessions 2 x (2 x 7 - 1 x 5) = 18;
+    // June: 200 - 300 = -100, sessions 2 x 9 = 18; paid 60 + 250 + 30.
+    qint64 carry = 0;
+    ASSERT_TRUE(carryOver(db, 8, 1404, 7, kToday, &carry));
+    EXPECT_EQ(carry, 213 + 18 - 100 + 18 - 60 - 250 - 30);
+    MonthWork july;
+    ASSERT_TRUE(monthWork(db, 8, 1404, 7, kToday, &july));
+    EXPECT_EQ(july.carryOver, -191);
+    EXPECT_EQ(july.previousDebit, 191);
+    EXPECT_EQ(july.previousCredit, 0);
 }
 
 TEST_P(SalaryTest, FutureBookedSessionsCountInTheirMonthOnlyOncePastInTheCarryOver)
