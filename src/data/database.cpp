@@ -118,10 +118,26 @@ bool Database::isOpen() const
     return QSqlDatabase::contains(m_name) && handle().isOpen();
 }
 
-void Database::setError(const QString &error)
+namespace {
+// The failure as the database names it, on one line: the server's text goes on with the
+// statement ("LINE 1: SELECT ..."), which stays in the log only.
+QString failureText(const QSqlError &e)
 {
+    QString text = e.databaseText().section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (text.isEmpty())
+        text = e.driverText();
+    return text;
+}
+} // namespace
+
+void Database::setError(const QString &error, const QString &statement)
+{
+    // What a user may be shown names the failure, never the statement; the log has both.
     m_error = error;
-    qCWarning(lcDb).noquote() << error;
+    if (statement.isEmpty())
+        qCWarning(lcDb).noquote() << error;
+    else
+        qCWarning(lcDb).noquote() << statement << ':' << error;
 }
 
 bool Database::open(const InstallationProfile &profile, Role role, const QString &databaseFolder,
@@ -264,7 +280,7 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
     // Statements without values run directly (the server cannot prepare every statement).
     if (params.isEmpty()) {
         if (!q.exec(sql)) {
-            setError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+            setError(failureText(q.lastError()), sql);
             return false;
         }
         if (result)
@@ -272,7 +288,7 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
         return true;
     }
     if (!q.prepare(sql)) {
-        setError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        setError(failureText(q.lastError()), sql);
         return false;
     }
     for (const QVariant &v : params) {
@@ -283,7 +299,7 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
             q.addBindValue(v);
     }
     if (!q.exec()) {
-        setError(QStringLiteral("%1: %2").arg(sql, q.lastError().text()));
+        setError(failureText(q.lastError()), sql);
         return false;
     }
     if (result)

@@ -73,9 +73,11 @@ public:
     // no fixed type (SQLite) or on an error.
     QString columnType(const QString &table, const QString &column);
 
-    // The last error, for logs and tests; never shown to users (they see message 14001).
+    // The last error: what failed, as the database said it, without the statement (the admin
+    // tool prints it beside message 14001; the program shows 14001 alone). The log (category
+    // zorvand.db) has the statement too.
     QString lastError() const { return m_error; }
-    void setError(const QString &error);
+    void setError(const QString &error, const QString &statement = QString());
 
     // Transactions nest: only the outermost one talks to the database; an inner failure makes
     // the outer one roll back.

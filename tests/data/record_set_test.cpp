@@ -5,6 +5,7 @@
 #include <QSqlQuery>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 
 namespace {
@@ -304,6 +305,31 @@ TEST_P(DataTest, TooLongTextIsRefusedAndNothingIsWritten)
     pb.ID = 1;
     pb.Name = QString(255, QChar(0x0628));
     EXPECT_TRUE(pb.Update());
+}
+
+// A failed statement leaves the reason, never the statement, in what the admin tool prints: two
+// amounts that overflow their sum fail the sum, and the error names the overflow alone.
+TEST_P(DataTest, AFailedStatementIsReportedWithoutTheStatement)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    const QString insert = QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, "
+                                          "EmployeeID, UserID, InteractResult, InteractType, OrderType, "
+                                          "ReceiptNum, Description, Name, CarID) "
+                                          "VALUES (14050101, 0, ?, 7, 0, 0, 1, 4, 0, 1, '', '', '', 0)");
+    const qint64 huge = std::numeric_limits<qint64>::max() - 1;
+    ASSERT_TRUE(db.exec(insert, {huge}));
+    ASSERT_TRUE(db.exec(insert, {huge}));
+    const QString sum = QStringLiteral("SELECT CAST(SUM(Amount) AS BIGINT) FROM tAccounting WHERE StudentID = ?");
+    QSqlQuery q;
+    EXPECT_FALSE(db.exec(sum, {7}, &q) && q.next() && q.value(0).isValid());
+    EXPECT_FALSE(db.lastError().isEmpty());
+    EXPECT_FALSE(db.lastError().contains(QStringLiteral("tAccounting"), Qt::CaseInsensitive))
+        << db.lastError().toStdString();
+    // A statement without values is reported the same way.
+    EXPECT_FALSE(db.exec(QStringLiteral("SELECT NoSuchColumn FROM tPhoneBook")));
+    EXPECT_FALSE(db.lastError().contains(QStringLiteral("tPhoneBook"), Qt::CaseInsensitive))
+        << db.lastError().toStdString();
 }
 
 TEST_P(DataTest, SettingRowsAndCounters)
