@@ -45,6 +45,54 @@ bool removeIfPresent(const QString &file)
     return !QFileInfo::exists(file) || QFile::remove(file);
 }
 
+// Puts both new copies of a pair in place, or neither. The previous files of the day stay
+// reachable under an aside name (a second link, or a copy where the file system has no links, so
+// the final names never go missing) until both renames succeeded; when the second fails, the first
+// gets its previous file back (or goes, when the day had none). No aside file is left either way.
+bool installPair(const QString (&temps)[2], const QString (&files)[2], int *failed, QString *error)
+{
+    QString asides[2];
+    auto dropAsides = [&] {
+        for (const QString &a : asides)
+            if (!a.isEmpty())
+                removeIfPresent(a);
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (!QFileInfo(files[i]).isFile())
+            continue;
+        const QString aside = files[i] + QStringLiteral(".previous");
+        bool kept = removeIfPresent(aside);
+        if (kept) {
+            std::error_code ec;
+            std::filesystem::create_hard_link(fsPath(files[i]), fsPath(aside), ec);
+            kept = !ec || QFile::copy(files[i], aside);
+        }
+        if (!kept) {
+            removeIfPresent(aside);
+            dropAsides();
+            *failed = i;
+            *error = QStringLiteral("cannot keep %1 aside as %2").arg(files[i], aside);
+            return false;
+        }
+        asides[i] = aside;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (replaceFile(temps[i], files[i], error))
+            continue;
+        *failed = i;
+        if (i == 1) {
+            const bool back = asides[0].isEmpty() ? removeIfPresent(files[0])
+                                                  : replaceFile(asides[0], files[0], nullptr);
+            if (!back)
+                *error += QStringLiteral("; %1 could not be put back as it was").arg(files[0]);
+        }
+        dropAsides();
+        return false;
+    }
+    dropAsides();
+    return true;
+}
+
 // Connection values of an open server database, for the PostgreSQL tools.
 struct ServerTarget {
     QString host;
@@ -155,11 +203,10 @@ Report backupSqlite(Database &main, Database &archive, const QDir &dir, const Ba
             return fail(r, Status::Failed, files[i], error, leftovers);
         QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    for (int i = 0; i < 2; ++i) {
-        QString error;
-        if (!replaceFile(temps[i], files[i], &error))
-            return fail(r, Status::Failed, files[i], error, leftovers);
-    }
+    int failed = 0;
+    QString error;
+    if (!installPair(temps, files, &failed, &error))
+        return fail(r, Status::Failed, files[failed], error, leftovers);
     r.status = Status::Done;
     r.files = {files[0], files[1]};
     return r;
@@ -216,11 +263,10 @@ Report backupServer(Database &main, Database &archive, const QDir &dir, const Ba
             return fail(r, Status::Failed, files[i], error.isEmpty() ? QStringLiteral("empty dump") : error, leftovers);
         QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    for (int i = 0; i < 2; ++i) {
-        QString error;
-        if (!replaceFile(temps[i], files[i], &error))
-            return fail(r, Status::Failed, files[i], error, leftovers);
-    }
+    int failed = 0;
+    QString error;
+    if (!installPair(temps, files, &failed, &error))
+        return fail(r, Status::Failed, files[failed], error, leftovers);
     r.status = Status::Done;
     r.files = {files[0], files[1]};
     return r;

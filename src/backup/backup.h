@@ -12,7 +12,9 @@ class Database;
 // quick_check, is a school's database), then renamed over the final name. Network: pg_dump in its
 // custom format for both databases, the password in the child's environment only, each dump
 // checked with pg_restore --list before it is renamed into place. A run succeeds only when every
-// database was written and checked; otherwise the previous backup of the day is left as it was.
+// database was written and checked; otherwise the previous backup of the day is left as it was:
+// the two names are replaced both or neither (the day's files are kept aside until both renames
+// succeeded, and the first is put back when the second fails).
 namespace backup {
 
 // "Velmora-1394_5_12.db" and "Archive-1394_5_12.db" (".dump" on the server) for a solar day.

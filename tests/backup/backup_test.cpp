@@ -158,6 +158,63 @@ TEST(Backup, FailedRunLeavesThePreviousBackupAndNoTemporaryFile)
     EXPECT_EQ(noFolder.status, backup::Status::Failed);
 }
 
+// The second rename of a run fails (a folder sits on the archive's name): the main file of the day
+// keeps what it held, or is not made when the day had none, so no pair mixes two runs; no
+// temporary or aside file is left, and the report names the archive's file.
+TEST(Backup, FailedRenameOfTheArchiveLeavesTheMainFileAsItWas)
+{
+    ZV_OPEN_PAIR(pair, Backend::Sqlite);
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 1001));
+    ASSERT_TRUE(pair.addStudent(pair.archive.db(), 2001));
+    const backup::BackupNames names = backup::backupNames(14030510, DatabaseMode::SingleUser);
+    for (const bool earlierRun : {true, false}) {
+        SCOPED_TRACE(earlierRun ? "a pair of the day is there" : "first run of the day");
+        QTemporaryDir out;
+        const QString mainFile = out.filePath(names.main), archiveFile = out.filePath(names.archive);
+        QByteArray mainBefore, archiveBefore;
+        if (earlierRun) {
+            ASSERT_EQ(backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510).status,
+                      backup::Status::Done);
+            mainBefore = contents(mainFile);
+            archiveBefore = contents(archiveFile);
+            ASSERT_FALSE(mainBefore.isEmpty());
+            ASSERT_FALSE(archiveBefore.isEmpty());
+            // The archive's copy is kept inside the folder that now blocks its name.
+            ASSERT_TRUE(QFile::rename(archiveFile, out.filePath(QStringLiteral("kept"))));
+        }
+        ASSERT_TRUE(QDir().mkpath(archiveFile));
+        if (earlierRun) {
+            ASSERT_TRUE(QFile::rename(out.filePath(QStringLiteral("kept")), QDir(archiveFile).filePath(names.archive)));
+        }
+
+        ASSERT_TRUE(pair.main.db().exec(QStringLiteral("UPDATE tStudents SET Name = 'later' WHERE ID = 1001")));
+        const backup::Report failed = backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510);
+        EXPECT_EQ(failed.status, backup::Status::Failed);
+        EXPECT_EQ(failed.failedFile, archiveFile);
+        EXPECT_TRUE(failed.error.contains(archiveFile)) << failed.error.toStdString();
+        EXPECT_TRUE(failed.files.isEmpty());
+        if (earlierRun) {
+            EXPECT_EQ(contents(mainFile), mainBefore) << "the main file of the failed run replaced the day's";
+            EXPECT_EQ(contents(QDir(archiveFile).filePath(names.archive)), archiveBefore);
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{names.main});
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(mainFile)) << "a main file without its archive was left";
+            EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+        }
+
+        // With the way clear, the next run writes the pair and keeps no aside file.
+        ASSERT_TRUE(QDir(archiveFile).removeRecursively());
+        ASSERT_EQ(backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510).status,
+                  backup::Status::Done);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{names.archive, names.main}));
+        Database copy;
+        ASSERT_TRUE(copy.openSqlite(mainFile));
+        EXPECT_EQ(copy.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 1001")).toString(),
+                  QStringLiteral("later"));
+        ASSERT_TRUE(pair.main.db().exec(QStringLiteral("UPDATE tStudents SET Name = 'n' WHERE ID = 1001")));
+    }
+}
+
 // The PostgreSQL tools: missing, older than the server, and the password given in the
 // environment, never on the command line. Stand-in tools record what they were given.
 TEST(Backup, ServerToolsAreCheckedAndGetThePasswordInTheirEnvironment)
