@@ -368,4 +368,39 @@ TEST_F(RestoreTest, ReplacesThePairAndSetsTheCurrentFilesAsideWithTheirLog)
     EXPECT_EQ(main.scalar(QStringLiteral("SELECT COUNT(*) FROM zArchiveMove")).toInt(), 0);
 }
 
+// A folder of several pairs: the restore takes the newest day's complete pair, whatever the order
+// of the names or of the writing; a newer half pair and the other engine's files do not count.
+TEST_F(RestoreTest, FromAFolderTakesTheNewestCompletePair)
+{
+    // Written out of order: the newest day is neither the last written nor the last by name
+    // ("1403_9_30" sorts after "1403_11_3") nor the first.
+    const int days[] = {14030930, 14031103, 14021229, 14030205};
+    for (const int day : days) {
+        Database main, archive;
+        QString error;
+        ASSERT_TRUE(openSchoolDatabases(profile, dbFolder, main, archive, &error)) << error.toStdString();
+        const QString mark = QString::number(day);
+        ASSERT_TRUE(main.exec(QStringLiteral("UPDATE tStudents SET Name = ? WHERE ID = 1"), {mark}));
+        ASSERT_TRUE(archive.exec(QStringLiteral("UPDATE tStudents SET Name = ? WHERE ID = 2"), {mark}));
+        const backup::Report r = backup::backupSchool(main, archive, backupFolder, day, false);
+        ASSERT_EQ(r.status, backup::Status::Done) << r.error.toStdString();
+    }
+    const QDir folder(backupFolder);
+    // Halves of later days, and a later pair of the server's kind.
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Velmora-1403_2_5.db")), folder.filePath(QStringLiteral("Velmora-1404_1_1.db"))));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Archive-1403_2_5.db")), folder.filePath(QStringLiteral("Archive-1404_2_2.db"))));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Velmora-1403_2_5.db")), folder.filePath(QStringLiteral("Velmora-1405_1_1.dump"))));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Archive-1403_2_5.db")), folder.filePath(QStringLiteral("Archive-1405_1_1.dump"))));
+
+    const backup::Report r = backup::restoreSchool(profile, dbFolder, backupFolder);
+    ASSERT_EQ(r.status, backup::Status::Done) << r.error.toStdString();
+    EXPECT_EQ(r.files, (QStringList{folder.filePath(QStringLiteral("Velmora-1403_11_3.db")),
+                                    folder.filePath(QStringLiteral("Archive-1403_11_3.db"))}));
+    Database main, archive;
+    QString error;
+    ASSERT_TRUE(openSchoolDatabases(profile, dbFolder, main, archive, &error)) << error.toStdString();
+    EXPECT_EQ(main.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 1")).toString(), QStringLiteral("14031103"));
+    EXPECT_EQ(archive.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 2")).toString(), QStringLiteral("14031103"));
+}
+
 } // namespace
