@@ -55,7 +55,8 @@ Report backupSchool(Database &main, Database &archive, const QString &folder, in
 // (its newest pair). SingleUser: refuses a school in use, checks both files, sets the current
 // files aside (with their -wal and -shm) and puts the backup in their place, then opens the school
 // and settles its moves. Network: pg_restore of each dump in one transaction, refused while another
-// session uses the databases.
+// session uses the databases; both databases are replaced or neither (the current ones are dumped
+// first, and the main one is put back when the archive's restore fails), so pg_dump is needed too.
 Report restoreSchool(const InstallationProfile &profile, const QString &databaseFolder,
                      const QString &from);
 

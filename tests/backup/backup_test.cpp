@@ -267,6 +267,66 @@ TEST(Backup, ServerToolsAreCheckedAndGetThePasswordInTheirEnvironment)
 #endif
 }
 
+// A server restore whose archive part fails (a view on the archive's table stops its --clean)
+// leaves both databases as they were: the student added after the backup is still in the main
+// database. With the view gone, the same restore replaces both.
+TEST(ServerRestore, FailedArchiveRestoreLeavesBothDatabasesAsTheyWere)
+{
+    ZV_OPEN_PAIR(pair, Backend::Postgres);
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 1));
+    ASSERT_TRUE(pair.addStudent(pair.archive.db(), 2));
+    QTemporaryDir out;
+    const backup::Report saved = backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510);
+    ASSERT_EQ(saved.status, backup::Status::Done) << saved.error.toStdString();
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 9));
+    const QStringList later = asText(pair.row(pair.main.db(), 9));
+    ASSERT_EQ(later.size(), fullStudent(9).size());
+    ASSERT_TRUE(pair.archive.db().exec(QStringLiteral("CREATE VIEW vHeld AS SELECT ID FROM tStudents")));
+
+    InstallationProfile profile;
+    profile.databaseMode = DatabaseMode::Network;
+    profile.connectString = pair.main.serverConnect();
+    profile.archiveConnectString = pair.archive.serverConnect();
+    // The restore refuses databases with sessions on them, and a closed connection's server
+    // process ends a moment after the client lets go: wait for it, watching from a third database.
+    TempDatabase observer(Backend::Postgres);
+    ASSERT_TRUE(observer.ok()) << observer.error().toStdString();
+    const QString names[2] = {pair.main.db().handle().databaseName(), pair.archive.db().handle().databaseName()};
+    auto closeBoth = [&] {
+        pair.main.db().close();
+        pair.archive.db().close();
+        for (int i = 0; i < 1000; ++i) {
+            const QVariant n = observer.db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname IN (?, ?)"),
+                                                    {names[0], names[1]});
+            if (n.isValid() && n.toInt() == 0)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+    auto reopen = [&] {
+        return pair.main.db().openPostgres(profile.connectString)
+               && pair.archive.db().openPostgres(profile.archiveConnectString, Database::Role::Archive);
+    };
+    ASSERT_TRUE(closeBoth());
+    const backup::Report failed = backup::restoreSchool(profile, QString(), out.path());
+    EXPECT_EQ(failed.status, backup::Status::Failed);
+    EXPECT_EQ(failed.failedFile, saved.files[1]);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("vheld"), Qt::CaseInsensitive)) << failed.error.toStdString();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(studentIds(pair.main.db()), (QList<int>{1, 9})) << "the main database was left restored";
+    EXPECT_EQ(asText(pair.row(pair.main.db(), 9)), later);
+    EXPECT_EQ(studentIds(pair.archive.db()), QList<int>{2});
+
+    ASSERT_TRUE(pair.archive.db().exec(QStringLiteral("DROP VIEW vHeld")));
+    ASSERT_TRUE(closeBoth());
+    const backup::Report done = backup::restoreSchool(profile, QString(), out.path());
+    ASSERT_EQ(done.status, backup::Status::Done) << done.error.toStdString();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(studentIds(pair.main.db()), QList<int>{1});
+    EXPECT_EQ(studentIds(pair.archive.db()), QList<int>{2});
+}
+
 // A single-user school in DIR/DB with a student in each database, and its backup pair.
 class RestoreTest : public ::testing::Test
 {
