@@ -14,6 +14,7 @@
 #include <QRegularExpression>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <filesystem>
 #include <system_error>
 
@@ -43,6 +44,54 @@ bool replaceFile(const QString &from, const QString &to, QString *error)
 bool removeIfPresent(const QString &file)
 {
     return !QFileInfo::exists(file) || QFile::remove(file);
+}
+
+// Puts both new copies of a pair in place, or neither. The previous files of the day stay
+// reachable under an aside name (a second link, or a copy where the file system has no links, so
+// the final names never go missing) until both renames succeeded; when the second fails, the first
+// gets its previous file back (or goes, when the day had none). No aside file is left either way.
+bool installPair(const QString (&temps)[2], const QString (&files)[2], int *failed, QString *error)
+{
+    QString asides[2];
+    auto dropAsides = [&] {
+        for (const QString &a : asides)
+            if (!a.isEmpty())
+                removeIfPresent(a);
+    };
+    for (int i = 0; i < 2; ++i) {
+        if (!QFileInfo(files[i]).isFile())
+            continue;
+        const QString aside = files[i] + QStringLiteral(".previous");
+        bool kept = removeIfPresent(aside);
+        if (kept) {
+            std::error_code ec;
+            std::filesystem::create_hard_link(fsPath(files[i]), fsPath(aside), ec);
+            kept = !ec || QFile::copy(files[i], aside);
+        }
+        if (!kept) {
+            removeIfPresent(aside);
+            dropAsides();
+            *failed = i;
+            *error = QStringLiteral("cannot keep %1 aside as %2").arg(files[i], aside);
+            return false;
+        }
+        asides[i] = aside;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (replaceFile(temps[i], files[i], error))
+            continue;
+        *failed = i;
+        if (i == 1) {
+            const bool back = asides[0].isEmpty() ? removeIfPresent(files[0])
+                                                  : replaceFile(asides[0], files[0], nullptr);
+            if (!back)
+                *error += QStringLiteral("; %1 could not be put back as it was").arg(files[0]);
+        }
+        dropAsides();
+        return false;
+    }
+    dropAsides();
+    return true;
 }
 
 // Connection values of an open server database, for the PostgreSQL tools.
@@ -123,6 +172,45 @@ Report fail(Report r, Status status, const QString &file, const QString &error,
     return r;
 }
 
+// pg_dump refuses a server newer than itself; says so (in *r) before trying. False when the tool
+// does not run or is older than the server of db.
+bool dumpToolFits(const QString &dump, Database &db, const QString &file, Report *r)
+{
+    QString toolText;
+    const int tool = toolMajor(dump, &toolText);
+    const int server = db.scalar(QStringLiteral("SHOW server_version_num")).toInt() / 10000;
+    if (tool <= 0) {
+        *r = fail(*r, Status::ToolMissing, file, QStringLiteral("%1 does not run").arg(dump));
+        return false;
+    }
+    if (server > 0 && tool < server) {
+        *r = fail(*r, Status::ToolTooOld, file,
+                  QStringLiteral("pg_dump %1 is older than the server (%2)").arg(toolText).arg(server));
+        r->toolVersion = toolText;
+        r->serverVersion = db.scalar(QStringLiteral("SHOW server_version")).toString();
+        return false;
+    }
+    return true;
+}
+
+bool dumpDatabase(const QString &dump, const ServerTarget &t, const QString &file, QString *error)
+{
+    QStringList args = connectArgs(t);
+    args << QStringLiteral("--format=custom") << QStringLiteral("--file=%1").arg(file)
+         << QStringLiteral("--dbname=%1").arg(t.dbname);
+    return runTool(dump, args, t.password, nullptr, error);
+}
+
+// Replaces the database's contents with a dump's, in one transaction: on failure it is unchanged.
+bool restoreDatabase(const QString &restore, const ServerTarget &t, const QString &file, QString *error)
+{
+    QStringList args = connectArgs(t);
+    args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--single-transaction")
+         << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner")
+         << QStringLiteral("--dbname=%1").arg(t.dbname) << file;
+    return runTool(restore, args, t.password, nullptr, error);
+}
+
 Report backupSqlite(Database &main, Database &archive, const QDir &dir, const BackupNames &names)
 {
     Report r;
@@ -155,11 +243,10 @@ Report backupSqlite(Database &main, Database &archive, const QDir &dir, const Ba
             return fail(r, Status::Failed, files[i], error, leftovers);
         QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    for (int i = 0; i < 2; ++i) {
-        QString error;
-        if (!replaceFile(temps[i], files[i], &error))
-            return fail(r, Status::Failed, files[i], error, leftovers);
-    }
+    int failed = 0;
+    QString error;
+    if (!installPair(temps, files, &failed, &error))
+        return fail(r, Status::Failed, files[failed], error, leftovers);
     r.status = Status::Done;
     r.files = {files[0], files[1]};
     return r;
@@ -176,19 +263,8 @@ Report backupServer(Database &main, Database &archive, const QDir &dir, const Ba
     if (dump.isEmpty() || list.isEmpty())
         return fail(r, Status::ToolMissing, files[0],
                     QStringLiteral("%1 not found").arg(dump.isEmpty() ? QStringLiteral("pg_dump") : QStringLiteral("pg_restore")));
-    // pg_dump refuses a server newer than itself; say so before trying.
-    QString toolText;
-    const int tool = toolMajor(dump, &toolText);
-    const int server = main.scalar(QStringLiteral("SHOW server_version_num")).toInt() / 10000;
-    if (tool <= 0)
-        return fail(r, Status::ToolMissing, files[0], QStringLiteral("%1 does not run").arg(dump));
-    if (server > 0 && tool < server) {
-        r = fail(r, Status::ToolTooOld, files[0],
-                 QStringLiteral("pg_dump %1 is older than the server (%2)").arg(toolText).arg(server));
-        r.toolVersion = toolText;
-        r.serverVersion = main.scalar(QStringLiteral("SHOW server_version")).toString();
+    if (!dumpToolFits(dump, main, files[0], &r))
         return r;
-    }
     Database *sources[2] = {&main, &archive};
     for (int i = 0; i < 2; ++i)
         if (!removeIfPresent(temps[i]))
@@ -199,12 +275,8 @@ Report backupServer(Database &main, Database &archive, const QDir &dir, const Ba
         if (!guard.held())
             return fail(r, Status::Failed, files[0], main.lastError(), leftovers);
         for (int i = 0; i < 2; ++i) {
-            const ServerTarget t = targetOf(*sources[i]);
-            QStringList args = connectArgs(t);
-            args << QStringLiteral("--format=custom") << QStringLiteral("--file=%1").arg(temps[i])
-                 << QStringLiteral("--dbname=%1").arg(t.dbname);
             QString error;
-            if (!runTool(dump, args, t.password, nullptr, &error))
+            if (!dumpDatabase(dump, targetOf(*sources[i]), temps[i], &error))
                 return fail(r, Status::Failed, files[i], error, leftovers);
         }
     }
@@ -216,11 +288,10 @@ Report backupServer(Database &main, Database &archive, const QDir &dir, const Ba
             return fail(r, Status::Failed, files[i], error.isEmpty() ? QStringLiteral("empty dump") : error, leftovers);
         QFile(temps[i]).setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
-    for (int i = 0; i < 2; ++i) {
-        QString error;
-        if (!replaceFile(temps[i], files[i], &error))
-            return fail(r, Status::Failed, files[i], error, leftovers);
-    }
+    int failed = 0;
+    QString error;
+    if (!installPair(temps, files, &failed, &error))
+        return fail(r, Status::Failed, files[failed], error, leftovers);
     r.status = Status::Done;
     r.files = {files[0], files[1]};
     return r;
@@ -376,8 +447,10 @@ Report restoreServer(const InstallationProfile &profile, const QString &mainFile
 {
     Report r;
     const QString restore = postgresTool(QStringLiteral("pg_restore"));
-    if (restore.isEmpty())
-        return fail(r, Status::ToolMissing, mainFile, QStringLiteral("pg_restore not found"));
+    const QString dump = postgresTool(QStringLiteral("pg_dump"));
+    if (restore.isEmpty() || dump.isEmpty())
+        return fail(r, Status::ToolMissing, mainFile,
+                    QStringLiteral("%1 not found").arg(restore.isEmpty() ? QStringLiteral("pg_restore") : QStringLiteral("pg_dump")));
     const QString sources[2] = {mainFile, archiveFile};
     const QString connects[2] = {profile.mainConnect(), profile.archiveConnect()};
     const Database::Role roles[2] = {Database::Role::Main, Database::Role::Archive};
@@ -400,16 +473,34 @@ Report restoreServer(const InstallationProfile &profile, const QString &mainFile
             return fail(r, Status::Failed, sources[i], db.lastError());
         if (others.toInt() > 0)
             return fail(r, Status::InUse, sources[i], QStringLiteral("%1 is in use").arg(db.location()));
+        if (i == 0 && !dumpToolFits(dump, db, sources[i], &r))
+            return r;
         targets[i] = targetOf(db);
     }
+    // Both databases are replaced or neither: the current ones are dumped first, and when the
+    // archive's restore fails the main database gets its dump back. Each restore is one
+    // transaction, so a failed one leaves its own database as it was.
+    QTemporaryDir before;
+    if (!before.isValid())
+        return fail(r, Status::Failed, sources[0], QStringLiteral("cannot make a temporary folder: %1").arg(before.errorString()));
+    const QString current[2] = {before.filePath(QStringLiteral("main.dump")), before.filePath(QStringLiteral("archive.dump"))};
     for (int i = 0; i < 2; ++i) {
-        QStringList args = connectArgs(targets[i]);
-        args << QStringLiteral("--clean") << QStringLiteral("--if-exists") << QStringLiteral("--single-transaction")
-             << QStringLiteral("--exit-on-error") << QStringLiteral("--no-owner")
-             << QStringLiteral("--dbname=%1").arg(targets[i].dbname) << sources[i];
         QString error;
-        if (!runTool(restore, args, targets[i].password, nullptr, &error))
-            return fail(r, Status::Failed, sources[i], error);
+        if (!dumpDatabase(dump, targets[i], current[i], &error))
+            return fail(r, Status::Failed, sources[i], QStringLiteral("cannot keep the current database: %1").arg(error));
+    }
+    for (int i = 0; i < 2; ++i) {
+        QString error;
+        if (restoreDatabase(restore, targets[i], sources[i], &error))
+            continue;
+        QString putBack;
+        if (i == 1 && !restoreDatabase(restore, targets[0], current[0], &putBack)) {
+            // Left for the administrator: the dump that holds the main database as it was.
+            before.setAutoRemove(false);
+            error += QStringLiteral("; the main database could not be put back (%1); its previous contents are in %2")
+                         .arg(putBack, QDir::toNativeSeparators(current[0]));
+        }
+        return fail(r, Status::Failed, sources[i], error);
     }
     Database m, a;
     QString error;

@@ -12,7 +12,9 @@ class Database;
 // quick_check, is a school's database), then renamed over the final name. Network: pg_dump in its
 // custom format for both databases, the password in the child's environment only, each dump
 // checked with pg_restore --list before it is renamed into place. A run succeeds only when every
-// database was written and checked; otherwise the previous backup of the day is left as it was.
+// database was written and checked; otherwise the previous backup of the day is left as it was:
+// the two names are replaced both or neither (the day's files are kept aside until both renames
+// succeeded, and the first is put back when the second fails).
 namespace backup {
 
 // "Velmora-1394_5_12.db" and "Archive-1394_5_12.db" (".dump" on the server) for a solar day.
@@ -53,7 +55,8 @@ Report backupSchool(Database &main, Database &archive, const QString &folder, in
 // (its newest pair). SingleUser: refuses a school in use, checks both files, sets the current
 // files aside (with their -wal and -shm) and puts the backup in their place, then opens the school
 // and settles its moves. Network: pg_restore of each dump in one transaction, refused while another
-// session uses the databases.
+// session uses the databases; both databases are replaced or neither (the current ones are dumped
+// first, and the main one is put back when the archive's restore fails), so pg_dump is needed too.
 Report restoreSchool(const InstallationProfile &profile, const QString &databaseFolder,
                      const QString &from);
 

@@ -158,6 +158,63 @@ TEST(Backup, FailedRunLeavesThePreviousBackupAndNoTemporaryFile)
     EXPECT_EQ(noFolder.status, backup::Status::Failed);
 }
 
+// The second rename of a run fails (a folder sits on the archive's name): the main file of the day
+// keeps what it held, or is not made when the day had none, so no pair mixes two runs; no
+// temporary or aside file is left, and the report names the archive's file.
+TEST(Backup, FailedRenameOfTheArchiveLeavesTheMainFileAsItWas)
+{
+    ZV_OPEN_PAIR(pair, Backend::Sqlite);
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 1001));
+    ASSERT_TRUE(pair.addStudent(pair.archive.db(), 2001));
+    const backup::BackupNames names = backup::backupNames(14030510, DatabaseMode::SingleUser);
+    for (const bool earlierRun : {true, false}) {
+        SCOPED_TRACE(earlierRun ? "a pair of the day is there" : "first run of the day");
+        QTemporaryDir out;
+        const QString mainFile = out.filePath(names.main), archiveFile = out.filePath(names.archive);
+        QByteArray mainBefore, archiveBefore;
+        if (earlierRun) {
+            ASSERT_EQ(backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510).status,
+                      backup::Status::Done);
+            mainBefore = contents(mainFile);
+            archiveBefore = contents(archiveFile);
+            ASSERT_FALSE(mainBefore.isEmpty());
+            ASSERT_FALSE(archiveBefore.isEmpty());
+            // The archive's copy is kept inside the folder that now blocks its name.
+            ASSERT_TRUE(QFile::rename(archiveFile, out.filePath(QStringLiteral("kept"))));
+        }
+        ASSERT_TRUE(QDir().mkpath(archiveFile));
+        if (earlierRun) {
+            ASSERT_TRUE(QFile::rename(out.filePath(QStringLiteral("kept")), QDir(archiveFile).filePath(names.archive)));
+        }
+
+        ASSERT_TRUE(pair.main.db().exec(QStringLiteral("UPDATE tStudents SET Name = 'later' WHERE ID = 1001")));
+        const backup::Report failed = backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510);
+        EXPECT_EQ(failed.status, backup::Status::Failed);
+        EXPECT_EQ(failed.failedFile, archiveFile);
+        EXPECT_TRUE(failed.error.contains(archiveFile)) << failed.error.toStdString();
+        EXPECT_TRUE(failed.files.isEmpty());
+        if (earlierRun) {
+            EXPECT_EQ(contents(mainFile), mainBefore) << "the main file of the failed run replaced the day's";
+            EXPECT_EQ(contents(QDir(archiveFile).filePath(names.archive)), archiveBefore);
+            EXPECT_EQ(QDir(out.path()).entryList(QDir::Files), QStringList{names.main});
+        } else {
+            EXPECT_FALSE(QFileInfo::exists(mainFile)) << "a main file without its archive was left";
+            EXPECT_TRUE(QDir(out.path()).entryList(QDir::Files).isEmpty());
+        }
+
+        // With the way clear, the next run writes the pair and keeps no aside file.
+        ASSERT_TRUE(QDir(archiveFile).removeRecursively());
+        ASSERT_EQ(backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510).status,
+                  backup::Status::Done);
+        EXPECT_EQ(QDir(out.path()).entryList(QDir::Files, QDir::Name), (QStringList{names.archive, names.main}));
+        Database copy;
+        ASSERT_TRUE(copy.openSqlite(mainFile));
+        EXPECT_EQ(copy.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 1001")).toString(),
+                  QStringLiteral("later"));
+        ASSERT_TRUE(pair.main.db().exec(QStringLiteral("UPDATE tStudents SET Name = 'n' WHERE ID = 1001")));
+    }
+}
+
 // The PostgreSQL tools: missing, older than the server, and the password given in the
 // environment, never on the command line. Stand-in tools record what they were given.
 TEST(Backup, ServerToolsAreCheckedAndGetThePasswordInTheirEnvironment)
@@ -208,6 +265,66 @@ TEST(Backup, ServerToolsAreCheckedAndGetThePasswordInTheirEnvironment)
     EXPECT_FALSE(args.contains(password));
     EXPECT_EQ(QString::fromUtf8(contents(bin.filePath(QStringLiteral("pg_dump.env")))), password);
 #endif
+}
+
+// A server restore whose archive part fails (a view on the archive's table stops its --clean)
+// leaves both databases as they were: the student added after the backup is still in the main
+// database. With the view gone, the same restore replaces both.
+TEST(ServerRestore, FailedArchiveRestoreLeavesBothDatabasesAsTheyWere)
+{
+    ZV_OPEN_PAIR(pair, Backend::Postgres);
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 1));
+    ASSERT_TRUE(pair.addStudent(pair.archive.db(), 2));
+    QTemporaryDir out;
+    const backup::Report saved = backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510);
+    ASSERT_EQ(saved.status, backup::Status::Done) << saved.error.toStdString();
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 9));
+    const QStringList later = asText(pair.row(pair.main.db(), 9));
+    ASSERT_EQ(later.size(), fullStudent(9).size());
+    ASSERT_TRUE(pair.archive.db().exec(QStringLiteral("CREATE VIEW vHeld AS SELECT ID FROM tStudents")));
+
+    InstallationProfile profile;
+    profile.databaseMode = DatabaseMode::Network;
+    profile.connectString = pair.main.serverConnect();
+    profile.archiveConnectString = pair.archive.serverConnect();
+    // The restore refuses databases with sessions on them, and a closed connection's server
+    // process ends a moment after the client lets go: wait for it, watching from a third database.
+    TempDatabase observer(Backend::Postgres);
+    ASSERT_TRUE(observer.ok()) << observer.error().toStdString();
+    const QString names[2] = {pair.main.db().handle().databaseName(), pair.archive.db().handle().databaseName()};
+    auto closeBoth = [&] {
+        pair.main.db().close();
+        pair.archive.db().close();
+        for (int i = 0; i < 1000; ++i) {
+            const QVariant n = observer.db().scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname IN (?, ?)"),
+                                                    {names[0], names[1]});
+            if (n.isValid() && n.toInt() == 0)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+    auto reopen = [&] {
+        return pair.main.db().openPostgres(profile.connectString)
+               && pair.archive.db().openPostgres(profile.archiveConnectString, Database::Role::Archive);
+    };
+    ASSERT_TRUE(closeBoth());
+    const backup::Report failed = backup::restoreSchool(profile, QString(), out.path());
+    EXPECT_EQ(failed.status, backup::Status::Failed);
+    EXPECT_EQ(failed.failedFile, saved.files[1]);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("vheld"), Qt::CaseInsensitive)) << failed.error.toStdString();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(studentIds(pair.main.db()), (QList<int>{1, 9})) << "the main database was left restored";
+    EXPECT_EQ(asText(pair.row(pair.main.db(), 9)), later);
+    EXPECT_EQ(studentIds(pair.archive.db()), QList<int>{2});
+
+    ASSERT_TRUE(pair.archive.db().exec(QStringLiteral("DROP VIEW vHeld")));
+    ASSERT_TRUE(closeBoth());
+    const backup::Report done = backup::restoreSchool(profile, QString(), out.path());
+    ASSERT_EQ(done.status, backup::Status::Done) << done.error.toStdString();
+    ASSERT_TRUE(reopen());
+    EXPECT_EQ(studentIds(pair.main.db()), QList<int>{1});
+    EXPECT_EQ(studentIds(pair.archive.db()), QList<int>{2});
 }
 
 // A single-user school in DIR/DB with a student in each database, and its backup pair.
@@ -309,6 +426,41 @@ TEST_F(RestoreTest, ReplacesThePairAndSetsTheCurrentFilesAsideWithTheirLog)
     EXPECT_EQ(studentIds(archive), (QList<int>{2, 3}));
     EXPECT_EQ(asText(backup::readStudent(archive, 3)), asText(fullStudent(3)));
     EXPECT_EQ(main.scalar(QStringLiteral("SELECT COUNT(*) FROM zArchiveMove")).toInt(), 0);
+}
+
+// A folder of several pairs: the restore takes the newest day's complete pair, whatever the order
+// of the names or of the writing; a newer half pair and the other engine's files do not count.
+TEST_F(RestoreTest, FromAFolderTakesTheNewestCompletePair)
+{
+    // Written out of order: the newest day is neither the last written nor the last by name
+    // ("1403_9_30" sorts after "1403_11_3") nor the first.
+    const int days[] = {14030930, 14031103, 14021229, 14030205};
+    for (const int day : days) {
+        Database main, archive;
+        QString error;
+        ASSERT_TRUE(openSchoolDatabases(profile, dbFolder, main, archive, &error)) << error.toStdString();
+        const QString mark = QString::number(day);
+        ASSERT_TRUE(main.exec(QStringLiteral("UPDATE tStudents SET Name = ? WHERE ID = 1"), {mark}));
+        ASSERT_TRUE(archive.exec(QStringLiteral("UPDATE tStudents SET Name = ? WHERE ID = 2"), {mark}));
+        const backup::Report r = backup::backupSchool(main, archive, backupFolder, day, false);
+        ASSERT_EQ(r.status, backup::Status::Done) << r.error.toStdString();
+    }
+    const QDir folder(backupFolder);
+    // Halves of later days, and a later pair of the server's kind.
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Velmora-1403_2_5.db")), folder.filePath(QStringLiteral("Velmora-1404_1_1.db"))));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Archive-1403_2_5.db")), folder.filePath(QStringLiteral("Archive-1404_2_2.db"))));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Velmora-1403_2_5.db")), folder.filePath(QStringLiteral("Velmora-1405_1_1.dump"))));
+    ASSERT_TRUE(QFile::copy(folder.filePath(QStringLiteral("Archive-1403_2_5.db")), folder.filePath(QStringLiteral("Archive-1405_1_1.dump"))));
+
+    const backup::Report r = backup::restoreSchool(profile, dbFolder, backupFolder);
+    ASSERT_EQ(r.status, backup::Status::Done) << r.error.toStdString();
+    EXPECT_EQ(r.files, (QStringList{folder.filePath(QStringLiteral("Velmora-1403_11_3.db")),
+                                    folder.filePath(QStringLiteral("Archive-1403_11_3.db"))}));
+    Database main, archive;
+    QString error;
+    ASSERT_TRUE(openSchoolDatabases(profile, dbFolder, main, archive, &error)) << error.toStdString();
+    EXPECT_EQ(main.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 1")).toString(), QStringLiteral("14031103"));
+    EXPECT_EQ(archive.scalar(QStringLiteral("SELECT Name FROM tStudents WHERE ID = 2")).toString(), QStringLiteral("14031103"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "data/database.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
@@ -80,6 +81,24 @@ TEST(BackupCommands, BackupPrintsItsFilesAndRestoreBringsThemBack)
     ASSERT_EQ(restore.code, 0) << restore.err.toStdString();
     EXPECT_TRUE(restore.out.contains(QStringLiteral("the replaced files are in"))) << restore.out.toStdString();
     EXPECT_EQ(students(mainFile), 1);
+
+    // The archive's name of the day blocked by a folder: exit 1 naming that file, and the day's
+    // main file keeps the copy of the first run (student 3 came after it).
+    {
+        Database main;
+        ASSERT_TRUE(main.openSqlite(mainFile));
+        ASSERT_TRUE(main.exec(QStringLiteral("INSERT INTO tStudents (ID, Name) VALUES (3, 'n')")));
+    }
+    ASSERT_TRUE(QFile::remove(files[1]));
+    ASSERT_TRUE(QDir().mkpath(files[1]));
+    const ToolResult blocked = admin({QStringLiteral("backup"), QStringLiteral("--home"), home.path(),
+                                      QStringLiteral("--to"), to});
+    EXPECT_EQ(blocked.code, 1);
+    EXPECT_TRUE(blocked.out.isEmpty()) << blocked.out.toStdString();
+    EXPECT_TRUE(blocked.err.contains(QStringLiteral("failed on ") + files[1])) << blocked.err.toStdString();
+    ASSERT_EQ(students(mainFile), 2);
+    EXPECT_EQ(students(files[0]), 1);
+    EXPECT_EQ(QDir(to).entryList(QDir::Files), QStringList{QFileInfo(files[0]).fileName()});
 
     // A destination that cannot be written: exit 1, nothing printed as written.
     const ToolResult failed = admin({QStringLiteral("backup"), QStringLiteral("--home"), home.path(),
