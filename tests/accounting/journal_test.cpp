@@ -428,7 +428,7 @@ TEST(AccountingPages, TypedTokensPrintedAsTyped)
     const Case cases[] = {
         {"student receipt, description", "stdrcpnosestmpl.html", QStringLiteral("[Oprator]"),
          [&](const QString &t, const QString &typed) { return fillStudentReceipt(t, typedRow(typed), student); }},
-        {"student receipt, family", "stdrcpnosestmpl.html", QStringLiteral("[AmountFee]"),
+        {"student receipt, family", "stdrcpnosestmpl.html", QStringLiteral("[ResultType]"),
          [&](const QString &t, const QString &typed) {
              StudentReceiptPage p = student;
              p.studentFamily = typed;
@@ -445,7 +445,7 @@ TEST(AccountingPages, TypedTokensPrintedAsTyped)
              return fillPaymentReceipt(t, typedRow(typed), Payee::Educator, true, QStringLiteral("مهدی"),
                                        QStringLiteral("کریمی"), payment);
          }},
-        {"employee's receipt, name", "eduemprcp.html", QStringLiteral("[signname]"),
+        {"employee's receipt, name", "eduemprcp.html", QStringLiteral("[ordertype]"),
          [&](const QString &t, const QString &typed) {
              return fillPaymentReceipt(t, row, Payee::Employee, false, typed, QStringLiteral("نوری"), payment);
          }},
