@@ -331,7 +331,6 @@ QString fillJournalReport(QString templateText, const JournalPage &page)
         .set(QStringLiteral("[totalrec]"), htmlText(numbertext::format(page.totals.received)))
         .set(QStringLiteral("[remain]"), htmlText(numbertext::format(page.totals.balance())))
         .set(QStringLiteral("[logopath]"), htmlText(page.logoUrl))
-        // Last: the table's cells are escaped already and must not be searched for tokens.
         .set(QStringLiteral("[maintable]"), page.table);
     return p.applyTo(templateText);
 }

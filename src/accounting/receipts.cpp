@@ -442,7 +442,9 @@ ReceiptResult saveEmployeePayment(Database &db, Prompter &prompter, const Employ
     }
 }
 
-QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page)
+namespace {
+
+reports::Placeholders studentReceipt(const AccountingRow &row, const StudentReceiptPage &page)
 {
     using reports::htmlText;
     const QString student = (page.male ? QStringLiteral("آقای") : QStringLiteral("خانم")) + QLatin1Char(' ')
@@ -461,21 +463,28 @@ QString fillStudentReceipt(QString templateText, const AccountingRow &row, const
         .set(QStringLiteral("[Description]"), htmlText(page.importantNote))
         .set(QStringLiteral("[LogoPath]"), htmlText(page.logoUrl))
         .set(QStringLiteral("[Oprator]"), htmlText(page.operatorName));
-    return p.applyTo(templateText);
+    return p;
+}
+
+} // namespace
+
+QString fillStudentReceipt(QString templateText, const AccountingRow &row, const StudentReceiptPage &page)
+{
+    return studentReceipt(row, page).applyTo(templateText);
 }
 
 QString fillStudentReceiptWithSessions(QString templateText, const AccountingRow &row,
                                        const StudentReceiptPage &page, const StudentReceiptSessions &sessions)
 {
     using reports::htmlText;
-    reports::Placeholders p;
+    // The receipt's placeholders and the session table's in the same pass: the table's cells
+    // (escaped already) are not searched for the receipt's tokens.
+    reports::Placeholders p = studentReceipt(row, page);
     p.set(QStringLiteral("[TotalPayment]"), htmlText(numbertext::format(sessions.totalPayment)))
         .set(QStringLiteral("[TotalDebit]"), htmlText(numbertext::format(sessions.totalDebit)))
-        .set(QStringLiteral("[Remain]"), htmlText(numbertext::format(sessions.remaining)));
-    // The session table and the three sums go in first, so that nothing typed in the receipt can
-    // be taken for one of their tokens; the table's cells are already escaped.
-    p.set(QStringLiteral("[Sessions]"), sessions.sessionsTable);
-    return fillStudentReceipt(p.applyTo(templateText), row, page);
+        .set(QStringLiteral("[Remain]"), htmlText(numbertext::format(sessions.remaining)))
+        .set(QStringLiteral("[Sessions]"), sessions.sessionsTable);
+    return p.applyTo(templateText);
 }
 
 namespace {

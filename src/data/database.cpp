@@ -275,6 +275,10 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
         setError(QStringLiteral("database is not open"));
         return false;
     }
+    // A result query given again lets its earlier statement go first: released after the new
+    // statement ran, the server driver would take the new result's first row with it.
+    if (result)
+        *result = QSqlQuery();
     QSqlQuery q(handle());
     q.setForwardOnly(true);
     // Statements without values run directly (the server cannot prepare every statement).

@@ -46,20 +46,18 @@ QString TabularReport::Build() const
     if (Folders::current().installed.isEmpty())
         return QString();
     const ReportPaths &paths = ReportPaths::current();
-    QString page = reports::LoadTemplate(m_templatePath.isEmpty() ? paths.templates.report
+    const QString page = reports::LoadTemplate(m_templatePath.isEmpty() ? paths.templates.report
                                                                    : m_templatePath);
-    using reports::fill;
     using reports::htmlText;
-    fill(page, QStringLiteral("[instituename]"),
-         htmlText(InstallationProfile::current().instituteName));
-    fill(page, QStringLiteral("[subject]"), htmlText(m_subject));
-    fill(page, QStringLiteral("[subtitle]"), htmlText(m_subtitle));
-    fill(page, QStringLiteral("[maintable]"), BuildTable());
-    fill(page, QStringLiteral("[timedate]"),
-         htmlText(m_timeDate.isEmpty() ? reports::currentTimeDateText() : m_timeDate));
-    fill(page, QStringLiteral("[logopath]"),
-         QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded));
-    return page;
+    reports::Placeholders p;
+    p.set(QStringLiteral("[instituename]"), htmlText(InstallationProfile::current().instituteName))
+        .set(QStringLiteral("[subject]"), htmlText(m_subject))
+        .set(QStringLiteral("[subtitle]"), htmlText(m_subtitle))
+        .set(QStringLiteral("[maintable]"), BuildTable())
+        .set(QStringLiteral("[timedate]"),
+             htmlText(m_timeDate.isEmpty() ? reports::currentTimeDateText() : m_timeDate))
+        .set(QStringLiteral("[logopath]"), QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded));
+    return p.applyTo(page);
 }
 
 namespace reports {

@@ -5,7 +5,12 @@
 #include "formats/etf_format.h"
 
 #include <QFile>
+#include <QHash>
+#include <QSet>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
 
 namespace reports {
 
@@ -30,11 +35,50 @@ Placeholders &Placeholders::set(const QString &token, const QString &value)
     return *this;
 }
 
-QString Placeholders::applyTo(QString text) const
+QString Placeholders::applyTo(const QString &text) const
 {
-    for (const auto &tv : m_values)
-        fill(text, tv.first, tv.second);
-    return text;
+    // Each token by its first place in the list, the lengths the tokens have (longest first, so
+    // that the search at one place is short) and the characters a token can start with.
+    QHash<QString, int> order;
+    QList<qsizetype> lengths;
+    QSet<QChar> starts;
+    for (int i = 0; i < m_values.size(); ++i) {
+        const QString &token = m_values.at(i).first;
+        if (token.isEmpty() || order.contains(token))
+            continue;
+        order.insert(token, i);
+        if (!lengths.contains(token.size()))
+            lengths.append(token.size());
+        starts.insert(token.front());
+    }
+    if (order.isEmpty())
+        return text;
+    std::sort(lengths.begin(), lengths.end(), std::greater<qsizetype>());
+
+    QString out;
+    out.reserve(text.size());
+    const QStringView view(text);
+    qsizetype pos = 0;
+    while (pos < text.size()) {
+        int found = -1;
+        if (starts.contains(text.at(pos))) {
+            for (const qsizetype length : lengths) {
+                if (pos + length > text.size())
+                    continue;
+                const auto it = order.constFind(view.mid(pos, length).toString());
+                if (it != order.constEnd() && (found < 0 || it.value() < found))
+                    found = it.value();
+            }
+        }
+        if (found < 0) {
+            out += text.at(pos++);
+            continue;
+        }
+        const QPair<QString, QString> &tv = m_values.at(found);
+        out += tv.second;
+        pos += tv.first.size();
+    }
+    return out;
 }
 
 QString htmlText(const QString &plain)

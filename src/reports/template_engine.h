@@ -12,17 +12,21 @@ namespace reports {
 QString LoadTemplate(const QString &path);
 
 // Replaces every occurrence of token (case-sensitive) in text by value and returns text.
-// Values are inserted as they are: pass plain data through htmlText() first.
+// Values are inserted as they are: pass plain data through htmlText() first. One token only: a
+// page with several goes through Placeholders, so that no value is searched for another token.
 QString &fill(QString &text, const QString &token, const QString &value);
 
-// An ordered list of placeholders. Applied one after the other on the growing text, so a value
-// that holds a token of a later entry is replaced again by that entry; tokens that are not
-// filled stay in the page as they are.
+// The placeholders of one page, filled in one pass over the template: each token found in the
+// template text is replaced by its value, and an inserted value is never searched again, so a
+// value that holds a token (its own or another's) is printed as it is. Where several tokens
+// start at one place, the one set first is taken; a token set again keeps its first value;
+// tokens that are not set stay in the page as they are. A part of the page made from a template
+// of its own (a row, a cell) is filled by its own Placeholders and goes in as a value.
 class Placeholders
 {
 public:
     Placeholders &set(const QString &token, const QString &value);
-    QString applyTo(QString text) const;
+    QString applyTo(const QString &text) const;
     int size() const { return int(m_values.size()); }
 
 private:

@@ -53,13 +53,13 @@ bool isEffective(int code)
     return code == Booked || code == Held || code == StudentAbsent || code == Supplementary;
 }
 
-// Every numbered token of the families still in the text (n up to kMaxNumbered) made a blank.
-QString blankNumbered(QString text, const QStringList &families)
+// Every numbered token of the families (n up to kMaxNumbered) set to a blank; set after the
+// filled ones, which keep their values.
+void blankNumbered(reports::Placeholders &p, const QStringList &families)
 {
     for (const QString &family : families)
         for (int n = 1; n <= kMaxNumbered; ++n)
-            text.replace(QLatin1Char('[') + family + QString::number(n) + QLatin1Char(']'), QStringLiteral(" "));
-    return text;
+            p.set(QLatin1Char('[') + family + QString::number(n) + QLatin1Char(']'), QStringLiteral(" "));
 }
 
 QString practicalTable(const FormInput &in)
@@ -290,10 +290,10 @@ QString buildContract(const QString &templateText, const FormInput &in)
         .set(QStringLiteral("[TheoTotalPrice]"), money(c.theoTotalPrice))
         .set(QStringLiteral("[TotalPrice]"), money(c.totalPrice))
         .set(QStringLiteral("[Desc]"), plain(r.Description));
-    return blankNumbered(p.applyTo(templateText),
-                         {QStringLiteral("TheoDate"), QStringLiteral("TheoHour"), QStringLiteral("TheoSubject"),
-                          QStringLiteral("TheoEdu"), QStringLiteral("PracDate"), QStringLiteral("PracHour"),
-                          QStringLiteral("PracEdu")});
+    blankNumbered(p, {QStringLiteral("TheoDate"), QStringLiteral("TheoHour"), QStringLiteral("TheoSubject"),
+                      QStringLiteral("TheoEdu"), QStringLiteral("PracDate"), QStringLiteral("PracHour"),
+                      QStringLiteral("PracEdu")});
+    return p.applyTo(templateText);
 }
 
 QString buildRecordCard(const QString &templateText, const FormInput &in)

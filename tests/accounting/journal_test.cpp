@@ -1,5 +1,7 @@
+#include "accounting/cash_box.h"
 #include "accounting/codes.h"
 #include "accounting/journal.h"
+#include "accounting/receipts.h"
 #include "accounting_fixture.h"
 #include "reports/tabular_report.h"
 #include "support/scripted_prompter.h"
@@ -388,4 +390,100 @@ TEST(JournalPages, EveryPlaceholderFilledAndEscaped)
                                     QStringLiteral("جلسات شهر"), QStringLiteral("چک"), QStringLiteral("قسط &lt;دوم&gt;"),
                                     QStringLiteral("8,589,934,592"), QStringLiteral("سند مالی")})
         EXPECT_TRUE(document.contains(expected)) << expected.toStdString();
+}
+
+// A typed text that holds a token of its page is printed as typed on every accounting page: the
+// page's placeholders are filled in one pass, never inside a value already inserted. Each typed
+// token is one whose placeholder the page fills after the typed text's own.
+TEST(AccountingPages, TypedTokensPrintedAsTyped)
+{
+    AccountingRow row;
+    row.Date = 14050921;
+    row.Time = 101530;
+    row.Amount = 2000000;
+    row.StudentID = 5;
+    row.InteractResult = CitySessions;
+    row.OrderType = Cash;
+    row.Name = QStringLiteral("سارا");
+    const auto typedRow = [&row](const QString &description) {
+        AccountingRow r = row;
+        r.Description = description;
+        return r;
+    };
+    StudentReceiptPage student;
+    student.studentName = QStringLiteral("سارا");
+    student.studentFamily = QStringLiteral("احمدی");
+    student.operatorName = QStringLiteral("کاربر");
+    PaymentReceiptPage payment;
+    payment.operatorName = QStringLiteral("کاربر");
+    DocumentPage document;
+    document.operatorName = QStringLiteral("کاربر");
+
+    struct Case {
+        const char *what;
+        const char *templateFile;
+        QString token; // the token the typed text holds, «» around it
+        std::function<QString(const QString &source, const QString &typed)> fill;
+    };
+    const Case cases[] = {
+        {"student receipt, description", "stdrcpnosestmpl.html", QStringLiteral("[Oprator]"),
+         [&](const QString &t, const QString &typed) { return fillStudentReceipt(t, typedRow(typed), student); }},
+        {"student receipt, family", "stdrcpnosestmpl.html", QStringLiteral("[ResultType]"),
+         [&](const QString &t, const QString &typed) {
+             StudentReceiptPage p = student;
+             p.studentFamily = typed;
+             return fillStudentReceipt(t, row, p);
+         }},
+        {"receipt with sessions, an educator in the table", "stdrcptmpl.html", QStringLiteral("[Oprator]"),
+         [&](const QString &t, const QString &typed) {
+             StudentReceiptSessions sessions;
+             sessions.sessionsTable = QStringLiteral("<TABLE><TR><TD>") + typed + QStringLiteral("</TD></TR></TABLE>");
+             return fillStudentReceiptWithSessions(t, row, student, sessions);
+         }},
+        {"educator's receipt", "eduemprcp.html", QStringLiteral("[resultspec]"),
+         [&](const QString &t, const QString &typed) {
+             return fillPaymentReceipt(t, typedRow(typed), Payee::Educator, true, QStringLiteral("مهدی"),
+                                       QStringLiteral("کریمی"), payment);
+         }},
+        {"employee's receipt, name", "eduemprcp.html", QStringLiteral("[ordertype]"),
+         [&](const QString &t, const QString &typed) {
+             return fillPaymentReceipt(t, row, Payee::Employee, false, typed, QStringLiteral("نوری"), payment);
+         }},
+        {"school's receipt", "instrcpt.html", QStringLiteral("[Name]"),
+         [&](const QString &t, const QString &typed) { return fillInstituteReceipt(t, typedRow(typed), payment); }},
+        {"cash box", "cashbxrcp.html", QStringLiteral("[rectitle]"),
+         [&](const QString &t, const QString &typed) {
+             CashBoxReceipt r;
+             r.amount = 1000;
+             r.payerName = typed;
+             r.receiverTitle = QStringLiteral("صندوقدار");
+             return fillCashBoxReceipt(t, r, QStringLiteral("آموزشگاه"), QStringLiteral("10:00"));
+         }},
+        {"journal, filter", "accrep.html", QStringLiteral("[timedate]"),
+         [&](const QString &t, const QString &typed) {
+             JournalPage page;
+             page.filterText = typed;
+             page.timeDate = QStringLiteral("10:15:30 - 1405/09/21");
+             page.table = QStringLiteral("<TABLE></TABLE>");
+             return fillJournalReport(t, page);
+         }},
+        {"journal, subject", "accrep.html", QStringLiteral("[logopath]"),
+         [&](const QString &t, const QString &typed) {
+             JournalPage page;
+             page.subject = typed;
+             page.logoUrl = QStringLiteral("file:///school/logo.gif");
+             return fillJournalReport(t, page);
+         }},
+        {"document", "TransRep.html", QStringLiteral("[Amount]"),
+         [&](const QString &t, const QString &typed) { return fillDocumentPage(t, typedRow(typed), document); }},
+    };
+    for (const Case &c : cases) {
+        const QString source = templateSource(c.templateFile);
+        ASSERT_TRUE(source.contains(c.token)) << c.what;
+        const QString typed = QStringLiteral("«") + c.token + QStringLiteral("»");
+        const QString filled = c.fill(source, typed);
+        EXPECT_TRUE(filled.contains(typed)) << c.what << ": " << filled.toStdString();
+        // The template's own places of the token are filled: the token stays only where typed.
+        EXPECT_EQ(filled.count(c.token), filled.count(typed)) << c.what;
+    }
 }

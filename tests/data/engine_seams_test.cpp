@@ -1,6 +1,7 @@
 #include "data/database.h"
 #include "support/temp_database.h"
 
+#include <QSqlQuery>
 #include <QThread>
 #include <atomic>
 #include <gtest/gtest.h>
@@ -89,6 +90,27 @@ TEST_P(EngineSeams, CatalogueKnowsIndexesAndMoneyColumns)
         EXPECT_EQ(debit, QStringLiteral("bigint"));
     else
         EXPECT_TRUE(debit.isEmpty()); // SQLite columns have no fixed type
+}
+
+// One result query given to several statements in turn holds each statement's rows whole.
+TEST_P(EngineSeams, ResultQueryReusedHoldsEveryRow)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    for (int id = 1; id <= 5; ++id)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Sex) VALUES (?, 'a', 'b', ?)"),
+                            {id, id % 2}))
+            << db.lastError().toStdString();
+    QSqlQuery q;
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_TRUE(db.exec(QStringLiteral("SELECT Sex, COUNT(*) FROM tStudents WHERE ID >= ? GROUP BY Sex ORDER BY Sex"),
+                            {1}, &q))
+            << db.lastError().toStdString();
+        QList<QPair<int, int>> rows;
+        while (q.next())
+            rows.append({q.value(0).toInt(), q.value(1).toInt()});
+        EXPECT_EQ(rows, (QList<QPair<int, int>>{{0, 2}, {1, 3}})) << round;
+    }
 }
 
 // A read-only run refuses writes, stops a statement whose time is up and leaves the connection

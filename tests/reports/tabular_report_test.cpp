@@ -91,28 +91,31 @@ TEST(TabularReport, AMissingCellEmptiesTheWholeTable)
     }
 }
 
-TEST(TabularReport, BuildFillsThePageInOrder)
+// Every placeholder of the page filled in one pass: the texts typed in the subject, subtitle
+// and cells are printed as typed, tokens or not.
+TEST(TabularReport, BuildFillsThePageInOnePass)
 {
     ReportFolders school;
     school.writeTemplate(QStringLiteral("report.etf"), kPage);
     ReportFolders::setInstituteName(QStringLiteral("آموزشگاه <نمونه>"));
-    TabularReport r = reports::tabularFromGrid({{QStringLiteral("نام")}, {QStringLiteral("علی")}},
+    TabularReport r = reports::tabularFromGrid({{QStringLiteral("نام")}, {QStringLiteral("[subject]")},
+                                                {QStringLiteral("[timedate][maintable]")}},
                                                QStringLiteral("فهرست [timedate]"),
                                                QStringLiteral("زیر [subject]"));
     r.setTimeDate(QStringLiteral("10:00:00 - امروز"));
     const QString page = r.Build();
-    // [subject] is filled before [subtitle]: the subtitle's token stays; the subject's
-    // [timedate] is filled by the later step.
     EXPECT_TRUE(page.contains(QStringLiteral("{آموزشگاه &lt;نمونه&gt;}")));
-    EXPECT_TRUE(page.contains(QStringLiteral("{فهرست 10:00:00 - امروز}")));
+    EXPECT_TRUE(page.contains(QStringLiteral("{فهرست [timedate]}")));
     EXPECT_TRUE(page.contains(QStringLiteral("{زیر [subject]}")));
     EXPECT_TRUE(page.contains(QStringLiteral("{10:00:00 - امروز}")));
     EXPECT_TRUE(page.contains(QLatin1Char('{')
                               + QUrl::fromLocalFile(ReportPaths::current().logo).toString()
                               + QLatin1Char('}')));
     EXPECT_TRUE(page.contains(kTable + kRow + head(QStringLiteral("نام")) + kEndRow + kRow
-                              + body(QStringLiteral("علی")) + kEndRow + kEnd));
-    EXPECT_FALSE(page.contains(QStringLiteral("[maintable]")));
+                              + body(QStringLiteral("[subject]")) + kEndRow + kRow
+                              + body(QStringLiteral("[timedate][maintable]")) + kEndRow + kEnd))
+        << page.toStdString();
+    EXPECT_EQ(page.count(QStringLiteral("10:00:00")), 1);
 }
 
 // The page template the program ships, as the build packs it.

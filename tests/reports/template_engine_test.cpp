@@ -19,15 +19,44 @@ TEST(Placeholders, EveryOccurrenceCaseSensitiveUnfilledStay)
     EXPECT_EQ(page, QStringLiteral("آموزشگاه / [InstitueName] / آموزشگاه / [other]"));
 }
 
-TEST(Placeholders, AppliedInOrderOnTheGrowingText)
+// Every placeholder of the template is filled in one pass: an inserted value is printed as it
+// is, whatever tokens it holds.
+TEST(Placeholders, OnePassOverTheTemplate)
 {
-    reports::Placeholders p;
-    p.set(QStringLiteral("[a]"), QStringLiteral("<[b]|[c]>"))
-        .set(QStringLiteral("[b]"), QStringLiteral("B"))
-        .set(QStringLiteral("[c]"), QStringLiteral("[a]"));
-    // [a] brings [b] and [c]: [b] is filled by its later step; [c] brings back [a], whose step
-    // has already run, so it stays.
-    EXPECT_EQ(p.applyTo(QStringLiteral("[a] [c]")), QStringLiteral("<B|[a]> [a]"));
+    struct Case {
+        const char *what;
+        QList<QPair<QString, QString>> values;
+        QString text;
+        QString out;
+    };
+    const auto s = [](const char *t) { return QString::fromUtf8(t); };
+    const QList<Case> cases = {
+        {"a value holding a token set later", {{s("[a]"), s("<[b]>")}, {s("[b]"), s("B")}}, s("[a] [b]"),
+         s("<[b]> B")},
+        {"a value holding a token set earlier", {{s("[a]"), s("A")}, {s("[b]"), s("[a]")}}, s("[b] [a]"),
+         s("[a] A")},
+        {"a value holding its own token", {{s("[a]"), s("x[a]y")}}, s("[a][a]"), s("x[a]yx[a]y")},
+        {"adjacent tokens", {{s("[a]"), s("1")}, {s("[b]"), s("2")}}, s("[a][b][a]"), s("121")},
+        {"a value and the text after it forming a token", {{s("[a]"), s("[")}, {s("[b]"), s("B")}},
+         s("[a]b] [b]"), s("[b] B")},
+        {"a token repeated", {{s("[a]"), s("آ")}}, s("[a], [a] و [a]"), s("آ, آ و آ")},
+        {"an unknown token left as it is", {{s("[a]"), s("A")}}, s("[a] [c] [A] [a"), s("A [c] [A] [a")},
+        {"a token set twice keeps its first value", {{s("[a]"), s("1")}, {s("[a]"), s("2")}}, s("[a]"),
+         s("1")},
+        {"at one place the token set first wins", {{s("[ab"), s("1")}, {s("[ab]"), s("2")}}, s("[ab]"),
+         s("1]")},
+        {"at one place the token set first wins (longer first)", {{s("[ab]"), s("2")}, {s("[ab"), s("1")}},
+         s("[ab] [ab"), s("2 1")},
+        {"a token inside brackets of the text", {{s("[a]"), s("A")}}, s("[[a]]"), s("[A]")},
+        {"an empty token is never found", {{QString(), s("X")}, {s("[a]"), s("A")}}, s("[a]"), s("A")},
+        {"no placeholders", {}, s("[a]"), s("[a]")},
+    };
+    for (const Case &c : cases) {
+        reports::Placeholders p;
+        for (const auto &tv : c.values)
+            p.set(tv.first, tv.second);
+        EXPECT_EQ(p.applyTo(c.text), c.out) << c.what;
+    }
 }
 
 TEST(HtmlText, EscapesMarkupCharacters)

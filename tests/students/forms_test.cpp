@@ -223,6 +223,31 @@ TEST(StudentForms, RecordCardsAndSkillSheetFillEveryPlaceholder)
     EXPECT_TRUE(buildSkillSheet(QString(), hostileStudent()).isEmpty());
 }
 
+// The tables of a record card are filled in the same pass as the card: an educator's name that
+// holds one of the card's tokens is printed as typed.
+TEST(StudentForms, RecordCardTablesPrintedAsTyped)
+{
+    FormInput in = hostileStudent();
+    in.options.practicalOnCard = true;
+    in.options.theoryOnCard = true;
+    for (sessions::SessionListRow &s : in.practical)
+        s.educatorName = QStringLiteral("«[fullname]»");
+    for (TheoryLine &t : in.theory)
+        t.educator = QStringLiteral("«[stdid]»");
+    for (int classCode : {20, 22, 24, 26, 32}) {
+        in.student.MilitaryStatus = classCode;
+        const QString text = sourceTemplate(formTemplatePath(paths(), StudentForm::RecordCard, classCode));
+        ASSERT_TRUE(text.contains(QStringLiteral("[tbl_practical]")) && text.contains(QStringLiteral("[fullname]")))
+            << classCode;
+        const QString page = buildRecordCard(text, in);
+        EXPECT_TRUE(page.contains(QStringLiteral("«[fullname]»"))) << classCode;
+        EXPECT_EQ(page.count(QStringLiteral("[fullname]")), page.count(QStringLiteral("«[fullname]»"))) << classCode;
+        if (text.contains(QStringLiteral("[tbl_theory]")) && text.contains(QStringLiteral("[stdid]"))) {
+            EXPECT_TRUE(page.contains(QStringLiteral("«[stdid]»"))) << classCode;
+        }
+    }
+}
+
 TEST(FeeSettings, TotalsFollowHoursAndPrices)
 {
     struct Case {

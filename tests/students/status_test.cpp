@@ -272,6 +272,28 @@ TEST_P(StatusPageTest, StatementFillsEveryPlaceholderAndEscapesTypedText)
     EXPECT_TRUE(buildStatement(QString(), s, h, false, false).isEmpty());
 }
 
+// The statement's tables go in with its other placeholders in one pass: a receipt number that
+// holds a token of the page is printed as typed.
+TEST_P(StatusPageTest, StatementTablesPrintedAsTyped)
+{
+    ZV_OPEN_TEMP_DB(main, GetParam());
+    handWorkedStudent(main.db());
+    ASSERT_TRUE(main.db().exec(QStringLiteral("UPDATE tAccounting SET ReceiptNum = ? WHERE StudentID = ?"),
+                               {QStringLiteral("«[std_name]»"), kStudent}));
+    StudentStatus s;
+    ASSERT_TRUE(loadStudentStatus(main.db(), kStudent, kToday, &s));
+    ASSERT_EQ(s.payments.size(), 4);
+    PageHeader h;
+    h.instituteName = QStringLiteral("آموزشگاه");
+    for (const char *stem : {"stdstatustmpl", "stdstatustheotmpl"}) {
+        const QString text = sourceTemplate(QString::fromLatin1(stem));
+        ASSERT_TRUE(text.contains(QStringLiteral("[std_name]"))) << stem;
+        const QString page = buildStatement(text, s, h, true, false);
+        EXPECT_EQ(page.count(QStringLiteral("«[std_name]»")), 4) << stem;
+        EXPECT_EQ(page.count(QStringLiteral("[std_name]")), 4) << stem;
+    }
+}
+
 TEST_P(StatusPageTest, ReceiptWithSessionsAndCouponsAreComplete)
 {
     ZV_OPEN_TEMP_DB(main, GetParam());

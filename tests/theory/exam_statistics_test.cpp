@@ -155,6 +155,48 @@ TEST_P(StatisticsTest, InstituteEvaluationGivesEveryDayOfTheRange)
     EXPECT_EQ(page, QStringLiteral("آموزشگاه &lt;نمونه&gt;|1405/02/01|8|5|3|5|4|1|2|1|2|1|1|1|1|10|3"));
 }
 
+// Registered in the range by RegDate, given to the educators (Cardex) by AcptEdu and its date,
+// men and women apart; the range's ends count, the days around it do not.
+TEST_P(StatisticsTest, RegistrationsCountedByRangeAndSex)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    struct Row {
+        int id;
+        bool male;
+        int regDate, acptEdu, acptEduDate;
+    } const rows[] = {
+        {1, true, kFrom, 0, 0},               // registered man
+        {2, true, 14050215, 1, 14050220},     // registered man, given
+        {3, true, kTo, 0, 14050210},          // registered man; a date without the mark is not given
+        {4, false, 14050210, 1, 14050211},    // registered woman, given
+        {5, false, 14050131, 1, kFrom},       // registered the day before, given on the first day
+        {6, true, 14050301, 1, 14050301},     // the day after: neither
+        {7, false, 14050120, 1, 14050130},    // before: neither
+        {8, false, 14050205, 1, 14050305},    // registered woman, given after the range
+    };
+    for (const Row &r : rows)
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Sex, RegDate, AcptEdu, AcptEduDate) "
+                                           "VALUES (?, 'a', 'b', ?, ?, ?, ?)"),
+                            {r.id, r.male ? 1 : 0, r.regDate, r.acptEdu, r.acptEduDate}))
+            << db.lastError().toStdString();
+    RegistrationCounts reg;
+    ASSERT_TRUE(countRegistrations(db, kFrom, kTo, &reg)) << db.lastError().toStdString();
+    EXPECT_EQ(reg.regMen, 3u);
+    EXPECT_EQ(reg.regWomen, 2u);
+    EXPECT_EQ(reg.cardexMen, 1u);
+    EXPECT_EQ(reg.cardexWomen, 2u);
+    FormHeader h;
+    h.from = kFrom;
+    h.to = kTo;
+    EXPECT_EQ(instituteForm(QStringLiteral("[MReg]|[WReg]|[MCardex]|[WCardex]|[Reg]|[Cardex]"), h,
+                            InstituteEvaluation(), reg),
+              QStringLiteral("3|2|1|2|5|3"));
+    // A range that is not one counts nothing.
+    ASSERT_TRUE(countRegistrations(db, kTo, kFrom, &reg));
+    EXPECT_EQ(reg.regMen + reg.regWomen + reg.cardexMen + reg.cardexWomen, 0u);
+}
+
 // A range that is not a range computes nothing, at once.
 TEST_P(StatisticsTest, InvalidOrReversedRangesGiveEmptyGrids)
 {
