@@ -1,4 +1,5 @@
 #pragma once
+#include "accounting/codes.h"
 #include "base/clock.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
@@ -97,6 +98,19 @@ public:
                              [](const auto &info) { return backendName(info.param).toStdString(); })
 
 // Every "[token]" a page or template holds: a filled page holds none of its template's.
+// A student's cash receipt for city sessions, as the printed pages' tests fill it.
+inline AccountingRow cityCashReceipt()
+{
+    AccountingRow row;
+    row.Date = 14050921;
+    row.Time = 101530;
+    row.Amount = 2000000;
+    row.StudentID = 5;
+    row.InteractResult = accounting::CitySessions;
+    row.OrderType = accounting::Cash;
+    return row;
+}
+
 inline QSet<QString> templateTokens(const QString &text)
 {
     QSet<QString> out;

@@ -397,13 +397,7 @@ TEST(JournalPages, EveryPlaceholderFilledAndEscaped)
 // token is one whose placeholder the page fills after the typed text's own.
 TEST(AccountingPages, TypedTokensPrintedAsTyped)
 {
-    AccountingRow row;
-    row.Date = 14050921;
-    row.Time = 101530;
-    row.Amount = 2000000;
-    row.StudentID = 5;
-    row.InteractResult = CitySessions;
-    row.OrderType = Cash;
+    AccountingRow row = cityCashReceipt();
     row.Name = QStringLiteral("سارا");
     const auto typedRow = [&row](const QString &description) {
         AccountingRow r = row;

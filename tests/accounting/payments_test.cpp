@@ -261,13 +261,7 @@ TEST(PaymentReceiptPages, EveryPlaceholderFilledAndWorded)
 // three figures.
 TEST(StudentReceiptWithSessions, EveryPlaceholderFilled)
 {
-    AccountingRow row;
-    row.Date = 14050921;
-    row.Time = 101530;
-    row.Amount = 2000000;
-    row.StudentID = 5;
-    row.InteractResult = CitySessions;
-    row.OrderType = Cash;
+    AccountingRow row = cityCashReceipt();
     StudentReceiptPage page;
     page.studentName = QStringLiteral("سارا");
     page.studentFamily = QStringLiteral("احمدی");
