@@ -508,6 +508,10 @@ Report restoreServer(const InstallationProfile &profile, const QString &mainFile
         || !a.openPostgres(connects[1], roles[1]) || !a.ensureSchema(roles[1])
         || !recoverMoves(m, a, &error))
         return fail(r, Status::Failed, sources[0], error.isEmpty() ? m.lastError() + a.lastError() : error);
+    // The restored tables get their planner statistics now, not when autovacuum comes round: the
+    // balance update's plans on empty statistics take seconds instead of a fraction of one.
+    if (!m.refreshStatistics() || !a.refreshStatistics())
+        return fail(r, Status::Failed, sources[0], m.lastError() + a.lastError());
     r.status = Status::Done;
     r.files = {mainFile, archiveFile};
     return r;

@@ -481,6 +481,12 @@ QString columnOrDefault(const schema::Column &c)
 
 } // namespace
 
+bool Database::refreshStatistics()
+{
+    const QString sql = m_dialect ? m_dialect->refreshStatistics() : QString();
+    return sql.isEmpty() || exec(sql);
+}
+
 bool Database::ensureSchema(Role role, OpenMode mode)
 {
     m_problem = Problem::None;
@@ -615,7 +621,11 @@ bool Database::upgrade(Role role)
     if (!exec(QStringLiteral("DELETE FROM zschema"))
         || !exec(QStringLiteral("INSERT INTO zschema (version) VALUES (?)"), {schema::kVersion}))
         return false;
-    return tx.commit();
+    if (!tx.commit())
+        return false;
+    // The upgrade may have rebuilt tables and indexes; a failed ANALYZE is logged, not fatal.
+    refreshStatistics();
+    return true;
 }
 
 bool Database::upgradeTable(const schema::Table &t)

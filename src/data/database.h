@@ -69,6 +69,9 @@ public:
     bool tableExists(const QString &table);
     QStringList columnsOf(const QString &table);
     bool indexExists(const QString &index);
+    // After a bulk load (a restore, an upgrade): the server's planner statistics made anew
+    // (ANALYZE), so that its first plans are not made for empty tables. SQLite keeps none; true.
+    bool refreshStatistics();
     // The catalogue's type name of a column (Dialect::columnTypeQuery); empty where columns have
     // no fixed type (SQLite) or on an error.
     QString columnType(const QString &table, const QString &column);

@@ -51,6 +51,7 @@ public:
         return QStringLiteral(" AND %1 % 100 = ").arg(c);
     }
     QString forUpdate() const override { return {}; }
+    QString refreshStatistics() const override { return {}; }
     QString returningKey() const override { return {}; }
     QString indexExistsQuery() const override
     {
@@ -97,6 +98,7 @@ public:
         return QStringLiteral(" AND %1 % 100 = ").arg(c);
     }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString refreshStatistics() const override { return QStringLiteral("ANALYZE"); }
     QString returningKey() const override { return QStringLiteral(" RETURNING zkey"); }
     QString indexExistsQuery() const override
     {

@@ -31,6 +31,9 @@ public:
     // Appended to a SELECT whose rows the transaction will change: " FOR UPDATE" on the server,
     // nothing in SQLite, whose write transaction holds the whole file from its start.
     virtual QString forUpdate() const = 0;
+    // The statement that makes the planner's statistics anew after a bulk load: ANALYZE on the
+    // server; empty in SQLite, whose planner the program leaves without statistics.
+    virtual QString refreshStatistics() const = 0;
     // Appended to an INSERT so that it yields the new row's hidden key as its one row; empty in
     // SQLite, where the query's last insert ID is the key.
     virtual QString returningKey() const = 0;

@@ -325,6 +325,12 @@ TEST(ServerRestore, FailedArchiveRestoreLeavesBothDatabasesAsTheyWere)
     ASSERT_TRUE(reopen());
     EXPECT_EQ(studentIds(pair.main.db()), QList<int>{1});
     EXPECT_EQ(studentIds(pair.archive.db()), QList<int>{2});
+    // The restore ended with fresh planner statistics of what it filled, in both databases.
+    for (Database *db : {&pair.main.db(), &pair.archive.db()})
+        EXPECT_EQ(db->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_user_tables "
+                                            "WHERE relname = 'tstudents' AND last_analyze IS NOT NULL"))
+                      .toInt(),
+                  1);
 }
 
 // A single-user school in DIR/DB with a student in each database, and its backup pair.
