@@ -1,5 +1,7 @@
 #include "command_table.h"
 
+#include "base/table_pages.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -287,11 +289,11 @@ const QVector<ToolButton> &toolBar()
 const QVector<TablePage> &tablePages()
 {
     static const QVector<TablePage> pages = {
-        {1024, 0, QStringLiteral("جدول هنرجویان"), 0},
-        {1028, 1, QStringLiteral("جدول مربیان"), 46},
-        {1064, 2, QStringLiteral("جدول دریافتی ها و پرداختی های آموزشگاه"), 71},
-        {1032, 3, QStringLiteral("جدول کارمندان"), 101},
-        {1048, 4, QStringLiteral("جدول کاربران"), 121},
+        {pages::Students, 0, QStringLiteral("جدول هنرجویان"), 0},
+        {pages::Educators, 1, QStringLiteral("جدول مربیان"), 46},
+        {pages::Journal, 2, QStringLiteral("جدول دریافتی ها و پرداختی های آموزشگاه"), 71},
+        {pages::Employees, 3, QStringLiteral("جدول کارمندان"), 101},
+        {pages::Users, 4, QStringLiteral("جدول کاربران"), 121},
     };
     return pages;
 }

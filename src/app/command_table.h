@@ -30,7 +30,7 @@ struct ToolButton {
 
 // A table page of the main view and the option panel page that goes with it.
 struct TablePage {
-    int code;        // 1024, 1028, 1064, 1032, 1048
+    int code;        // pages:: (base/table_pages.h)
     int panelPage;   // 0..4
     QString title;   // the page's title and the panel page's title
     int right;       // the right needed to see the page's table

@@ -274,8 +274,9 @@ TEST_P(StaffWindowsTest, PaymentCodesAreAskedAndLookedUp)
     for (const Case &c : cases) {
         ScriptedPrompter p;
         answer(c.typed);
-        const int id = c.employee ? staff::commands::askEmployeeCode(db, p, nullptr, QStringLiteral("t"))
-                                  : staff::commands::askEducatorCode(db, p, nullptr, QStringLiteral("t"));
+        const int id = staff::commands::askPersonCode(db, p, nullptr,
+                                                      c.employee ? PersonKind::Employee : PersonKind::Educator,
+                                                      QStringLiteral("t"));
         EXPECT_EQ(id, c.result) << c.employee << " " << c.typed;
         EXPECT_EQ(p.shown().size(), c.message.isEmpty() ? 0 : 1) << c.employee << " " << c.typed;
         if (!c.message.isEmpty() && !p.shown().isEmpty()) {

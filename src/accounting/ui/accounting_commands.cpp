@@ -14,7 +14,6 @@
 namespace accounting::ui {
 
 namespace {
-constexpr int kJournalPage = 1064;
 } // namespace
 
 void openBalanceUpdate(Prompter &prompter, QWidget *parent)
@@ -39,13 +38,13 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
 
     // The institute's journal of receipts and payments as its table page; the ledgers open it on
     // their own list.
-    b.setPageHooks(kJournalPage, {[s](QWidget *parent) -> QWidget * { return new JournalWindow(s.main, s.prompter, parent); },
+    b.setPageHooks(pages::Journal, {[s](QWidget *parent) -> QWidget * { return new JournalWindow(s.main, s.prompter, parent); },
                                   [](QWidget *page) { static_cast<JournalWindow *>(page)->reload(); }});
     const char *const ledgers[] = {"journal.general", "journal.received", "journal.paid"};
     for (int ledger = 0; ledger < 3; ++ledger) {
         b.bind(QLatin1String(ledgers[ledger]), [&b, ledger] {
-            b.setPage(kJournalPage);
-            auto *page = b.shownPage<JournalWindow>(kJournalPage);
+            b.setPage(pages::Journal);
+            auto *page = b.shownPage<JournalWindow>(pages::Journal);
             if (!page)
                 return;
             page->ledgerList()->setCurrentIndex(ledger);

@@ -62,8 +62,7 @@ void ShellNavigator::openStudentTheory(QWidget *, int)
 
 int ShellNavigator::pickStudent(QWidget *parent)
 {
-    students::ui::QuickSearchDialog search(m_main, parentOr(parent));
-    return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
+    return students::ui::QuickSearchDialog::pick(m_main, parentOr(parent));
 }
 
 void ShellNavigator::openEducatorRecord(QWidget *parent, int educatorId)

@@ -24,8 +24,6 @@ public:
     bool moveToArchive(QWidget *parent, const QList<int> &studentIds, Prompter &prompter,
                        Debtors debtors) override;
 
-    // Windows opened without a parent of their own sit over this one.
-    void setFrame(QWidget *frame) { m_frame = frame; }
 
 private:
     QWidget *parentOr(QWidget *parent) const { return parent ? parent : m_frame; }

@@ -219,7 +219,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     // The students page is read once the window is on the screen.
     QTimer::singleShot(0, this, [this] {
         if (m_view && m_view->currentPage() == 0)
-            m_view->setPage(1024);
+            m_view->setPage(pages::Students);
     });
 
     // The computer's clock.

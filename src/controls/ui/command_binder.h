@@ -1,4 +1,6 @@
 #pragma once
+#include "base/table_pages.h"
+
 #include <QString>
 #include <functional>
 

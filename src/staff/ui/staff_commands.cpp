@@ -12,6 +12,7 @@
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
+#include "data/people.h"
 #include "controls/ui/command_binder.h"
 #include "staff/document_expiry.h"
 #include "staff/educators.h"
@@ -95,35 +96,20 @@ void showDocumentAlerts(Database &db, Prompter &prompter)
                           texts::TitleAlert, Icon::Exclamation);
 }
 
-namespace {
-
-// A positive code typed in a question; 0 when the question was left.
-int askCode(QWidget *parent, const QString &title, const QString &label)
+int askPersonCode(Database &db, Prompter &prompter, QWidget *parent, PersonKind kind, const QString &title)
 {
+    const bool educator = kind == PersonKind::Educator;
     bool ok = false;
-    const int id = QInputDialog::getInt(parent, title, label, 1, 1, std::numeric_limits<int>::max(), 1, &ok);
-    return ok ? id : 0;
-}
-
-} // namespace
-
-int askEducatorCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title)
-{
-    const int id = askCode(parent, title, QStringLiteral("کد مربی:"));
-    EducatorRow row;
-    if (id == 0 || readEducator(db, id, &row))
+    const int id = QInputDialog::getInt(parent, title,
+                                        educator ? QStringLiteral("کد مربی:") : QStringLiteral("کد کارمند:"), 1, 1,
+                                        std::numeric_limits<int>::max(), 1, &ok);
+    if (!ok)
+        return 0;
+    if (findPerson(db, kind, id))
         return id;
-    prompter.showText(QStringLiteral("مربی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
-    return 0;
-}
-
-int askEmployeeCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title)
-{
-    const int id = askCode(parent, title, QStringLiteral("کد کارمند:"));
-    EmployeeRow row;
-    if (id == 0 || readEmployee(db, id, &row))
-        return id;
-    prompter.showText(QStringLiteral("کارمندی با این کد وجود ندارد."), texts::TitleMessage, Icon::Information);
+    prompter.showText(educator ? QStringLiteral("مربی با این کد وجود ندارد.")
+                               : QStringLiteral("کارمندی با این کد وجود ندارد."),
+                      texts::TitleMessage, Icon::Information);
     return 0;
 }
 
@@ -132,21 +118,19 @@ int askEmployeeCode(Database &db, Prompter &prompter, QWidget *parent, const QSt
 namespace staff::ui {
 
 namespace {
-constexpr int kEducatorsPage = 1028;
-constexpr int kEmployeesPage = 1032;
 } // namespace
 
 void bindCommands(CommandBinder &b, const CommandServices &s)
 {
     using namespace staff::commands;
     QWidget *frame = b.mainWindow();
-    b.setPageHooks(kEducatorsPage, {[s](QWidget *parent) -> QWidget * { return makeEducatorTable(s.main, s.prompter, parent); },
+    b.setPageHooks(pages::Educators, {[s](QWidget *parent) -> QWidget * { return makeEducatorTable(s.main, s.prompter, parent); },
                                     [](QWidget *page) { static_cast<EducatorTableWindow *>(page)->refresh(); }});
-    b.setPageHooks(kEmployeesPage, {[s](QWidget *parent) -> QWidget * { return new EmployeeTableWindow(s.main, s.prompter, parent); },
+    b.setPageHooks(pages::Employees, {[s](QWidget *parent) -> QWidget * { return new EmployeeTableWindow(s.main, s.prompter, parent); },
                                     [](QWidget *page) { static_cast<EmployeeTableWindow *>(page)->refresh(); }});
     // The educators' page when shown; with needRow, also a chosen educator, or a message.
     const auto educators = [&b, s](bool needRow) -> EducatorTableWindow * {
-        auto *page = b.shownPage<EducatorTableWindow>(kEducatorsPage);
+        auto *page = b.shownPage<EducatorTableWindow>(pages::Educators);
         if (needRow && (!page || page->selectedId() <= 0)) {
             showChooseRowFirst(s.prompter);
             return nullptr;
@@ -155,7 +139,7 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
     };
     // The employees' page when shown, or a message.
     const auto employees = [&b, s]() -> EmployeeTableWindow * {
-        auto *page = b.shownPage<EmployeeTableWindow>(kEmployeesPage);
+        auto *page = b.shownPage<EmployeeTableWindow>(pages::Employees);
         if (!page)
             showChooseRowFirst(s.prompter);
         return page;
@@ -193,7 +177,7 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
     b.bind(QStringLiteral("staff.documents"), [s] { showDocumentAlerts(s.main, s.prompter); });
 
     b.bind(QStringLiteral("employees.hire"), [&b, s, frame] {
-        if (auto *page = b.shownPage<EmployeeTableWindow>(kEmployeesPage))
+        if (auto *page = b.shownPage<EmployeeTableWindow>(pages::Employees))
             page->addEmployee();
         else
             openEmployees(s.main, s.prompter, frame);
@@ -213,15 +197,15 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
 
     // The payments: to an educator by code; to an employee of the employees' page, or by code.
     b.bind(QStringLiteral("accounting.educatorPayment"), [s, frame] {
-        const int id = askEducatorCode(s.main, s.prompter, frame, QStringLiteral("پرداختی به مربیان"));
+        const int id = askPersonCode(s.main, s.prompter, frame, PersonKind::Educator, QStringLiteral("پرداختی به مربیان"));
         if (id != 0)
             Navigator::current().openEducatorPayment(frame, id);
     });
     b.bind(QStringLiteral("employees.payment"), [&b, s, frame] {
         int id = 0;
-        if (auto *page = b.shownPage<EmployeeTableWindow>(kEmployeesPage); page && page->selectedId() > 0)
+        if (auto *page = b.shownPage<EmployeeTableWindow>(pages::Employees); page && page->selectedId() > 0)
             id = page->selectedId();
-        else if ((id = askEmployeeCode(s.main, s.prompter, frame, QStringLiteral("پرداختی به کارمند"))) == 0)
+        else if ((id = askPersonCode(s.main, s.prompter, frame, PersonKind::Employee, QStringLiteral("پرداختی به کارمند"))) == 0)
             return;
         EmployeePaymentDialog payment(s.main, s.prompter, id, frame);
         payment.exec();

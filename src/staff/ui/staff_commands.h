@@ -1,4 +1,5 @@
 #pragma once
+#include "data/people.h"
 #include <QStringList>
 
 class CommandBinder;
@@ -33,8 +34,7 @@ void showDocumentAlerts(Database &db, Prompter &prompter);
 
 // Asks for an educator's or an employee's code; the code, or 0 when the question was left or
 // there is no such person (said in a message).
-int askEducatorCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title);
-int askEmployeeCode(Database &db, Prompter &prompter, QWidget *parent, const QString &title);
+int askPersonCode(Database &db, Prompter &prompter, QWidget *parent, PersonKind kind, const QString &title);
 
 } // namespace staff::commands
 

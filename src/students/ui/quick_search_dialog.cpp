@@ -109,6 +109,12 @@ QuickSearchDialog::QuickSearchDialog(Database &main, QWidget *parent) : QDialog(
     resize(760, 480);
 }
 
+int QuickSearchDialog::pick(Database &main, QWidget *parent)
+{
+    QuickSearchDialog search(main, parent);
+    return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
+}
+
 QuickSearchDialog::~QuickSearchDialog()
 {
     settings::setNumber(QStringLiteral("SpecSearchSync"), m_sync->isChecked() ? 1 : 0);

@@ -22,6 +22,8 @@ class QuickSearchDialog : public QDialog
     Q_OBJECT
 public:
     explicit QuickSearchDialog(Database &main, QWidget *parent = nullptr);
+    // The search as a picker: the chosen student's code, 0 when none was chosen.
+    static int pick(Database &main, QWidget *parent);
     ~QuickSearchDialog() override;
 
     SearchFields fields() const;

@@ -15,12 +15,11 @@ namespace students::ui {
 
 namespace {
 
-constexpr int kStudentsPage = 1024;
 
 // The students page when it is shown; with needRow, also a chosen student, or a message.
 StudentTableWindow *studentsPage(const CommandBinder &binder, Prompter &prompter, bool needRow = false)
 {
-    auto *page = binder.shownPage<StudentTableWindow>(kStudentsPage);
+    auto *page = binder.shownPage<StudentTableWindow>(pages::Students);
     if (needRow && (!page || !page->currentRow())) {
         showChooseRowFirst(prompter);
         return nullptr;
@@ -28,19 +27,12 @@ StudentTableWindow *studentsPage(const CommandBinder &binder, Prompter &prompter
     return page;
 }
 
-// The student search: the chosen student's code, 0 when none was chosen.
-int searchStudent(Database &db, QWidget *parent)
-{
-    QuickSearchDialog search(db, parent);
-    return search.exec() == QDialog::Accepted ? search.chosenId() : 0;
-}
-
 // The student of the page's row, else the one chosen in the search; 0 when none.
 int rowOrSearch(const CommandBinder &binder, const CommandServices &s, QWidget *parent)
 {
     if (auto *page = studentsPage(binder, s.prompter); page && page->currentRow())
         return page->currentRow()->id;
-    return searchStudent(s.main, parent);
+    return QuickSearchDialog::pick(s.main, parent);
 }
 
 } // namespace
@@ -48,7 +40,7 @@ int rowOrSearch(const CommandBinder &binder, const CommandServices &s, QWidget *
 void bindCommands(CommandBinder &b, const CommandServices &s)
 {
     QWidget *frame = b.mainWindow();
-    b.setPageHooks(kStudentsPage, {[s](QWidget *parent) -> QWidget * {
+    b.setPageHooks(pages::Students, {[s](QWidget *parent) -> QWidget * {
                                        return new StudentTableWindow(s.main, &s.archive, s.prompter, parent);
                                    },
                                    [](QWidget *page) { static_cast<StudentTableWindow *>(page)->requery(); }});
@@ -71,9 +63,9 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
             page->quickSearch();
             return;
         }
-        QuickSearchDialog search(s.main, frame);
-        if (search.exec() == QDialog::Accepted && users::require(5, s.prompter))
-            StudentEditDialog::run(s.main, &s.archive, s.prompter, search.chosenId(), frame);
+        const int id = QuickSearchDialog::pick(s.main, frame);
+        if (id != 0 && users::require(5, s.prompter))
+            StudentEditDialog::run(s.main, &s.archive, s.prompter, id, frame);
     });
     // The receipt and the status page of the page's student, or of one chosen in the search.
     b.bind(QStringLiteral("students.receipt"), [&b, s, frame] {

@@ -9,16 +9,15 @@
 namespace users::ui {
 
 namespace {
-constexpr int kUsersPage = 1048;
 } // namespace
 
 void bindCommands(CommandBinder &b, const CommandServices &s)
 {
     QWidget *frame = b.mainWindow();
-    b.setPageHooks(kUsersPage, {[s](QWidget *parent) -> QWidget * { return new UsersTableDialog(s.main, s.prompter, parent); },
+    b.setPageHooks(pages::Users, {[s](QWidget *parent) -> QWidget * { return new UsersTableDialog(s.main, s.prompter, parent); },
                                 [](QWidget *page) { static_cast<UsersTableDialog *>(page)->reload(); }});
     // The page once made, shown or not.
-    const auto usersPage = [&b] { return static_cast<UsersTableDialog *>(b.pageWidget(kUsersPage)); };
+    const auto usersPage = [&b] { return static_cast<UsersTableDialog *>(b.pageWidget(pages::Users)); };
     b.bind(QStringLiteral("users.create"), [s, frame, usersPage] {
         if (UsersTableDialog *page = usersPage())
             page->createUser();
