@@ -137,6 +137,9 @@ QString cellText(const DayBookCell &cell, int date, bool showId)
     QString text = cell.label;
     if (!cell.hasSession())
         return text;
+    // A slot with more than one live row shows the newest; the mark says others lie beneath it.
+    if (cell.moreRows)
+        text += QStringLiteral(" (+)");
     if (cell.studentId != 0)
         text += QLatin1Char('\n')
                 + (showId ? QStringLiteral("(%1) %2").arg(cell.studentId).arg(cell.studentName)
@@ -160,7 +163,10 @@ QString statusLineText(const DayBookCell &cell, int date)
         student = QStringLiteral("(%1) %2 | %3")
                       .arg(cell.studentId)
                       .arg(cell.studentName, codeName(cell.code, date));
-    return time + QStringLiteral(" | ") + student;
+    QString line = time + QStringLiteral(" | ") + student;
+    if (cell.moreRows)
+        line += QStringLiteral(" | این ساعت بیش از یک جلسه دارد؛ تازه‌ترین نشان داده شده است");
+    return line;
 }
 
 quint32 cellColour(const DayBookCell &cell, bool hasShift, int activeStudentId)

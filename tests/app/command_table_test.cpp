@@ -1,10 +1,12 @@
 #include "app/command_table.h"
 #include "app/startup_rules.h"
+#include "command_rights.h"
 #include "users/rights_catalogue.h"
 
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -170,4 +172,25 @@ TEST(HelpFile, SchoolFolderFirstThenTheProgramsOwn)
     EXPECT_EQ(startup::helpFile(schoolHelp, program.path(), QStringLiteral("help.htm")),
               QFileInfo(schoolHelp + QStringLiteral("/help.htm")).absoluteFilePath());
     EXPECT_TRUE(startup::helpFile(schoolHelp, program.path(), QStringLiteral("KeyboardShortcut.htm")).isEmpty());
+}
+
+// Each guarded command asks for the right whose catalogue text names what it does, in every
+// place it appears: a command moved to a neighbouring number would open the window to the wrong
+// group of users. The expected rights are the catalogue's words, not numbers taken from the table.
+TEST(CommandTable, EachCommandAsksForTheCatalogueRightNamedForIt)
+{
+    const QHash<QString, QString> rightText = expectedRightTexts();
+    QSet<QString> seen;
+    for (const Command &c : commands::all()) {
+        if (c.right < 0) {
+            EXPECT_FALSE(rightText.contains(c.target)) << c.target.toStdString() << " is open to everyone";
+            continue;
+        }
+        ASSERT_TRUE(rightText.contains(c.target)) << c.target.toStdString() << " has no expected right here";
+        EXPECT_EQ(users::rightDescription(c.right), rightText.value(c.target))
+            << c.target.toStdString() << " asks for right " << c.right;
+        seen.insert(c.target);
+    }
+    for (auto it = rightText.cbegin(); it != rightText.cend(); ++it)
+        EXPECT_TRUE(seen.contains(it.key())) << it.key().toStdString() << " is not in the command table";
 }

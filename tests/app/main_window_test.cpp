@@ -1,3 +1,4 @@
+#include "command_rights.h"
 #include "app/command_table.h"
 #include "base/registry_key.h"
 #include "base/settings.h"
@@ -19,6 +20,7 @@
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
 #include "users/permissions.h"
+#include "users/rights_catalogue.h"
 
 #include <QApplication>
 #include <QDockWidget>
@@ -26,6 +28,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -165,6 +168,39 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
     }
     EXPECT_GT(unbound, 0);
     EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+}
+
+// Each command checks the very right the catalogue names for it: with every right granted but
+// that one (found by its catalogue text), the command is refused; a command that checked a
+// neighbouring right would open its window here.
+TEST_F(MainWindowTest, EachCommandIsRefusedWithoutTheCatalogueRightNamedForIt)
+{
+    start(kAll);
+    const QHash<QString, QString> rightText = expectedRightTexts();
+    QSet<QString> tried;
+    for (const commands::Command &c : commands::all()) {
+        if (!rightText.contains(c.target) || tried.contains(c.target))
+            continue;
+        tried.insert(c.target);
+        QList<int> named;
+        for (int n = 0; n < users::kRightCount; ++n)
+            if (users::rightDescription(n) == rightText.value(c.target))
+                named << n;
+        ASSERT_EQ(named.size(), 1) << c.target.toStdString() << ": the catalogue names one right for it";
+        ASSERT_TRUE(Database::main()->exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ? WHERE ID = 1"),
+                                           {without(kAll, {named.first()})}));
+        prompter.clear();
+        opened.clear();
+        frame()->run(c.target);
+        QApplication::processEvents();
+        EXPECT_EQ(prompter.ids(), QList<int>{14062}) << c.target.toStdString();
+        EXPECT_TRUE(opened.isEmpty()) << c.target.toStdString() << " opened " << opened.join(QLatin1Char(',')).toStdString();
+        // Close whatever a wrongly opened non-modal window left behind.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w != frame() && w->isVisible() && w->isWindow())
+                w->close();
+    }
+    EXPECT_EQ(tried.size(), rightText.size());
 }
 
 // With no right at all, every command that needs one shows the refusal and opens nothing: from

@@ -97,6 +97,11 @@ TEST_P(DailyBookTest, TheNewestOfTwoLiveRowsInASlotIsShown)
     EXPECT_TRUE(first.cells[2].moreRows);
     EXPECT_EQ(first.cells[0].rowId, 203);
     EXPECT_FALSE(first.cells[0].moreRows);
+    // The cell and the status line tell the secretary that another row lies beneath.
+    EXPECT_TRUE(cellText(first.cells[2], today, false).startsWith(QStringLiteral("10-12 (+)\n")));
+    EXPECT_FALSE(cellText(first.cells[0], today, false).contains(QStringLiteral("(+)")));
+    EXPECT_TRUE(statusLineText(first.cells[2], today).contains(QStringLiteral("بیش از یک جلسه")));
+    EXPECT_FALSE(statusLineText(first.cells[0], today).contains(QStringLiteral("بیش از یک جلسه")));
 }
 
 TEST_P(DailyBookTest, DayModelLaysOutShiftsRestsAndTheLiveRowOfEachSlot)
