@@ -149,12 +149,22 @@ void printStats(const benchschool::Stats &st, QTextStream &err)
     err << QString::number(st.seconds, 'f', 1) << " s (today " << st.today << ")" << Qt::endl;
 }
 
+// What marks a school written completely by this version of the generator; a school an older
+// generator wrote is made again.
+QString completeMark()
+{
+    return QStringLiteral("zorvand bench school, complete, generator %1").arg(benchschool::kGeneratorVersion);
+}
+
 bool prepareSchool(School &school, const QString &root, QTextStream &err)
 {
     school.folder = QDir(root).filePath(folderName(school.size));
     const QString file = benchschool::mainDatabaseFile(school.folder);
     const QString mark = school.folder + QStringLiteral("/complete");
-    if (!QFile::exists(file) || !QFile::exists(mark)) {
+    QFile markFile(mark);
+    const bool current = markFile.open(QIODevice::ReadOnly) && markFile.readAll() == completeMark().toUtf8();
+    markFile.close();
+    if (!QFile::exists(file) || !current) {
         QFile::remove(mark);
         QString error;
         err << "generating the " << school.label << " school (" << school.size.students << " students, "
@@ -165,7 +175,8 @@ bool prepareSchool(School &school, const QString &root, QTextStream &err)
         }
         printStats(school.stats, err);
         QFile f(mark);
-        f.open(QIODevice::WriteOnly);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(completeMark().toUtf8());
     } else {
         err << "using the " << school.label << " school in " << school.folder << Qt::endl;
     }
@@ -183,7 +194,7 @@ bool prepareServerSchool(School &school, const QString &server, QTextStream &err
 {
     const QString name = QStringLiteral("zvbench_") + folderName(school.size).mid(7).replace(QLatin1Char('-'), QLatin1Char('_'));
     const QString connect = benchschool::withDatabaseName(server, name);
-    const QString complete = QStringLiteral("zorvand bench school, complete");
+    const QString complete = completeMark();
     auto db = std::make_unique<Database>();
     if (!db->openPostgres(connect, Database::Role::Main, Database::OpenMode::Create)
         || !db->exec(QStringLiteral("SET client_min_messages = warning"))) {

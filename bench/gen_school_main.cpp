@@ -263,7 +263,9 @@ int main(int argc, char **argv)
     if (server.isEmpty())
         out << "  file " << fixed(stats.fileBytes / 1048576.0) << " MB\n";
     out << "  time " << fixed(stats.seconds) << " s (rows in memory " << fixed(stats.buildSeconds) << " s, insert "
-        << fixed(stats.writeSeconds) << " s, indexes " << fixed(stats.indexSeconds) << " s)\n";
+        << fixed(stats.writeSeconds) << " s, indexes " << fixed(stats.indexSeconds) << " s, balance update "
+        << fixed(stats.balanceSeconds) << " s)\n";
+    out << "  active students after the balance update " << stats.activeStudents << "\n";
     out.flush();
 
     if (describeIt) {

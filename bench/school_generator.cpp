@@ -1,5 +1,7 @@
 #include "school_generator.h"
 
+#include "accounting/balance_update.h"
+
 #include "school_model.h"
 #include "school_writer.h"
 
@@ -160,6 +162,23 @@ bool dropServerTables(Database &db, Database::Role role, QString &error)
     return true;
 }
 
+// Finishes the school as an office would: the program's own balance update sets every
+// student's Active, Debit and Credit from the rows written, so that measurements taken before
+// and after a first update in the program see the same school.
+bool updateBalances(Database &db, Stats &stats, QString &error)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const accounting::UpdateResult r = accounting::updateBalances(db, accounting::UpdateOptions(), stats.today);
+    stats.balanceSeconds = timer.elapsed() / 1000.0;
+    if (r.status == accounting::UpdateResult::Failed) {
+        error = QStringLiteral("the balance update failed: %1").arg(db.lastError());
+        return false;
+    }
+    stats.activeStudents = r.active;
+    return true;
+}
+
 } // namespace
 
 bool generate(const QString &dir, const Size &size, Stats &stats, QString &error)
@@ -205,7 +224,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
     db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
-    if (!writeSchool(db, school, stats, error))
+    if (!writeSchool(db, school, stats, error) || !updateBalances(db, stats, error))
         return false;
     // Left as the program keeps it.
     db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -245,7 +264,7 @@ bool generatePostgres(const QString &connect, const Size &size, Stats &stats, QS
             error = db.lastError();
         return false;
     }
-    if (!writeSchool(db, school, stats, error))
+    if (!writeSchool(db, school, stats, error) || !updateBalances(db, stats, error))
         return false;
     db.close();
     stats.seconds = timer.elapsed() / 1000.0;

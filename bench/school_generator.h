@@ -9,6 +9,9 @@
 // expenses, the holidays of the years covered. The same size and seed always give the same rows.
 namespace benchschool {
 
+// Raised whenever the rows written change, so that cached schools are made again.
+constexpr int kGeneratorVersion = 2;
+
 struct Size {
     int students = 720;
     int educators = 5;    // educators at work in an average month
@@ -32,6 +35,8 @@ struct Stats {
     double buildSeconds = 0; // making the rows in memory
     double writeSeconds = 0; // inserting them
     double indexSeconds = 0; // making the indexes again (and statistics on the server)
+    double balanceSeconds = 0; // the program's balance update over the school written
+    int activeStudents = 0;    // active after that update
     double seconds = 0;      // all of it
     qint64 fileBytes = 0;    // SQLite: the main file
 };

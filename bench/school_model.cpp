@@ -1167,19 +1167,23 @@ private:
                 r.CarExpence = priceIn(year, 20000000, 10000);
                 r.Benzene = priceIn(year, 8000000, 10000);
                 const int lessons = m_given.at(e * months + i);
+                const int absent = m_absent.at(e * months + i);
+                // The terms as the program reads them: overtime in minutes (the hours of the
+                // lessons beyond 110 a month), the fee and the absence forfeit per hour; the
+                // hours themselves come from the month's sheet.
                 const qint64 hourFee = priceIn(year, ed.hourFee1403);
-                r.OvertimeWork = qMax(0, lessons - 110) * 2 * hourFee / 2;
+                r.OvertimeWork = qMax(0, lessons - 110) * 2 * 60;
                 if (m_rng.chance(8))
                     r.Reward = priceIn(year, 5000000 + 1000000 * m_rng.below(10), 10000);
                 r.Insurance = r.BaseSalary * 7 / 100 / 1000 * 1000;
                 r.Tax = r.BaseSalary * 5 / 100 / 1000 * 1000;
-                r.AmountFee = lessons * 2 * hourFee;
-                r.AbsenceForfeit = m_absent.at(e * months + i) * 2 * hourFee;
+                r.AmountFee = hourFee;
+                r.AbsenceForfeit = hourFee / 2 / 1000 * 1000;
                 r.AmountTrans = payDay < m_today;
                 r.SalaryTrans = payDay < m_today;
                 m_out.salaries.append(r);
-                const qint64 net = r.BaseSalary + r.CarExpence + r.Benzene + r.OvertimeWork + r.Reward + r.AmountFee
-                                   - r.Insurance - r.Tax - r.AbsenceForfeit;
+                const qint64 net = r.BaseSalary + r.CarExpence + r.Benzene + r.OvertimeWork / 60 * hourFee + r.Reward
+                                   + lessons * 2 * hourFee - r.Insurance - r.Tax - absent * 2 * r.AbsenceForfeit;
                 account(payDay, net, 4, true, -1, e, -1, ed.label, QStringLiteral("حقوق ماهیانه"));
                 if (m_rng.chance(12))
                     account(m_cal.monthFirst.at(i) + 10 + m_rng.below(10), r.BaseSalary / 5 / 10000 * 10000, 8, true, -1,
