@@ -10,10 +10,15 @@
 #include "support/scripted_prompter.h"
 
 #include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QStandardItemModel>
 #include <QTextDocument>
 #include <QTextTable>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -35,8 +40,104 @@ QList<QStringList> sampleGrid(int rows)
     return grid;
 }
 
+struct PdfWord {
+    QString text;
+    double left = 0, right = 0, top = 0;
+};
+
+// The words of a PDF with their boxes, as pdftotext -bbox reads them from the file.
+QList<PdfWord> pdfWords(const QString &pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {};
+    const QString xml = QString::fromUtf8(p.readAllStandardOutput());
+    static const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    QList<PdfWord> out;
+    for (auto it = word.globalMatch(xml); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append({m.captured(4), m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()});
+    }
+    return out;
+}
+
+// The box of text in the PDF. Latin text comes out as whole words; Arabic-script text comes out
+// glyph by glyph in presentation forms, left to right on the page, so a run of neighbouring
+// glyphs on one line is read back right to left and folded to the letters typed.
+std::optional<PdfWord> findWord(const QList<PdfWord> &words, const QString &text)
+{
+    for (int i = 0; i < words.size(); ++i) {
+        PdfWord box = words.at(i);
+        QString visual;
+        for (int j = i; j < words.size() && qAbs(words.at(j).top - box.top) < 1.0; ++j) {
+            visual += words.at(j).text.normalized(QString::NormalizationForm_KC);
+            box.left = qMin(box.left, words.at(j).left);
+            box.right = qMax(box.right, words.at(j).right);
+            QString logical = visual;
+            if (!visual.isEmpty() && visual.at(0).script() == QChar::Script_Arabic)
+                std::reverse(logical.begin(), logical.end());
+            if (logical == text) {
+                box.text = text;
+                return box;
+            }
+            if (visual.size() >= text.size())
+                break;
+        }
+    }
+    return std::nullopt;
+}
 
 } // namespace
+
+// A right-to-left table prints right to left: its first cell is the right-most of its row in the
+// PDF itself, with spanning cells, widths, nested tables and a table without its own direction;
+// a table marked left to right keeps its order.
+TEST(PrintReportDirectly, RightToLeftTablesReadRightToLeftInThePdf)
+{
+    ReportFolders school;
+    const QString path = ReportPaths::current().reports.stdRcp;
+    const QString page = QStringLiteral(
+        "<html dir=\"rtl\"><body dir=\"rtl\">"
+        "<table dir=\"rtl\" border=\"1\" width=\"100%\">"
+        "<tr><td width=\"10%\">ردیف</td><td width=\"30%\">HEADB</td><td width=\"60%\">HEADC</td></tr>"
+        "<tr><td colspan=\"2\">SPANAB</td><td align=\"left\">ROWC</td></tr>"
+        "<tr><td rowspan=\"2\">TALLA</td><td>MIDB</td><td>"
+        "<table border=\"1\"><tr><td>INNERA</td><td>INNERB</td></tr></table></td></tr>"
+        "<tr><td>LOWB</td><td>LOWC</td></tr>"
+        "</table>"
+        "<table><tr><td>AUTOA</td><td>AUTOB</td></tr></table>"
+        "<table dir=\"ltr\" border=\"1\"><tr><td>LTRA</td><td>LTRB</td></tr></table>"
+        "</body></html>");
+    ASSERT_TRUE(reports::WriteReportFile(page, path));
+    const QString pdfPath = school.path(QStringLiteral("rtl.pdf"));
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(pdfPath);
+    ASSERT_TRUE(reports::printReportFileDirectly(path, &pdf));
+
+    const QList<PdfWord> words = pdfWords(pdfPath);
+    ASSERT_FALSE(words.isEmpty()) << "pdftotext could not read the PDF";
+    auto word = [&](const char *text) -> PdfWord {
+        const std::optional<PdfWord> w = findWord(words, QString::fromUtf8(text));
+        EXPECT_TRUE(w.has_value()) << text;
+        return w.value_or(PdfWord{});
+    };
+    // Each pair: the first must lie wholly to the right of the second.
+    const std::pair<const char *, const char *> rightOf[] = {
+        {"ردیف", "HEADB"}, {"HEADB", "HEADC"},  {"SPANAB", "ROWC"},   {"TALLA", "MIDB"},
+        {"MIDB", "INNERA"},    {"INNERA", "INNERB"}, {"TALLA", "LOWB"}, {"LOWB", "LOWC"},
+        {"AUTOA", "AUTOB"},    {"LTRB", "LTRA"},
+    };
+    for (const auto &[a, b] : rightOf)
+        EXPECT_GT(word(a).left, word(b).right) << a << " should be right of " << b;
+    // The widest column (60%) is now the left-most: the gap between the header's second and third
+    // words is the larger one.
+    EXPECT_GT(word("HEADB").left - word("HEADC").right, word("ردیف").left - word("HEADB").right);
+    // The tall cell spans its two rows on the right.
+    EXPECT_LT(word("TALLA").top, word("LOWB").top);
+}
 
 TEST(PrintReportDirectly, HonoursPageBreaks)
 {

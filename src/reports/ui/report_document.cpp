@@ -10,10 +10,13 @@
 #include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextDocumentFragment>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace reports {
 
@@ -68,6 +71,85 @@ void adjustTables(QTextDocument &document)
         f.setHeaderRowCount(1);
         table->setFormat(f);
     });
+}
+
+// The rich-text engine lays every table out left to right whatever its direction. A right-to-left
+// table (the direction set on it or on an element around it; a table without one follows the
+// page, which is right to left) is therefore mirrored once the page is built: each cell moves
+// to the mirrored column with its spans, format and content, and the column widths turn round,
+// so that the first cell of a row is the right-most on the screen, in print and in a PDF.
+void mirrorTable(QTextTable *table, Qt::LayoutDirection pageDirection)
+{
+    QTextTableFormat tf = table->format();
+    const Qt::LayoutDirection direction =
+        tf.layoutDirection() == Qt::LayoutDirectionAuto ? pageDirection : tf.layoutDirection();
+    const int rows = table->rows();
+    const int columns = table->columns();
+    if (direction != Qt::RightToLeft || columns < 2)
+        return;
+
+    struct Cell {
+        int row, column, rowSpan, columnSpan;
+        QTextCharFormat format;
+        QTextBlockFormat firstBlock;
+        QTextCharFormat firstChar;
+        QTextDocumentFragment content;
+    };
+    QVector<Cell> cells;
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue; // covered by a spanning cell
+            QTextCursor content = cell.firstCursorPosition();
+            content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            cells.append({r, c, cell.rowSpan(), cell.columnSpan(), cell.format(),
+                          cell.firstCursorPosition().blockFormat(), cell.firstCursorPosition().blockCharFormat(),
+                          content.selection()});
+        }
+    }
+    QTextCursor edit(table->document());
+    edit.beginEditBlock();
+    for (const Cell &cell : cells)
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            table->splitCell(cell.row, cell.column, 1, 1);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            QTextCursor content = cell.firstCursorPosition();
+            content.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+            content.removeSelectedText();
+        }
+    }
+    for (const Cell &cell : cells) {
+        const int column = columns - cell.column - cell.columnSpan;
+        if (cell.rowSpan > 1 || cell.columnSpan > 1)
+            table->mergeCells(cell.row, column, cell.rowSpan, cell.columnSpan);
+        QTextTableCell target = table->cellAt(cell.row, column);
+        target.setFormat(cell.format);
+        QTextCursor at = target.firstCursorPosition();
+        at.setBlockFormat(cell.firstBlock);
+        at.setBlockCharFormat(cell.firstChar);
+        at.insertFragment(cell.content);
+        QTextCursor first = target.firstCursorPosition();
+        first.setBlockFormat(cell.firstBlock);
+    }
+    QVector<QTextLength> widths = tf.columnWidthConstraints();
+    std::reverse(widths.begin(), widths.end());
+    tf.setColumnWidthConstraints(widths);
+    tf.setLayoutDirection(Qt::LeftToRight); // mirrored once; a second pass leaves it alone
+    table->setFormat(tf);
+    edit.endEditBlock();
+}
+
+void mirrorRightToLeftTables(QTextDocument &document)
+{
+    // Inner tables first: an outer cell then carries its inner table already mirrored.
+    QVector<QTextTable *> tables;
+    forEachTable(document.rootFrame(), [&tables](QTextTable *table) { tables.prepend(table); });
+    const Qt::LayoutDirection page = document.defaultTextOption().textDirection();
+    for (QTextTable *table : tables)
+        mirrorTable(table, page);
 }
 
 bool isWhite(const QBrush &b)
@@ -156,6 +238,7 @@ void setReportPage(QTextDocument &document, const QString &page, const QString &
     if (!filePath.isEmpty())
         document.setBaseUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath() + u'/'));
     document.setHtml(adaptForRichText(page));
+    mirrorRightToLeftTables(document);
     adjustTables(document);
 }
 
