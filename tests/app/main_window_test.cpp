@@ -11,6 +11,7 @@
 #include "accounting/ui/educator_payment_dialog.h"
 #include "accounting/ui/student_receipt_dialog.h"
 #include "base/navigator.h"
+#include "calendar/solar_date.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/ui/board_window.h"
 #include "staff/ui/educator_dialog.h"
@@ -22,7 +23,12 @@
 #include "users/permissions.h"
 #include "users/rights_catalogue.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QTabBar>
 #include <QDockWidget>
 #include <QFile>
 #include <QLabel>
@@ -630,4 +636,158 @@ TEST_F(NavigatorTest, ACallWithoutItsRightIsRefused)
     EXPECT_EQ(Database::main()->scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {kMovedStudent})
                   .toInt(),
               1);
+}
+
+namespace {
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// What keeps a window from being used on the office screen: a frame or a minimum size beyond
+// the screen, or a button (or other control) cut off by the window or by a part of it.
+QStringList fitFaults(QWidget *w, const QString &what)
+{
+    QStringList faults;
+    const QRect screen = w->screen()->availableGeometry();
+    if (!screen.contains(w->frameGeometry()))
+        faults << QStringLiteral("%1: frame %2 outside the screen").arg(what, rectText(w->frameGeometry()));
+    const QSize min = w->minimumSize();
+    if (min.width() > screen.width() || min.height() > screen.height())
+        faults << QStringLiteral("%1: minimum size %2x%3").arg(what).arg(min.width()).arg(min.height());
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(w) || b->size().isEmpty() || qobject_cast<QTabBar *>(b->parentWidget()))
+            continue;
+        // The button must lie inside each widget that holds it, up to the window.
+        for (QWidget *holder = b->parentWidget(); holder; holder = holder->parentWidget()) {
+            const QRect at(b->mapTo(holder, QPoint(0, 0)), b->size());
+            if (!holder->rect().contains(at)) {
+                faults << QStringLiteral("%1: \"%2\" (%3) cut off by %4").arg(what, b->text(),
+                                                                              QString::fromLatin1(b->metaObject()->className()),
+                                                                              QString::fromLatin1(holder->metaObject()->className()));
+                break;
+            }
+            if (holder == w)
+                break;
+        }
+    }
+    return faults;
+}
+
+// Targets that open no window of their own: they end the program, log off, toggle a part of
+// the main window or hand a file to the desktop.
+bool opensNoWindow(const QString &target)
+{
+    static const QSet<QString> none = {
+        QStringLiteral("file.exit"),    QStringLiteral("file.logOff"),    QStringLiteral("view.sideBar"),
+        QStringLiteral("view.toolBar"), QStringLiteral("view.statusBar"), QStringLiteral("view.refresh"),
+        QStringLiteral("help.contents"), QStringLiteral("help.shortcuts")};
+    return none.contains(target);
+}
+
+} // namespace
+
+// Every window the program opens fits the office screen (1366 x 768): its frame, its minimum
+// size and every button in sight. The main window keeps fitting whichever table page it has
+// shown; each command's window is opened from its page with a row chosen, so that the windows
+// of a row open too; the navigator's windows open on a student and an educator.
+TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
+{
+    ASSERT_EQ(QGuiApplication::primaryScreen()->availableGeometry().size(), QSize(1366, 768));
+    start(kAll);
+    ASSERT_NO_FATAL_FAILURE(fillSchool());
+    // Ten-digit amounts both ways this month, so that the journal's totals are as wide as a busy
+    // school's.
+    const SolarDate today = SolarDate::Today();
+    for (const int direction : {0, 1})
+        ASSERT_TRUE(Database::main()->exec(
+            QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, UserID, "
+                           "InteractResult, InteractType, OrderType, ReceiptNum, Description, Name, CarID) "
+                           "VALUES (?, 100000, ?, ?, 0, 0, 1, 1, ?, 4, '', '', '', 0)"),
+            {today.Value(), direction ? 8765432100LL : 9876543210LL, kStudent, direction}));
+    QStringList faults;
+    QString running;
+    QStringList seen;
+    // ZV_SCREENSHOT_DIR set: a picture of each window as measured, to look at.
+    const QString shots = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+    auto shoot = [&](QWidget *w) {
+        if (!shots.isEmpty())
+            w->grab().save(QStringLiteral("%1/fit-%2-%3.png")
+                               .arg(shots, running, QString::fromLatin1(w->metaObject()->className()).section(QLatin1String("::"), -1)));
+    };
+    QTimer watch;
+    watch.setInterval(10);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            seen << running + QLatin1Char(':') + QString::fromLatin1(modal->metaObject()->className());
+            shoot(modal);
+            faults << fitFaults(modal, running + QLatin1Char(' ') + QString::fromLatin1(modal->metaObject()->className()));
+            modal->close();
+        }
+    });
+    auto checkOthers = [&] {
+        QApplication::processEvents();
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w == frame() || !w->isVisible() || !w->isWindow() || qobject_cast<QMenu *>(w))
+                continue;
+            seen << running + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className());
+            shoot(w);
+            faults << fitFaults(w, running + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className()));
+            w->close();
+        }
+        // A page the command showed inside the main window must not widen it either.
+        faults << fitFaults(frame(), running + QStringLiteral(" main window"));
+        if (running.startsWith(QLatin1String("journal.")))
+            shoot(frame());
+    };
+    watch.start();
+
+    OptionPanel *panel = frame()->optionPanel();
+    QSet<QString> done;
+    for (int n = 0; n < 5; ++n) {
+        panel->setPanelPage(n);
+        QApplication::processEvents();
+        running = QStringLiteral("page %1").arg(n);
+        faults << fitFaults(frame(), running + QStringLiteral(" main window"));
+        // The page's first row chosen.
+        if (QWidget *page = view()->pageWidget(commands::pageByPanel(n)->code))
+            for (QAbstractItemView *table : page->findChildren<QAbstractItemView *>())
+                if (table->model() && table->model()->rowCount() > 0 && table->isVisibleTo(page)) {
+                    table->setCurrentIndex(table->model()->index(0, 0));
+                    break;
+                }
+        for (const commands::Command &c : commands::panelItems(n)) {
+            if (done.contains(c.target) || !frame()->isBound(c.target) || opensNoWindow(c.target))
+                continue;
+            done.insert(c.target);
+            running = c.target;
+            prompter.clear();
+            frame()->run(c.target);
+            checkOthers();
+        }
+    }
+    // The menus' own commands, from the students page.
+    panel->setPanelPage(0);
+    for (const QString &target : frame()->boundTargets()) {
+        if (done.contains(target) || opensNoWindow(target))
+            continue;
+        done.insert(target);
+        running = target;
+        prompter.clear();
+        frame()->run(target);
+        checkOthers();
+    }
+    for (const NavigatorCase &c : navigatorCases(m_report)) {
+        running = QString::fromLatin1(c.name);
+        c.call(Navigator::current(), frame(), prompter);
+        checkOthers();
+    }
+    watch.stop();
+    faults.removeAll(QString());
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    // The windows that must have been measured (a fault in opening them would hide a misfit).
+    for (const char *window : {"students.status:students::ui::StatusPageWindow", "educators.board:BoardWindow",
+                               "accounting.instituteReceipt:InstituteReceiptDialog"})
+        EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << "\n" << seen.join(QLatin1Char(' ')).toStdString();
 }

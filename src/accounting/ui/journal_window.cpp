@@ -1,4 +1,5 @@
 #include "journal_window.h"
+#include "controls/ui/window_size.h"
 #include "document_dialog.h"
 #include "institute_receipt_dialog.h"
 
@@ -76,8 +77,6 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
     m_party = makeList(this, "partyComboBox");
     m_party->addItems(journalPartyNames(m_onlyUser == 0));
     m_person = makeList(this, "personComboBox");
-    m_person->setMinimumContentsLength(18);
-    m_person->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_reason = makeList(this, "reasonComboBox");
     m_reason->addItem(QStringLiteral("همه"), 0);
     for (const auto &e : journalReasons())
@@ -103,6 +102,14 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
     jump->setObjectName(QStringLiteral("jumpButton"));
     jump->setToolTip(QStringLiteral("پرش به کد وارد شده"));
     fillPersons();
+    // The lists keep a width of their own and show long names when opened: sized to their
+    // longest entry, the filter row alone would be wider than an office screen.
+    const std::pair<QComboBox *, int> lengths[] = {{m_party, 8},  {m_person, 16}, {m_reason, 14},
+                                                   {m_ledger, 9}, {m_method, 8},  {m_sort, 9}};
+    for (const auto &[list, length] : lengths) {
+        list->setMinimumContentsLength(length);
+        list->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
 
     m_title = new QLabel(this);
     m_title->setObjectName(QStringLiteral("titleLabel"));
@@ -129,6 +136,8 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
     m_totals = new QLabel(this);
     m_totals->setObjectName(QStringLiteral("totalsLabel"));
     m_totals->setFont(bold);
+    // Three ten-digit sums: the line breaks rather than widening the window.
+    m_totals->setWordWrap(true);
 
     auto *institute = new QPushButton(QStringLiteral("دریافتی/پرداختی آموزشگاه"), this);
     institute->setObjectName(QStringLiteral("instituteButton"));
@@ -167,30 +176,32 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this, [this] { reload(); });
     new QShortcut(QKeySequence(Qt::Key_Delete), m_table, [this] { deleteDocument(); });
 
+    // Two rows of label and list pairs: the period and the party, then the reason, the ledger,
+    // the way and the order with the code to jump to. One row of ten would not fit beside the
+    // side bar on an office screen.
     auto *filters = new QGridLayout;
-    const auto place = [&](int column, const QString &label, QWidget *w) {
-        filters->addWidget(new QLabel(label, this), 0, column);
-        filters->addWidget(w, 1, column);
+    const auto place = [&](int row, int pair, const QString &label, QWidget *w) {
+        filters->addWidget(new QLabel(label, this), row, 2 * pair);
+        filters->addWidget(w, row, 2 * pair + 1);
     };
-    place(0, QStringLiteral("سال"), m_year);
-    place(1, QStringLiteral("ماه"), m_month);
-    place(2, QStringLiteral("روز"), m_day);
-    place(3, QStringLiteral("طرف حساب"), m_party);
-    place(4, QStringLiteral("نام"), m_person);
-    place(5, QStringLiteral("علت"), m_reason);
-    place(6, QStringLiteral("دفتر"), m_ledger);
-    place(7, QStringLiteral("نحوه"), m_method);
-    place(8, QStringLiteral("ترتیب"), m_sort);
+    place(0, 0, QStringLiteral("سال"), m_year);
+    place(0, 1, QStringLiteral("ماه"), m_month);
+    place(0, 2, QStringLiteral("روز"), m_day);
+    place(0, 3, QStringLiteral("طرف حساب"), m_party);
+    place(0, 4, QStringLiteral("نام"), m_person);
+    place(1, 0, QStringLiteral("علت"), m_reason);
+    place(1, 1, QStringLiteral("دفتر"), m_ledger);
+    place(1, 2, QStringLiteral("نحوه"), m_method);
+    place(1, 3, QStringLiteral("ترتیب"), m_sort);
     auto *codeRow = new QHBoxLayout;
     codeRow->addWidget(m_code);
     codeRow->addWidget(jump);
-    filters->addWidget(new QLabel(QStringLiteral("کد"), this), 0, 9);
+    filters->addWidget(new QLabel(QStringLiteral("کد"), this), 1, 8);
     filters->addLayout(codeRow, 1, 9);
     filters->setColumnStretch(10, 1);
 
     auto *bottom = new QHBoxLayout;
-    bottom->addWidget(m_totals);
-    bottom->addStretch();
+    bottom->addWidget(m_totals, 1);
     bottom->addWidget(institute);
     bottom->addWidget(document);
     bottom->addWidget(remove);
@@ -201,7 +212,7 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
     layout->addWidget(m_title);
     layout->addWidget(m_table, 1);
     layout->addLayout(bottom);
-    resize(1180, 640);
+    controls::resizeWithinScreen(this, QSize(1180, 640));
     reload();
 }
 

@@ -1,6 +1,7 @@
 #include "board_window.h"
 
 #include "allocation_window.h"
+#include "controls/ui/window_size.h"
 #include "educator_list.h"
 #include "session_dialog.h"
 #include "shift_dialog.h"
@@ -221,7 +222,7 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     layout->addLayout(lists);
     layout->addLayout(commands);
     layout->addWidget(m_grid, 1);
-    resize(1000, 720);
+    controls::resizeWithinScreen(this, QSize(1000, 720));
 
     m_openShift = [this](QWidget *parent, int educator, int y, int m) {
         ShiftDialog dialog(m_db, m_prompter, educator, y, m, parent);

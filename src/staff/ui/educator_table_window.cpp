@@ -1,5 +1,6 @@
 #include "educator_table_window.h"
 
+#include "controls/ui/window_size.h"
 #include "educator_dialog.h"
 
 #include "base/navigator.h"
@@ -45,7 +46,7 @@ EducatorTableWindow::EducatorTableWindow(Database &db, Prompter &prompter, QWidg
     setLayoutDirection(Qt::RightToLeft);
     setObjectName(QStringLiteral("educatorTableWindow"));
     setWindowTitle(QStringLiteral("جدول مربیان"));
-    resize(1000, 560);
+    controls::resizeWithinScreen(this, QSize(1000, 560));
 
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("filterComboBox"));

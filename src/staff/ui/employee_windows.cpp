@@ -6,6 +6,7 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/twips.h"
+#include "controls/ui/window_size.h"
 #include "reports/report_paths.h"
 #include "reports/ui/grid_printing.h"
 #include "staff/educators.h"
@@ -167,7 +168,7 @@ EmployeeTableWindow::EmployeeTableWindow(Database &db, Prompter &prompter, QWidg
     setLayoutDirection(Qt::RightToLeft);
     setObjectName(QStringLiteral("employeeTableWindow"));
     setWindowTitle(QStringLiteral("جدول کارمندان"));
-    resize(1100, 520);
+    controls::resizeWithinScreen(this, QSize(1100, 520));
     m_grid = new QTableWidget(this);
     m_grid->setObjectName(QStringLiteral("employeeGrid"));
     QStringList headers;

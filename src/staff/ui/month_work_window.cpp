@@ -1,5 +1,6 @@
 #include "month_work_window.h"
 
+#include "controls/ui/window_size.h"
 #include "educator_dialog.h"
 #include "periodic_items_window.h"
 #include "salary_terms_dialog.h"
@@ -56,7 +57,7 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
     setLayoutDirection(Qt::RightToLeft);
     setObjectName(QStringLiteral("monthWorkWindow"));
     setWindowTitle(QStringLiteral("کارکرد ماهانه مربی"));
-    resize(1180, 720);
+    controls::resizeWithinScreen(this, QSize(1180, 720));
 
     m_educators = new QComboBox(this);
     m_educators->setObjectName(QStringLiteral("educatorComboBox"));

@@ -10,6 +10,7 @@
 #include "base/clock.h"
 #include "controls/ui/dialog_buttons.h"
 #include "controls/ui/twips.h"
+#include "controls/ui/window_size.h"
 #include "data/database.h"
 #include "reports/report_paths.h"
 #include "reports/report_producer.h"
@@ -228,7 +229,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     layout->addWidget(m_heading);
     layout->addLayout(columns, 1);
     layout->addLayout(commands);
-    resize(1400, 820);
+    controls::resizeWithinScreen(this, QSize(1400, 820));
 
     reload();
 }

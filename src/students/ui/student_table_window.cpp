@@ -8,6 +8,7 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/row_table_model.h"
+#include "controls/ui/window_size.h"
 #include "data/database.h"
 #include "data/tables.h"
 #include "reports/report_paths.h"
@@ -272,7 +273,7 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
 
     const int view = int(settings::number(QStringLiteral("StudentTableViewType")));
     m_viewType->setCurrentIndex(view >= 0 && view < int(View::Special) ? view : 0);
-    resize(1100, 640);
+    controls::resizeWithinScreen(this, QSize(1100, 640));
     requery();
 }
 

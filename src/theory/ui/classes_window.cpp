@@ -7,6 +7,7 @@
 #include "calendar/time_value.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
+#include "controls/ui/window_size.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 
@@ -294,7 +295,7 @@ ClassesWindow::ClassesWindow(Database &db, Prompter &prompter, QWidget *parent)
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+F2")), this, [this] { printClassList(); });
     new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { showAttendance(); });
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this, [this] { reload(); });
-    resize(1100, 560);
+    controls::resizeWithinScreen(this, QSize(1100, 560));
     reload();
 }
 

@@ -5,6 +5,7 @@
 #include "base/settings.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
+#include "controls/ui/window_size.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "theory/ui/classes_window.h"
@@ -157,7 +158,7 @@ EducatorEvaluationWindow::EducatorEvaluationWindow(Database &db, Prompter &promp
         settings::setNumber(QStringLiteral("WeakEduWoman"), v);
         recompute();
     });
-    resize(1150, 620);
+    controls::resizeWithinScreen(this, QSize(1150, 620));
     recompute();
 }
 
@@ -208,7 +209,7 @@ InstituteEvaluationWindow::InstituteEvaluationWindow(Database &db, Prompter &pro
     showAsList(m_table, m_model);
     auto *kinds = new QLabel(QStringLiteral("ستونهای ۳ تا ۸: آزمون تئوری - ستونهای ۹ تا ۱۴: آزمون عملی"), this);
     addBelow(kinds);
-    resize(1200, 620);
+    controls::resizeWithinScreen(this, QSize(1200, 620));
     recompute();
 }
 
@@ -261,7 +262,7 @@ AcceptanceWindow::AcceptanceWindow(Database &db, Prompter &prompter, QWidget *pa
                         {600, 900, 1600, 2200, 1500, 1500, 800, 1300, 1600}, this);
     showAsList(m_table, m_model);
     connect(m_stage, qOverload<int>(&QComboBox::activated), this, [this] { recompute(); });
-    resize(1000, 560);
+    controls::resizeWithinScreen(this, QSize(1000, 560));
     recompute();
 }
 
