@@ -706,6 +706,34 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
                            "InteractResult, InteractType, OrderType, ReceiptNum, Description, Name, CarID) "
                            "VALUES (?, 100000, ?, ?, 0, 0, 1, 1, ?, 4, '', '', '', 0)"),
             {today.Value(), direction ? 8765432100LL : 9876543210LL, kStudent, direction}));
+    // The educator's shift this month and a booked session of a long name on each of the first
+    // days, so that the board and the daily book show real labels.
+    ASSERT_TRUE(Database::main()->exec(
+        QStringLiteral("INSERT INTO tEduWorkTime (ID, EducatorID, Month, Year, Time) VALUES (1, ?, ?, ?, 700)"),
+        {kEducator, today.Month(), today.Year()}));
+    ASSERT_TRUE(Database::main()->exec(QStringLiteral("UPDATE tStudents SET Name = ?, Family = ? WHERE ID = ?"),
+                                       {QStringLiteral("محمدعلی"), QStringLiteral("عبدالحسین‌زاده"), kStudent}));
+    ASSERT_TRUE(Database::main()->exec(QStringLiteral("UPDATE tEducators SET Tel = '021-88776655', "
+                                                      "CellPhone = '09121234567' WHERE ID = ?"),
+                                       {kEducator}));
+    {
+        CTimeSheetSet sessions(*Database::main());
+        ASSERT_TRUE(sessions.Open());
+        for (int day = 1; day <= 28; ++day) {
+            sessions.AddNew();
+            TimeSheetRow &r = sessions.CurrentRow();
+            r.ID = day;
+            r.StudentID = kStudent;
+            r.StudentName = QStringLiteral("محمدعلی عبدالحسین‌زاده");
+            r.EducatorID = kEducator;
+            r.Date = SolarDate::MakeValue(today.Year(), today.Month(), day);
+            r.TransactID = 1002; // booked
+            r.StartTime = 900 + 200 * (day % 4);
+            r.EndTime = r.StartTime + 200;
+            r.Active = true;
+            ASSERT_TRUE(sessions.Update()) << sessions.lastError().toStdString();
+        }
+    }
     QStringList faults;
     QString running;
     QStringList seen;
@@ -750,6 +778,7 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
         QApplication::processEvents();
         running = QStringLiteral("page %1").arg(n);
         faults << fitFaults(frame(), running + QStringLiteral(" main window"));
+        shoot(frame());
         // The page's first row chosen.
         if (QWidget *page = view()->pageWidget(commands::pageByPanel(n)->code))
             for (QAbstractItemView *table : page->findChildren<QAbstractItemView *>())

@@ -195,6 +195,9 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     m_grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_grid->setSelectionMode(QAbstractItemView::SingleSelection);
     m_grid->setWordWrap(true);
+    // A label too long for its cell keeps its start and its end (the name and the student's
+    // number); the whole label is the cell's tool tip.
+    m_grid->setTextElideMode(Qt::ElideMiddle);
     m_grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_grid->horizontalHeader()->setSectionsClickable(true);
     m_grid->verticalHeader()->setSectionsClickable(true);
@@ -222,7 +225,7 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     layout->addLayout(lists);
     layout->addLayout(commands);
     layout->addWidget(m_grid, 1);
-    controls::resizeWithinScreen(this, QSize(1000, 720));
+    controls::resizeWithinScreen(this, QSize(1340, 720));
 
     m_openShift = [this](QWidget *parent, int educator, int y, int m) {
         ShiftDialog dialog(m_db, m_prompter, educator, y, m, parent);
@@ -381,6 +384,8 @@ void BoardWindow::paint()
             const BoardSlot &cell = m_month.cell(day, p);
             auto *item = new QTableWidgetItem(shownText(cell.text));
             item->setData(Qt::UserRole, cell.text);
+            if (!cell.text.isEmpty())
+                item->setToolTip(item->text());
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(cell.fixedBackground ? fixed : rgb(cell.background));
             item->setForeground(cell.redText ? QColor(Qt::red) : QColor(Qt::black));

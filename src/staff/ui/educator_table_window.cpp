@@ -188,6 +188,7 @@ void EducatorTableWindow::refresh()
         for (int c = 0; c < cells.size(); ++c)
             m_grid->setItem(i, c, new QTableWidgetItem(cells.at(c)));
     }
+    controls::fitColumnsToContents(m_grid);
     if (!selectId(keep) && !m_rows.isEmpty())
         m_grid->selectRow(0);
 }
