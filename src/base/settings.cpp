@@ -63,7 +63,7 @@ std::vector<Value> build()
                           "SmartSelFridays", "SmartSelHolydays", "SmartSelSelection",
                           "ShowBeforeDays", "StatusShowDayName", "StatusSelSess", "WeakEduMan",
                           "WeakEduWoman", "SpecSearchFamilyFirst", "SpecSearchSort",
-                          "SpecSearchSync"})
+                          "SpecSearchSync", "DocAlertsSeenDate"})
         dword(n);
     for (const char *n : {"AzmoonTitle", "AzmoonName", "AzmoonFamily", "AzmayeshTitle",
                           "AzmayeshName", "AzmayeshFamily", "OprName", "OprFamily"})

@@ -1,6 +1,7 @@
 #include "document_expiry.h"
 
 #include "base/prompter.h"
+#include "base/settings.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
@@ -63,8 +64,8 @@ bool expiringDocumentsOfSchool(Database &db, int today, QVector<DocumentAlert> *
     // window's days ahead, so its yyyymmdd value is below today's value of a year later.
     const int reach = SolarDate::AddDays(today, window);
     CEducatorsSet set(db);
-    set.SetFilter(QStringLiteral("(InsuranceDate > 0 AND InsuranceDate <= ?) OR (InspectionDate > 0 AND InspectionDate <= ?)"
-                                 " OR (EndEduCardDate > 0 AND EndEduCardDate <= ?)"),
+    set.SetFilter(QStringLiteral("Active <> 0 AND ((InsuranceDate > 0 AND InsuranceDate <= ?) OR "
+                                 "(InspectionDate > 0 AND InspectionDate <= ?) OR (EndEduCardDate > 0 AND EndEduCardDate <= ?))"),
                   {reach, reach, reach});
     set.m_strSort = QStringLiteral("ID");
     if (!set.Open())
@@ -83,6 +84,29 @@ QString alertText(const DocumentAlert &alert)
     return documentWarning(alert.document.kind) + QLatin1Char(' ') + QString::number(alert.educatorId)
            + QStringLiteral(" - ") + alert.name + QStringLiteral(" (") + SolarDate::ToText(alert.document.date)
            + QLatin1Char(')');
+}
+
+QString documentName(Document kind)
+{
+    switch (kind) {
+    case Document::Insurance:
+        return QStringLiteral("بیمه نامه");
+    case Document::Inspection:
+        return QStringLiteral("معاینه فنی");
+    case Document::EducatorCard:
+        break;
+    }
+    return QStringLiteral("کارت مربیگری");
+}
+
+bool documentAlertsDueToday(int today)
+{
+    return settings::number(QStringLiteral("DocAlertsSeenDate")) != today;
+}
+
+bool setDocumentAlertsSeen(int today)
+{
+    return settings::setNumber(QStringLiteral("DocAlertsSeenDate"), today);
 }
 
 } // namespace staff

@@ -35,15 +35,23 @@ QString documentWarningTitle();
 // the name. Shown after an educator is added or edited.
 void warnExpiringDocuments(Prompter &prompter, const EducatorRow &row, int today, int window = kExpiryWindowDays);
 
-// Every document of the school's educators that ends within the window or has ended (educators
-// without an end-work date only need not apply: all educators are listed), ordered by date.
+// Every document of the school's active educators that ends within the window or has ended,
+// ordered by date. Educators who no longer work (Active off) are left out: their lapsed papers
+// are nothing the office must act on.
 struct DocumentAlert {
     int educatorId = 0;
     QString name; // first name and family
     ExpiringDocument document;
 };
 bool expiringDocumentsOfSchool(Database &db, int today, QVector<DocumentAlert> *out, int window = kExpiryWindowDays);
-// An alert as one line of the office's start-up list.
+// An alert as one line of text.
 QString alertText(const DocumentAlert &alert);
+// The document's name as the alert list shows it ("بیمه نامه", "معاینه فنی", "کارت مربیگری").
+QString documentName(Document kind);
+
+// The alert list opens by itself at login once a day at most: after the user has asked not to
+// see it again today, it waits for the next day (the command still opens it any time).
+bool documentAlertsDueToday(int today);
+bool setDocumentAlertsSeen(int today);
 
 } // namespace staff

@@ -14,6 +14,7 @@
 #include "calendar/solar_date.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/ui/board_window.h"
+#include "staff/ui/document_alerts_window.h"
 #include "staff/ui/educator_dialog.h"
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/status_page_window.h"
@@ -50,6 +51,56 @@ QString without(QString rights, std::initializer_list<int> refused)
         rights[n] = QLatin1Char('0');
     return rights;
 }
+
+namespace {
+
+QString rectText(const QRect &r)
+{
+    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
+}
+
+// What keeps a window from being used on the office screen: a frame or a minimum size beyond
+// the screen, or a button (or other control) cut off by the window or by a part of it.
+QStringList fitFaults(QWidget *w, const QString &what)
+{
+    QStringList faults;
+    const QRect screen = w->screen()->availableGeometry();
+    if (!screen.contains(w->frameGeometry()))
+        faults << QStringLiteral("%1: frame %2 outside the screen").arg(what, rectText(w->frameGeometry()));
+    const QSize min = w->minimumSize();
+    if (min.width() > screen.width() || min.height() > screen.height())
+        faults << QStringLiteral("%1: minimum size %2x%3").arg(what).arg(min.width()).arg(min.height());
+    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(w) || b->size().isEmpty() || qobject_cast<QTabBar *>(b->parentWidget()))
+            continue;
+        // The button must lie inside each widget that holds it, up to the window.
+        for (QWidget *holder = b->parentWidget(); holder; holder = holder->parentWidget()) {
+            const QRect at(b->mapTo(holder, QPoint(0, 0)), b->size());
+            if (!holder->rect().contains(at)) {
+                faults << QStringLiteral("%1: \"%2\" (%3) cut off by %4").arg(what, b->text(),
+                                                                              QString::fromLatin1(b->metaObject()->className()),
+                                                                              QString::fromLatin1(holder->metaObject()->className()));
+                break;
+            }
+            if (holder == w)
+                break;
+        }
+    }
+    return faults;
+}
+
+// Targets that open no window of their own: they end the program, log off, toggle a part of
+// the main window or hand a file to the desktop.
+bool opensNoWindow(const QString &target)
+{
+    static const QSet<QString> none = {
+        QStringLiteral("file.exit"),    QStringLiteral("file.logOff"),    QStringLiteral("view.sideBar"),
+        QStringLiteral("view.toolBar"), QStringLiteral("view.statusBar"), QStringLiteral("view.refresh"),
+        QStringLiteral("help.contents"), QStringLiteral("help.shortcuts")};
+    return none.contains(target);
+}
+
+} // namespace
 
 // A started program on a school of the test's own, logged in as a user of one group whose
 // rights the test chooses. Any modal window a command opens is closed at once and recorded, so
@@ -174,6 +225,32 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
     }
     EXPECT_GT(unbound, 0);
     EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+}
+
+// An educator's lapsed document opens its list over the main window at login (a window of its
+// own, not a message), with a row for the active educator only.
+TEST_F(MainWindowTest, LapsedDocumentsOpenTheirListOverTheMainWindowAtLogin)
+{
+    {
+        Database main, archive;
+        ASSERT_TRUE(openSchoolDatabases(InstallationProfile(), m_home.filePath(QStringLiteral("DB")), main, archive));
+        for (const auto &[id, active] : {std::pair<int, int>{7, 1}, {8, 0}})
+            ASSERT_TRUE(main.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Sex, Active, EndEduCardDate) "
+                                                 "VALUES (?, 'رضا', 'کریمی', 1, ?, 13950101)"),
+                                  {id, active}));
+    }
+    start(kAll);
+    QApplication::processEvents();
+    QList<staff::ui::DocumentAlertsWindow *> shown;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *list = qobject_cast<staff::ui::DocumentAlertsWindow *>(w); list && list->isVisible())
+            shown << list;
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.first()->parentWidget(), frame());
+    ASSERT_EQ(shown.first()->alerts().size(), 1);
+    EXPECT_EQ(shown.first()->alerts().first().educatorId, 7);
+    EXPECT_TRUE(fitFaults(shown.first(), QStringLiteral("documents")).isEmpty());
+    shown.first()->close();
 }
 
 // Each command checks the very right the catalogue names for it: with every right granted but
@@ -637,56 +714,6 @@ TEST_F(NavigatorTest, ACallWithoutItsRightIsRefused)
                   .toInt(),
               1);
 }
-
-namespace {
-
-QString rectText(const QRect &r)
-{
-    return QStringLiteral("%1x%2 at %3,%4").arg(r.width()).arg(r.height()).arg(r.x()).arg(r.y());
-}
-
-// What keeps a window from being used on the office screen: a frame or a minimum size beyond
-// the screen, or a button (or other control) cut off by the window or by a part of it.
-QStringList fitFaults(QWidget *w, const QString &what)
-{
-    QStringList faults;
-    const QRect screen = w->screen()->availableGeometry();
-    if (!screen.contains(w->frameGeometry()))
-        faults << QStringLiteral("%1: frame %2 outside the screen").arg(what, rectText(w->frameGeometry()));
-    const QSize min = w->minimumSize();
-    if (min.width() > screen.width() || min.height() > screen.height())
-        faults << QStringLiteral("%1: minimum size %2x%3").arg(what).arg(min.width()).arg(min.height());
-    for (QAbstractButton *b : w->findChildren<QAbstractButton *>()) {
-        if (!b->isVisibleTo(w) || b->size().isEmpty() || qobject_cast<QTabBar *>(b->parentWidget()))
-            continue;
-        // The button must lie inside each widget that holds it, up to the window.
-        for (QWidget *holder = b->parentWidget(); holder; holder = holder->parentWidget()) {
-            const QRect at(b->mapTo(holder, QPoint(0, 0)), b->size());
-            if (!holder->rect().contains(at)) {
-                faults << QStringLiteral("%1: \"%2\" (%3) cut off by %4").arg(what, b->text(),
-                                                                              QString::fromLatin1(b->metaObject()->className()),
-                                                                              QString::fromLatin1(holder->metaObject()->className()));
-                break;
-            }
-            if (holder == w)
-                break;
-        }
-    }
-    return faults;
-}
-
-// Targets that open no window of their own: they end the program, log off, toggle a part of
-// the main window or hand a file to the desktop.
-bool opensNoWindow(const QString &target)
-{
-    static const QSet<QString> none = {
-        QStringLiteral("file.exit"),    QStringLiteral("file.logOff"),    QStringLiteral("view.sideBar"),
-        QStringLiteral("view.toolBar"), QStringLiteral("view.statusBar"), QStringLiteral("view.refresh"),
-        QStringLiteral("help.contents"), QStringLiteral("help.shortcuts")};
-    return none.contains(target);
-}
-
-} // namespace
 
 // Every window the program opens fits the office screen (1366 x 768): its frame, its minimum
 // size and every button in sight. The main window keeps fitting whichever table page it has

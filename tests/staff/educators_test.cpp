@@ -232,7 +232,10 @@ TEST_P(EducatorsTest, SchoolListOfExpiringDocuments)
     EducatorRow b = educator(2);
     b.InspectionDate = 14050101; // expired
     EducatorRow c = educator(3);  // nothing set
-    for (const EducatorRow &r : {a, b, c})
+    EducatorRow gone = educator(4); // left the school: its lapsed card is not the office's concern
+    gone.Active = false;
+    gone.EndEduCardDate = 13910101;
+    for (const EducatorRow &r : {a, b, c, gone})
         insertEducator(db, r);
     QVector<DocumentAlert> alerts;
     ASSERT_TRUE(expiringDocumentsOfSchool(db, kToday, &alerts));

@@ -2,6 +2,7 @@
 #include "payslip_school.h"
 #include "staff_fixture.h"
 
+#include "base/settings.h"
 #include "calendar/ui/date_field.h"
 #include "reports/report_fixture.h"
 #include "reports/report_paths.h"
@@ -9,6 +10,7 @@
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/book_commands.h"
 #include "staff/educators.h"
+#include "staff/ui/document_alerts_window.h"
 #include "staff/ui/educator_dialog.h"
 #include "staff/ui/staff_commands.h"
 #include "support/recording_navigator.h"
@@ -286,3 +288,74 @@ TEST_P(StaffWindowsTest, PaymentCodesAreAskedAndLookedUp)
 }
 
 ZV_STAFF_BACKENDS(StaffWindowsTest);
+
+// The documents list: active educators only, a row per document within 30 days or ended, sorted
+// by the numbers behind dates and days left, printable; put away for the day, it stays away at
+// the next login of the day and comes back the next day.
+TEST_P(StaffWindowsTest, DocumentAlertsListActiveEducatorsAndCanBePutAwayForTheDay)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ReportFolders folders;
+    folders.writeTemplate(QStringLiteral("report.etf"), QStringLiteral("<html><body>[maintable]</body></html>"));
+    ASSERT_NO_FATAL_FAILURE(logIn(db));
+    settings::setNumber(QStringLiteral("DocAlertsSeenDate"), 0);
+    EducatorRow a = educator(1, QStringLiteral("رضا"), QStringLiteral("کریمی"));
+    a.InsuranceDate = 14051010; // 19 days left
+    a.EndEduCardDate = 14050901; // ended 20 days ago
+    EducatorRow b = educator(2, QStringLiteral("سارا"), QStringLiteral("نوری"));
+    b.InspectionDate = kToday; // ends today
+    EducatorRow gone = educator(3);
+    gone.Active = false;
+    gone.EndEduCardDate = 13910101;
+    EducatorRow later = educator(4);
+    later.InsuranceDate = 14060101;
+    for (const EducatorRow &r : {a, b, gone, later})
+        insertEducator(db, r);
+
+    ScriptedPrompter p;
+    RecordingNavigator navigator;
+    staff::ui::DocumentAlertsWindow window(db, p);
+    QTableWidget *grid = window.grid();
+    auto column = [grid](int c) {
+        QStringList cells;
+        for (int r = 0; r < grid->rowCount(); ++r)
+            cells << grid->item(r, c)->text();
+        return cells;
+    };
+    EXPECT_EQ(column(0), (QStringList{"1", "2", "1"})); // by end date
+    EXPECT_EQ(column(2), (QStringList{"کارت مربیگری", "معاینه فنی", "بیمه نامه"}));
+    EXPECT_EQ(column(4), (QStringList{"ابطال شده (20 روز پیش)", "امروز", "19 روز"}));
+    EXPECT_EQ(grid->item(0, 4)->foreground().color(), QColor(Qt::red));
+    grid->sortItems(4, Qt::DescendingOrder); // by days left, not by their text
+    EXPECT_EQ(column(4), (QStringList{"19 روز", "امروز", "ابطال شده (20 روز پیش)"}));
+    shot(window, "staff-document-alerts");
+
+    window.print();
+    ASSERT_EQ(navigator.reports(), QStringList{ReportPaths::current().reports.educators});
+    const QString page = QString::fromUtf8(readAll(ReportPaths::current().reports.educators));
+    EXPECT_TRUE(page.contains(QStringLiteral("سارا"))) << page.toStdString();
+    EXPECT_TRUE(page.contains(QStringLiteral("19 روز")));
+
+    // At login: shown over the main window until put away for the day.
+    QWidget main;
+    staff::ui::DocumentAlertsWindow *shown = staff::ui::DocumentAlertsWindow::openAtLogin(db, p, &main);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->parentWidget(), &main);
+    EXPECT_TRUE(shown->isVisible());
+    shown->notAgainToday()->setChecked(true);
+    shown->close();
+    QApplication::processEvents();
+    EXPECT_EQ(staff::ui::DocumentAlertsWindow::openAtLogin(db, p, &main), nullptr);
+    clock.setDate(QDate(2026, 12, 13));
+    shown = staff::ui::DocumentAlertsWindow::openAtLogin(db, p, &main);
+    ASSERT_NE(shown, nullptr);
+    shown->close(); // closed without the box: the next login shows it again
+    QApplication::processEvents();
+    EXPECT_NE(staff::ui::DocumentAlertsWindow::openAtLogin(db, p, &main), nullptr);
+
+    // Nothing to show: no window.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET Active = 0")));
+    EXPECT_EQ(staff::ui::DocumentAlertsWindow::openAtLogin(db, p, &main), nullptr);
+    EXPECT_TRUE(p.shown().isEmpty());
+}

@@ -23,6 +23,7 @@
 #include "shell_dialogs.h"
 #include "shell_navigator.h"
 #include "splash_dialog.h"
+#include "staff/ui/document_alerts_window.h"
 #include "staff/ui/staff_commands.h"
 #include "students/ui/students_commands.h"
 #include "theory/ui/theory_commands.h"
@@ -240,9 +241,10 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
             });
         }
     }
-    // Educators' documents that run out within 30 days or have run out.
+    // Educators' documents that run out within 30 days or have run out: a list over the main
+    // window, once a day unless the user asks for it again.
     if (users::hasPermission(46))
-        staff::commands::showDocumentAlerts(*m_main, m_prompter);
+        staff::ui::DocumentAlertsWindow::openAtLogin(*m_main, m_prompter, m_frame);
 
     if (!options.screenshot.isEmpty()) {
         const QString file = options.screenshot;

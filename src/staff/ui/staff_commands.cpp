@@ -1,5 +1,6 @@
 #include "staff_commands.h"
 
+#include "document_alerts_window.h"
 #include "educator_dialog.h"
 #include "educator_table_window.h"
 #include "employee_windows.h"
@@ -75,25 +76,6 @@ void openEmployees(Database &db, Prompter &prompter, QWidget *parent)
 {
     EmployeeTableWindow window(db, prompter, parent);
     window.exec();
-}
-
-QStringList documentAlerts(Database &db)
-{
-    QVector<DocumentAlert> alerts;
-    QStringList lines;
-    if (!expiringDocumentsOfSchool(db, SolarDate::TodayValue(), &alerts))
-        return lines;
-    for (const DocumentAlert &a : alerts)
-        lines << alertText(a);
-    return lines;
-}
-
-void showDocumentAlerts(Database &db, Prompter &prompter)
-{
-    const QStringList lines = documentAlerts(db);
-    if (!lines.isEmpty())
-        prompter.showText(documentWarningTitle() + QLatin1Char('\n') + lines.join(QLatin1Char('\n')),
-                          texts::TitleAlert, Icon::Exclamation);
 }
 
 int askPersonCode(Database &db, Prompter &prompter, QWidget *parent, PersonKind kind, const QString &title)
@@ -174,7 +156,10 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
     b.bind(QStringLiteral("educators.salary"), [s, frame] { openSalaryTerms(s.main, s.prompter, frame); });
     b.bind(QStringLiteral("staff.monthWork"), [s, frame] { openMonthWork(s.main, s.prompter, frame); });
     b.bind(QStringLiteral("staff.periodicItems"), [s, frame] { openPeriodicItems(s.main, s.prompter, frame); });
-    b.bind(QStringLiteral("staff.documents"), [s] { showDocumentAlerts(s.main, s.prompter); });
+    b.bind(QStringLiteral("staff.documents"), [s, frame] {
+        DocumentAlertsWindow window(s.main, s.prompter, frame);
+        window.exec();
+    });
 
     b.bind(QStringLiteral("employees.hire"), [&b, s, frame] {
         if (auto *page = b.shownPage<EmployeeTableWindow>(pages::Employees))

@@ -26,11 +26,6 @@ void openMonthWork(Database &db, Prompter &prompter, QWidget *parent, int educat
 void openSalaryTerms(Database &db, Prompter &prompter, QWidget *parent);
 void openPeriodicItems(Database &db, Prompter &prompter, QWidget *parent);
 void openEmployees(Database &db, Prompter &prompter, QWidget *parent);
-// Every educator's document that ends within 30 days or has ended, as lines for the office's
-// start-up alerts (empty when none, or when the table cannot be read).
-QStringList documentAlerts(Database &db);
-// Shows the list in a message when it is not empty.
-void showDocumentAlerts(Database &db, Prompter &prompter);
 
 // Asks for an educator's or an employee's code; the code, or 0 when the question was left or
 // there is no such person (said in a message).
