@@ -3,6 +3,7 @@
 #include "base/registry_key.h"
 #include "base/settings.h"
 #include "app/startup_rules.h"
+#include "app/ui/lock_cover.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/option_panel.h"
 #include "app/ui/shell_dialogs.h"
@@ -27,6 +28,7 @@
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QScreen>
 #include <QTabBar>
@@ -35,6 +37,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -251,6 +254,53 @@ TEST_F(MainWindowTest, LapsedDocumentsOpenTheirListOverTheMainWindowAtLogin)
     EXPECT_EQ(shown.first()->alerts().first().educatorId, 7);
     EXPECT_TRUE(fitFaults(shown.first(), QStringLiteral("documents")).isEmpty());
     shown.first()->close();
+}
+
+// Logged off for a while, the program shows no school data: every window it has open (the main
+// window and a list over it) is covered wholly, and no command runs from a menu, a key or the
+// panel; a login takes the covers away.
+TEST_F(MainWindowTest, WhileLoggedOffNoWindowShowsTheSchoolAndNoCommandRuns)
+{
+    start(kAll);
+    frame()->showNormal();
+    auto *list = new QDialog(frame());
+    list->setAttribute(Qt::WA_DeleteOnClose);
+    list->show();
+    QApplication::processEvents();
+    app->LogOff();
+    QApplication::processEvents();
+    ASSERT_TRUE(app->temporarilyExited());
+    for (QWidget *window : {static_cast<QWidget *>(frame()), static_cast<QWidget *>(list)}) {
+        auto *cover = window->findChild<LockCover *>(QString(), Qt::FindDirectChildrenOnly);
+        ASSERT_NE(cover, nullptr) << window->metaObject()->className();
+        EXPECT_TRUE(cover->isVisibleTo(window));
+        EXPECT_EQ(cover->geometry(), window->rect());
+        // Nothing of the window lies above the cover.
+        EXPECT_EQ(window->children().last(), cover);
+    }
+    // Restored by hand without a login, the cover still fills the window.
+    frame()->resize(1200, 700);
+    QApplication::processEvents();
+    EXPECT_EQ(frame()->findChild<LockCover *>()->geometry(), frame()->rect());
+
+    opened.clear();
+    prompter.clear();
+    frame()->run(QStringLiteral("file.cashBox"));
+    if (QAction *a = frame()->action(QStringLiteral("students.register")))
+        a->trigger();
+    QTest::keyClick(frame(), Qt::Key_W, Qt::ControlModifier);
+    QApplication::processEvents();
+    QTest::qWait(60);
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    // The login (the fixture's login answers Ok) takes the covers away.
+    frame()->findChild<LockCover *>()->findChild<QPushButton *>(QStringLiteral("unlockButton"))->click();
+    QApplication::processEvents();
+    EXPECT_FALSE(app->temporarilyExited());
+    EXPECT_EQ(frame()->findChild<LockCover *>(), nullptr);
+    EXPECT_EQ(list->findChild<LockCover *>(), nullptr);
+    list->close();
 }
 
 // Each command checks the very right the catalogue names for it: with every right granted but

@@ -189,6 +189,9 @@ QStringList CMainFrame::boundTargets() const
 
 void CMainFrame::run(const QString &target)
 {
+    // Temporarily exited: nothing runs until the user has logged in again.
+    if (LoginState::current().temporarilyExited)
+        return;
     const commands::Command *c = commands::find(target);
     if (c && c->right >= 0 && !users::hasPermission(c->right)) {
         m_prompter.accessDenied();

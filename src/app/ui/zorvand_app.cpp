@@ -16,6 +16,7 @@
 #include "calendar/ui/holiday_dialog.h"
 #include "controls/ui/command_binder.h"
 #include "first_supervisor_dialog.h"
+#include "lock_cover.h"
 #include "main_frame.h"
 #include "option_panel.h"
 #include "sessions/ui/book_commands.h"
@@ -36,6 +37,7 @@
 #include "zorvand_view.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
@@ -288,6 +290,10 @@ void CZorvandApp::LogOff()
         return;
     state.temporarilyExited = true;
     m_idle.clear();
+    const QString text = QStringLiteral("برنامه در حالت خروج موقت است.\nبرای ادامه کار دوباره وارد شوید.");
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && (w == m_frame || w->parentWidget() || qobject_cast<QDialog *>(w)))
+            m_covers << new LockCover(w, text, [this] { relogin(); });
     m_frame->showMinimized();
     m_frame->setWindowTitle(QStringLiteral("[") + texts::get(127) + QStringLiteral("]"));
 }
@@ -302,6 +308,9 @@ void CZorvandApp::relogin()
     switch (outcome) {
     case LoginOutcome::Ok:
         LoginState::current().temporarilyExited = false;
+        for (const QPointer<QWidget> &cover : std::as_const(m_covers))
+            delete cover.data();
+        m_covers.clear();
         m_frame->setUserPane(LoginState::current().userName, LoginState::current().groupName);
         m_frame->showMaximized();
         m_frame->setWindowTitle(texts::get(127));
@@ -355,6 +364,11 @@ bool CZorvandApp::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonPress:
         if (m_view && !temporarilyExited())
             m_idle.touch(Clock::current().tickMs());
+        break;
+    case QEvent::Shortcut:
+        // No key of any window runs its command while the program is temporarily exited.
+        if (temporarilyExited() && !m_reloginOpen)
+            return true;
         break;
     case QEvent::WindowStateChange:
         // Restoring the minimized window after a temporary exit asks for the password again.

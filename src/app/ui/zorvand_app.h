@@ -42,7 +42,8 @@ public:
     bool InitInstance(const StartOptions &options);
     // Stores the last user name; the exit code of the program.
     int ExitInstance();
-    // The temporary exit: minimizes the main window and waits for a re-login.
+    // The temporary exit: covers every window of the program so that no school data shows,
+    // minimizes the main window and waits for a re-login; no command runs meanwhile.
     void LogOff();
     bool temporarilyExited() const;
 
@@ -91,4 +92,5 @@ private:
     std::unique_ptr<ShellNavigator> m_navigator;
     QString m_home;
     bool m_reloginOpen = false;
+    QList<QPointer<QWidget>> m_covers; // over the windows while temporarily exited
 };
