@@ -6,6 +6,9 @@
 #include "base/settings.h"
 
 #include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using backup::Direction;
 using backup::MoveResult;
@@ -396,6 +399,78 @@ TEST_P(ArchiveMove, AStudentMovedMeanwhileIsToldSo)
         EXPECT_EQ(pair.count(archive, id), c.endsInArchive ? 1 : 0) << c.what;
         EXPECT_EQ(pair.count(main, id), !c.endsInArchive && c.other != Other::Deletes ? 1 : 0) << c.what;
         EXPECT_EQ(pair.journalRows(), 0) << c.what;
+    }
+}
+
+// Two workstations move one student to and from the archive at the same moments, round after
+// round, each on its own connections: no move fails, a move that finds the student gone says so,
+// and the student is always in exactly one database, where the moves that happened put him.
+TEST_P(ArchiveMove, TwoWorkstationsMovingToAndFromTheArchiveAtOnce)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    constexpr int kId = 9201;
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), kId));
+    // Per round what each workstation does: both to the archive, both back, or one each way.
+    const Direction plans[][2] = {
+        {Direction::ToArchive, Direction::ToArchive},
+        {Direction::FromArchive, Direction::FromArchive},
+        {Direction::ToArchive, Direction::FromArchive},
+        {Direction::FromArchive, Direction::ToArchive},
+    };
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool inArchiveBefore = pair.count(pair.archive.db(), kId) == 1;
+        const Direction *plan = plans[round % 4];
+        std::atomic<int> ready{0};
+        MoveResult results[2] = {MoveResult::Failed, MoveResult::Failed};
+        QList<int> messages[2];
+        QString errors[2];
+        std::vector<std::thread> threads;
+        for (int w = 0; w < 2; ++w) {
+            threads.emplace_back([&, w] {
+                std::unique_ptr<Database> main = pair.main.connectAgain();
+                std::unique_ptr<Database> archive = pair.archive.connectAgain();
+                ++ready;
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+                if (!main->isOpen() || !archive->isOpen()) {
+                    errors[w] = main->lastError() + archive->lastError();
+                    return;
+                }
+                ScriptedPrompter prompter({}, Answer::Yes);
+                results[w] = plan[w] == Direction::ToArchive
+                                 ? backup::moveToArchive(*main, *archive, kId, prompter, kToday)
+                                 : backup::moveFromArchive(*main, *archive, kId, prompter);
+                messages[w] = prompter.ids();
+                messages[w].removeAll(14132);
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        int moved = 0;
+        for (int w = 0; w < 2; ++w) {
+            ASSERT_TRUE(errors[w].isEmpty()) << errors[w].toStdString();
+            const QString what = QStringLiteral("round %1 workstation %2").arg(round).arg(w);
+            ASSERT_TRUE(results[w] == MoveResult::Moved || results[w] == MoveResult::NotFound)
+                << what.toStdString() << " result " << int(results[w]);
+            if (results[w] == MoveResult::Moved) {
+                ++moved;
+                EXPECT_TRUE(messages[w].isEmpty()) << what.toStdString();
+            } else {
+                // The student was not (any more) where this move looked: one message says so.
+                const QList<int> told = plan[w] == Direction::FromArchive ? QList<int>{15007}
+                                                                           : QList<int>{14129};
+                const QList<int> toldGone = plan[w] == Direction::FromArchive ? QList<int>{15007}
+                                                                               : QList<int>{15006};
+                EXPECT_TRUE(messages[w] == told || messages[w] == toldGone) << what.toStdString();
+            }
+        }
+        const bool inArchive = pair.count(pair.archive.db(), kId) == 1;
+        ASSERT_EQ(pair.count(pair.main.db(), kId) + pair.count(pair.archive.db(), kId), 1) << "round " << round;
+        EXPECT_EQ(inArchive, moved % 2 == 1 ? !inArchiveBefore : inArchiveBefore) << "round " << round;
+        if (plan[0] == plan[1])
+            EXPECT_EQ(moved, (plan[0] == Direction::ToArchive) != inArchiveBefore ? 1 : 0) << "round " << round;
+        EXPECT_EQ(pair.journalRows(), 0) << "round " << round;
     }
 }
 
