@@ -252,14 +252,23 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
     return true;
 }
 
-bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out)
+bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out, bool *missing)
 {
+    if (missing)
+        *missing = false;
     QSqlQuery q(db.handle());
     if (!db.exec(QStringLiteral("SELECT zkey, ID, AmountFee, Active, Debit, Credit FROM tStudents WHERE ID = ?"),
                  {studentId}, &q))
         return false;
-    if (!q.next())
+    if (!q.next()) {
+        if (q.lastError().isValid()) {
+            db.setError(q.lastError().text());
+            return false;
+        }
+        if (missing)
+            *missing = true;
         return false;
+    }
     StudentBalance b;
     b.key = q.value(0).toLongLong();
     b.id = q.value(1).toInt();

@@ -102,7 +102,8 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback);
 
 // One student's balance with the hourly fee stored on the student; false when the student does
-// not exist or on a database error.
-bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out);
+// not exist (missing set true: another workstation may have moved or deleted him) or on a
+// database error (missing set false).
+bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out, bool *missing = nullptr);
 
 } // namespace accounting

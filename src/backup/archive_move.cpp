@@ -8,6 +8,7 @@
 #include "data/schema.h"
 #include "students/student_search.h"
 
+#include <QHash>
 #include <QSet>
 #include <QSqlQuery>
 
@@ -160,24 +161,46 @@ bool settleAll(Database &main, Database &archive, QString *error)
     return ok;
 }
 
+// Every commit of both connections reaches the disk before the next step begins: a step is
+// made only on the other database's step being durable (the archive's copy before the main row
+// goes, the main row back before the archive's copy goes), so a power loss between two steps
+// leaves what the journal can finish or undo.
+struct DurableMove {
+    DurableMove(Database &main, Database &archive) : main(main), archive(archive) {}
+    bool ok() const { return main.ok() && archive.ok(); }
+    DurableCommits main;
+    DurableCommits archive;
+};
+
+enum class Debt { None, Owes, Gone, Failed };
+
 // The live balance decides whether a student owes money.
-bool isDebtor(Database &main, int id, int today, bool *failed)
+Debt debtOf(Database &main, int id, int today)
 {
     accounting::StudentBalance b;
-    *failed = false;
-    if (!accounting::balanceOfStudent(main, id, today, &b)) {
-        *failed = true;
-        return false;
-    }
-    return b.summary[accounting::BalanceSummary::Debit] >= 1;
+    bool missing = false;
+    if (!accounting::balanceOfStudent(main, id, today, &b, &missing))
+        return missing ? Debt::Gone : Debt::Failed;
+    return b.summary[accounting::BalanceSummary::Debit] >= 1 ? Debt::Owes : Debt::None;
 }
 
-enum class Check { Pass, NotFound, Refused, Cancelled, Failed };
+// Gone: the checks saw the student, and another workstation moved or deleted him meanwhile.
+enum class Check { Pass, NotFound, Gone, Refused, Cancelled, Failed };
+
+// The students another workstation took from the main table while this move was under way, in
+// one message.
+void tellGone(Prompter &prompter, const QStringList &labels)
+{
+    if (labels.isEmpty())
+        return;
+    prompter.showText(texts::get(15006).replace(QStringLiteral("STD"), labels.join(QLatin1Char('\n')) + QLatin1Char('\n')),
+                      texts::TitleMessage, Icon::Information, Buttons::Ok, 15006);
+}
 
 // The checks of a move to the archive, made before anything is written (questions are never asked
-// inside a transaction).
+// inside a transaction). seen receives the student's label once his row was read.
 Check checkToArchive(Database &main, Database &archive, int id, Prompter &prompter, int today,
-                     DebtorRule rule)
+                     DebtorRule rule, QString *seen)
 {
     bool failed = false;
     const QVariantList row = readRow(main, id, false, &failed);
@@ -185,6 +208,7 @@ Check checkToArchive(Database &main, Database &archive, int id, Prompter &prompt
         return Check::Failed;
     if (row.isEmpty())
         return Check::NotFound;
+    *seen = label(row);
     const QVariantList copy = readRow(archive, id, false, &failed);
     if (failed)
         return Check::Failed;
@@ -192,15 +216,15 @@ Check checkToArchive(Database &main, Database &archive, int id, Prompter &prompt
         prompter.show(14134, texts::TitleError, Icon::Stop);
         return Check::Refused;
     }
+    if (!stepDone(Direction::ToArchive, 0))
+        return Check::Failed;
     if (!settings::flag(QStringLiteral("MoveDebitStdToArchive"))) {
-        const bool debtor = isDebtor(main, id, today, &failed);
-        if (failed) {
-            // The student may have gone meanwhile (another workstation moved him first).
-            bool readFailed = false;
-            return readRow(main, id, false, &readFailed).isEmpty() && !readFailed ? Check::NotFound
-                                                                                 : Check::Failed;
-        }
-        if (debtor) {
+        const Debt debt = debtOf(main, id, today);
+        if (debt == Debt::Gone)
+            return Check::Gone;
+        if (debt == Debt::Failed)
+            return Check::Failed;
+        if (debt == Debt::Owes) {
             if (rule == DebtorRule::Refuse) {
                 prompter.showText(texts::get(14175).replace(QStringLiteral("STD"), label(row) + QLatin1Char('\n')),
                                   texts::TitleMessage, Icon::Stop, Buttons::Ok, 14175);
@@ -327,6 +351,12 @@ BackupGuard::~BackupGuard()
 
 bool recoverMoves(Database &main, Database &archive, QString *error)
 {
+    const DurableMove durable(main, archive);
+    if (!durable.ok()) {
+        if (error)
+            *error = main.lastError().isEmpty() ? archive.lastError() : main.lastError();
+        return false;
+    }
     return settleAll(main, archive, error);
 }
 
@@ -341,21 +371,31 @@ BatchOutcome moveAllToArchive(Database &main, Database &archive, const QList<int
                               Prompter &prompter, int today, DebtorRule rule)
 {
     BatchOutcome out;
-    if (!settleAll(main, archive, nullptr)) {
+    const DurableMove durable(main, archive);
+    if (!durable.ok() || !settleAll(main, archive, nullptr)) {
         prompter.databaseError();
         out.result = MoveResult::Failed;
         return out;
     }
     QList<int> passed;
+    QHash<int, QString> labels;
+    QStringList gone; // seen by the checks, then moved or deleted by another workstation
     int notFound = 0;
     for (int id : studentIds) {
-        switch (checkToArchive(main, archive, id, prompter, today, rule)) {
+        QString seen;
+        switch (checkToArchive(main, archive, id, prompter, today, rule, &seen)) {
         case Check::Pass:
             passed << id;
+            labels.insert(id, seen);
             break;
         case Check::NotFound:
             ++notFound;
             out.skipped << id;
+            break;
+        case Check::Gone:
+            ++notFound;
+            out.skipped << id;
+            gone << seen;
             break;
         case Check::Cancelled:
             out.skipped << id;
@@ -376,9 +416,12 @@ BatchOutcome moveAllToArchive(Database &main, Database &archive, const QList<int
         }
     }
     if (passed.isEmpty()) {
-        // Nothing left to move: say so when no student was there at all.
+        // Nothing left to move: say what became of the students another workstation took, or
+        // that none was there at all.
+        tellGone(prompter, gone);
         if (notFound == studentIds.size()) {
-            prompter.show(14129, texts::TitleMessage, Icon::Information);
+            if (gone.isEmpty())
+                prompter.show(14129, texts::TitleMessage, Icon::Information);
             out.result = MoveResult::NotFound;
         } else {
             out.result = MoveResult::Cancelled;
@@ -402,16 +445,15 @@ BatchOutcome moveAllToArchive(Database &main, Database &archive, const QList<int
             out.moved << id;
         } else if (r == MoveResult::NotFound) {
             out.skipped << id; // another workstation moved or deleted the student first
+            gone << labels.value(id);
         } else {
             out.result = r;
             break;
         }
     }
-    if (out.result == MoveResult::Moved && out.moved.isEmpty()) {
-        // Every student went elsewhere meanwhile (another workstation moved them first).
-        prompter.show(14129, texts::TitleMessage, Icon::Information);
-        out.result = MoveResult::NotFound;
-    }
+    tellGone(prompter, gone);
+    if (out.result == MoveResult::Moved && out.moved.isEmpty())
+        out.result = MoveResult::NotFound; // every student went elsewhere meanwhile
     return out;
 }
 
@@ -421,6 +463,13 @@ MoveResult moveFromArchive(Database &main, Database &archive, int studentId, Pro
         return MoveResult::NotFound;
     if (prompter.show(14132, texts::TitleQuestion, Icon::Question, Buttons::YesNo) != Answer::Yes)
         return MoveResult::Cancelled;
+    const DurableMove durable(main, archive);
+    if (!durable.ok()) {
+        prompter.databaseError();
+        return MoveResult::Failed;
+    }
+    if (!stepDone(Direction::FromArchive, 0))
+        return MoveResult::Failed;
     if (!settleAll(main, archive, nullptr)) {
         prompter.databaseError();
         return MoveResult::Failed;
@@ -447,8 +496,12 @@ MoveResult moveFromArchive(Database &main, Database &archive, int studentId, Pro
             prompter.databaseError();
             return MoveResult::Failed;
         }
-        if (row.isEmpty())
+        if (row.isEmpty()) {
+            // Another workstation moved the student back (or the archive lost him) since the
+            // list was shown.
+            prompter.show(15007, texts::TitleMessage, Icon::Information);
             return MoveResult::NotFound;
+        }
         const QVariant here = main.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {studentId});
         if (!here.isValid()) {
             prompter.databaseError();

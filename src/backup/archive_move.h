@@ -17,6 +17,8 @@ class Prompter;
 // recoverMoves finishes or undoes whatever a crash left, so that every student ends in exactly one
 // database with every column as the source held it. It runs at start-up and before every move and
 // backup. A move acts on the student's ID read again inside its transaction, never on a position.
+// Every commit of a move and of the recovery waits for the disk on both connections
+// (DurableCommits), so that a power loss keeps the steps in their order as a crash does.
 namespace backup {
 
 enum class Direction { ToArchive = 1, FromArchive = 2 };
@@ -24,7 +26,8 @@ enum class Direction { ToArchive = 1, FromArchive = 2 };
 enum class MoveResult {
     Moved,
     Cancelled, // the question was answered No
-    NotFound,  // the student is not (any more) in the source database
+    NotFound,  // the student is not (any more) in the source database; a student that another
+               // workstation took while the move was under way is named (15006, 15007)
     Refused,   // a rule refused the move; its message was shown
     Busy,      // a backup of the server is running; message shown
     Failed,    // a database error; 14001 shown (the journal finishes or undoes the move later)
@@ -50,7 +53,7 @@ BatchOutcome moveAllToArchive(Database &main, Database &archive, const QList<int
                               Prompter &prompter, int today, DebtorRule rule);
 
 // Moves one student back from the archive after question 14132; a code taken in the main
-// database meanwhile is refused with 14131.
+// database meanwhile is refused with 14131, a student no longer in the archive is told 15007.
 MoveResult moveFromArchive(Database &main, Database &archive, int studentId, Prompter &prompter);
 
 // Finishes or undoes every move the journal holds that no one is working on. False on a database
@@ -74,9 +77,11 @@ bool archivedStudents(Database &archive, const QString &search, QList<ArchivedSt
 // A student row as both databases hold it, in the main table's column order; empty when absent.
 QVariantList readStudent(Database &db, int studentId, bool *failed = nullptr);
 
-// For fault tests: called after step 1 committed (1), after the archive got the row (2, to the
-// archive only) and in the last step after the other database changed but before the main one
-// commits (3); returning false stops the move there, as a crash would. Empty by default.
+// For fault tests: called once the checks saw the student (0; to the archive before his balance
+// is read, back after question 14132 was answered), after step 1 committed (1), after the archive
+// got the row (2, to the archive only) and in the last step after the other database changed but
+// before the main one commits (3); returning false stops the move there, as a crash would. Empty
+// by default.
 using StepHook = std::function<bool(Direction, int step)>;
 void setStepHook(StepHook hook);
 

@@ -793,6 +793,28 @@ void Database::setArchive(Database *db)
     g_archive = db;
 }
 
+DurableCommits::DurableCommits(Database &db) : m_db(db)
+{
+    const Dialect &d = db.dialect();
+    const QVariant level = db.scalar(d.commitLevelQuery());
+    if (!level.isValid())
+        return;
+    if (d.commitsReachDisk(level.toString())) {
+        m_ok = true;
+        return;
+    }
+    if (!db.exec(d.setCommitLevel(d.durableCommits())))
+        return;
+    m_restore = level.toString();
+    m_ok = true;
+}
+
+DurableCommits::~DurableCommits()
+{
+    if (!m_restore.isEmpty())
+        m_db.exec(m_db.dialect().setCommitLevel(m_restore));
+}
+
 ReadOnlyRun::ReadOnlyRun(Database &db, int limitMs) : m_db(db)
 {
     if (db.mode() == DatabaseMode::Network) {

@@ -184,6 +184,28 @@ private:
     bool m_done = false;
 };
 
+// For commits that must survive a power loss in the order they were made (a student moved
+// between the two databases, whose steps cannot share a transaction): while it lives, every
+// commit of the connection returns only once it is on the disk (Dialect::durableCommits: SQLite's
+// synchronous FULL, the server's synchronous_commit not off). The connection's own level comes
+// back at the end; a connection already at such a level is left as it is. Not inside a
+// transaction.
+class DurableCommits
+{
+public:
+    explicit DurableCommits(Database &db);
+    ~DurableCommits();
+    DurableCommits(const DurableCommits &) = delete;
+    DurableCommits &operator=(const DurableCommits &) = delete;
+
+    bool ok() const { return m_ok; }
+
+private:
+    Database &m_db;
+    QString m_restore; // the level to put back; empty when nothing was changed
+    bool m_ok = false;
+};
+
 // Runs the queries of its lifetime without writing, stopped once their time is up (the advanced
 // search's typed conditions): on the server a read-only transaction whose statements stop after
 // limitMs (at least 1 ms), rolled back at the end; in SQLite the connection refuses writes

@@ -53,6 +53,13 @@ public:
     QString forUpdate() const override { return {}; }
     QString refreshStatistics() const override { return {}; }
     QString returningKey() const override { return {}; }
+    QString commitLevelQuery() const override { return QStringLiteral("PRAGMA synchronous"); }
+    bool commitsReachDisk(const QString &level) const override { return level.toInt() >= 2; }
+    QString durableCommits() const override { return QStringLiteral("2"); }
+    QString setCommitLevel(const QString &level) const override
+    {
+        return QStringLiteral("PRAGMA synchronous = %1").arg(level.toInt());
+    }
     QString indexExistsQuery() const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?");
@@ -100,6 +107,18 @@ public:
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
     QString refreshStatistics() const override { return QStringLiteral("ANALYZE"); }
     QString returningKey() const override { return QStringLiteral(" RETURNING zkey"); }
+    QString commitLevelQuery() const override { return QStringLiteral("SHOW synchronous_commit"); }
+    bool commitsReachDisk(const QString &level) const override
+    {
+        return level.compare(QLatin1String("off"), Qt::CaseInsensitive) != 0;
+    }
+    QString durableCommits() const override { return QStringLiteral("on"); }
+    QString setCommitLevel(const QString &level) const override
+    {
+        QString quoted = level;
+        quoted.replace(QLatin1Char('\''), QLatin1String("''"));
+        return QStringLiteral("SET synchronous_commit TO '%1'").arg(quoted);
+    }
     QString indexExistsQuery() const override
     {
         return QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname = ?");

@@ -37,6 +37,17 @@ public:
     // Appended to an INSERT so that it yields the new row's hidden key as its one row; empty in
     // SQLite, where the query's last insert ID is the key.
     virtual QString returningKey() const = 0;
+    // How a connection's commits wait for the disk. SQLite: PRAGMA synchronous (NORMAL, 1, with
+    // the write-ahead log leaves the latest commits to the next checkpoint, so a power loss may
+    // take them; FULL, 2, syncs the log at every commit). The server: synchronous_commit ("off"
+    // answers before the commit's log record is flushed; every other level waits for it).
+    // The query gives the connection's level as one value; durableCommits is the level that
+    // waits for the disk; setCommitLevel is the statement that gives the connection a level
+    // read from commitLevelQuery or durableCommits.
+    virtual QString commitLevelQuery() const = 0;
+    virtual bool commitsReachDisk(const QString &level) const = 0;
+    virtual QString durableCommits() const = 0;
+    virtual QString setCommitLevel(const QString &level) const = 0;
     // A query of one bound value, the index name, counting the indexes of that name.
     virtual QString indexExistsQuery() const = 0;
     // A query of two bound values, table and column (as the catalogue spells them), giving the

@@ -196,6 +196,15 @@ TEST_P(BalanceDbTest, EveryCallReadsCurrentRows)
     ASSERT_TRUE(balanceOfStudent(tdb.db(), 4, kToday, &b));
     EXPECT_EQ(b.summary[B::Credit], 300000);
     EXPECT_FALSE(balanceOfStudent(tdb.db(), 99, kToday, &b));
+
+    // A student another workstation removed is told apart from a failed read.
+    bool missing = false;
+    ASSERT_TRUE(other->exec(QStringLiteral("DELETE FROM tStudents WHERE ID = 4")));
+    EXPECT_FALSE(balanceOfStudent(tdb.db(), 4, kToday, &b, &missing));
+    EXPECT_TRUE(missing);
+    ASSERT_TRUE(tdb.db().exec(QStringLiteral("DROP TABLE tTimeSheet")));
+    EXPECT_FALSE(balanceOfStudent(tdb.db(), 1, kToday, &b, &missing));
+    EXPECT_FALSE(missing) << "a failed read is no missing student";
 }
 
 // The debtor and creditor lists: active students only, the amount and the total from the same read.

@@ -6,6 +6,9 @@
 #include "base/settings.h"
 
 #include <QThread>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 using backup::Direction;
 using backup::MoveResult;
@@ -270,6 +273,205 @@ TEST_P(ArchiveMove, TwoWorkstationsMovingTheSameStudent)
         EXPECT_EQ(pair.count(pair.archive.db(), id), 1) << id;
     }
     EXPECT_EQ(pair.journalRows(), 0);
+}
+
+// A power loss keeps the steps in order only when each step's commit is on the disk before the
+// next step begins: every step of both directions, and the recovery, runs with commits that wait
+// for the disk on both connections, and each connection gets its own level back afterwards.
+TEST_P(ArchiveMove, EveryStepCommitsToTheDisk)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    // Before the move: SQLite's synchronous NORMAL (1), as the program opens the files; a server
+    // whose synchronous_commit was turned off for these connections.
+    const bool server = GetParam() == Backend::Postgres;
+    const QString query = server ? QStringLiteral("SHOW synchronous_commit") : QStringLiteral("PRAGMA synchronous");
+    const QString loose = server ? QStringLiteral("off") : QStringLiteral("1");
+    const QString durable = server ? QStringLiteral("on") : QStringLiteral("2");
+    if (server) {
+        ASSERT_TRUE(main.exec(QStringLiteral("SET synchronous_commit TO off")));
+        ASSERT_TRUE(archive.exec(QStringLiteral("SET synchronous_commit TO off")));
+    }
+    auto levels = [&] {
+        return (main.scalar(query).toString() + QLatin1Char('/') + archive.scalar(query).toString()).toStdString();
+    };
+    const std::string before = (loose + QLatin1Char('/') + loose).toStdString();
+    const QString during = durable + QLatin1Char('/') + durable;
+    ASSERT_EQ(levels(), before);
+    ASSERT_TRUE(pair.addStudent(main, 9001));
+
+    QStringList seen;
+    backup::setStepHook([&](Direction d, int step) {
+        seen << QStringLiteral("%1.%2 %3").arg(int(d)).arg(step).arg(QString::fromStdString(levels()));
+        return true;
+    });
+    ScriptedPrompter prompter({Answer::Yes});
+    ASSERT_EQ(backup::moveToArchive(main, archive, 9001, prompter, kToday), MoveResult::Moved);
+    EXPECT_EQ(levels(), before);
+    ASSERT_EQ(backup::moveFromArchive(main, archive, 9001, prompter), MoveResult::Moved);
+    EXPECT_EQ(levels(), before);
+    const QStringList moves{QStringLiteral("1.0 ") + during, QStringLiteral("1.1 ") + during,
+                            QStringLiteral("1.2 ") + during, QStringLiteral("1.3 ") + during,
+                            QStringLiteral("2.0 ") + during, QStringLiteral("2.1 ") + during,
+                            QStringLiteral("2.3 ") + during};
+    EXPECT_EQ(seen.join(QLatin1Char(',')).toStdString(), moves.join(QLatin1Char(',')).toStdString());
+
+    // A move stopped after the archive got the row, finished by the recovery pass.
+    seen.clear();
+    backup::setStepHook([&](Direction d, int step) {
+        seen << QStringLiteral("%1.%2 %3").arg(int(d)).arg(step).arg(QString::fromStdString(levels()));
+        return step != 2;
+    });
+    ASSERT_EQ(backup::moveToArchive(main, archive, 9001, prompter, kToday), MoveResult::Failed);
+    EXPECT_EQ(levels(), before);
+    QString error;
+    ASSERT_TRUE(backup::recoverMoves(main, archive, &error)) << error.toStdString();
+    EXPECT_EQ(levels(), before);
+    EXPECT_EQ(seen.value(3).toStdString(), (QStringLiteral("1.3 ") + during).toStdString())
+        << seen.join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(pair.count(archive, 9001), 1);
+    EXPECT_EQ(pair.journalRows(), 0);
+}
+
+// Another workstation takes the student while this move is under way (between the checks and
+// the writing; through its own connections): nothing failed, so no 14001; the user is told the
+// student was moved meanwhile, and the student is where the other workstation put him.
+TEST_P(ArchiveMove, AStudentMovedMeanwhileIsToldSo)
+{
+    enum class Other { MovesToArchive, Deletes, MovesBack };
+    struct Case {
+        const char *what;
+        Direction direction;
+        bool debtorsMoveFreely; // MoveDebitStdToArchive: no balance read in the checks
+        Other other;
+        QList<int> messages;
+        bool endsInArchive;
+    } cases[] = {
+        {"moved to the archive during the balance read", Direction::ToArchive, false, Other::MovesToArchive, {15006}, true},
+        {"moved to the archive before the journal row", Direction::ToArchive, true, Other::MovesToArchive, {15006}, true},
+        {"deleted during the checks", Direction::ToArchive, false, Other::Deletes, {15006}, false},
+        {"moved back before this move back", Direction::FromArchive, false, Other::MovesBack, {14132, 15007}, false},
+    };
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    std::unique_ptr<Database> main2 = pair.main.connectAgain();
+    std::unique_ptr<Database> archive2 = pair.archive.connectAgain();
+    int id = 9100;
+    for (const Case &c : cases) {
+        ++id;
+        settings::setNumber(QStringLiteral("MoveDebitStdToArchive"), c.debtorsMoveFreely ? 1 : 0);
+        ASSERT_TRUE(pair.addStudent(c.direction == Direction::ToArchive ? main : archive, id));
+        bool done = false;
+        MoveResult otherResult = MoveResult::Failed;
+        backup::setStepHook([&](Direction d, int step) {
+            if (done || d != c.direction || step != 0)
+                return true;
+            done = true;
+            ScriptedPrompter other({Answer::Yes});
+            switch (c.other) {
+            case Other::MovesToArchive:
+                otherResult = backup::moveToArchive(*main2, *archive2, id, other, kToday);
+                break;
+            case Other::MovesBack:
+                otherResult = backup::moveFromArchive(*main2, *archive2, id, other);
+                break;
+            case Other::Deletes:
+                otherResult = main2->exec(QStringLiteral("DELETE FROM tStudents WHERE ID = ?"), {id})
+                                  ? MoveResult::Moved
+                                  : MoveResult::Failed;
+                break;
+            }
+            return true;
+        });
+        ScriptedPrompter prompter({Answer::Yes});
+        const MoveResult r = c.direction == Direction::ToArchive
+                                 ? backup::moveToArchive(main, archive, id, prompter, kToday)
+                                 : backup::moveFromArchive(main, archive, id, prompter);
+        backup::setStepHook({});
+        ASSERT_TRUE(done) << c.what;
+        EXPECT_EQ(otherResult, MoveResult::Moved) << c.what;
+        EXPECT_EQ(r, MoveResult::NotFound) << c.what;
+        EXPECT_EQ(prompter.ids(), c.messages) << c.what;
+        if (c.direction == Direction::ToArchive)
+            EXPECT_TRUE(prompter.shown().value(0).text.contains(QStringLiteral("(%1)").arg(id))) << c.what;
+        EXPECT_EQ(pair.count(archive, id), c.endsInArchive ? 1 : 0) << c.what;
+        EXPECT_EQ(pair.count(main, id), !c.endsInArchive && c.other != Other::Deletes ? 1 : 0) << c.what;
+        EXPECT_EQ(pair.journalRows(), 0) << c.what;
+    }
+}
+
+// Two workstations move one student to and from the archive at the same moments, round after
+// round, each on its own connections: no move fails, a move that finds the student gone says so,
+// and the student is always in exactly one database, where the moves that happened put him.
+TEST_P(ArchiveMove, TwoWorkstationsMovingToAndFromTheArchiveAtOnce)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    constexpr int kId = 9201;
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), kId));
+    // Per round what each workstation does: both to the archive, both back, or one each way.
+    const Direction plans[][2] = {
+        {Direction::ToArchive, Direction::ToArchive},
+        {Direction::FromArchive, Direction::FromArchive},
+        {Direction::ToArchive, Direction::FromArchive},
+        {Direction::FromArchive, Direction::ToArchive},
+    };
+    constexpr int kRounds = 40;
+    for (int round = 0; round < kRounds; ++round) {
+        const bool inArchiveBefore = pair.count(pair.archive.db(), kId) == 1;
+        const Direction *plan = plans[round % 4];
+        std::atomic<int> ready{0};
+        MoveResult results[2] = {MoveResult::Failed, MoveResult::Failed};
+        QList<int> messages[2];
+        QString errors[2];
+        std::vector<std::thread> threads;
+        for (int w = 0; w < 2; ++w) {
+            threads.emplace_back([&, w] {
+                std::unique_ptr<Database> main = pair.main.connectAgain();
+                std::unique_ptr<Database> archive = pair.archive.connectAgain();
+                ++ready;
+                while (ready.load() < 2)
+                    std::this_thread::yield();
+                if (!main->isOpen() || !archive->isOpen()) {
+                    errors[w] = main->lastError() + archive->lastError();
+                    return;
+                }
+                ScriptedPrompter prompter({}, Answer::Yes);
+                results[w] = plan[w] == Direction::ToArchive
+                                 ? backup::moveToArchive(*main, *archive, kId, prompter, kToday)
+                                 : backup::moveFromArchive(*main, *archive, kId, prompter);
+                messages[w] = prompter.ids();
+                messages[w].removeAll(14132);
+            });
+        }
+        for (std::thread &t : threads)
+            t.join();
+        int moved = 0;
+        for (int w = 0; w < 2; ++w) {
+            ASSERT_TRUE(errors[w].isEmpty()) << errors[w].toStdString();
+            const QString what = QStringLiteral("round %1 workstation %2").arg(round).arg(w);
+            ASSERT_TRUE(results[w] == MoveResult::Moved || results[w] == MoveResult::NotFound)
+                << what.toStdString() << " result " << int(results[w]);
+            if (results[w] == MoveResult::Moved) {
+                ++moved;
+                EXPECT_TRUE(messages[w].isEmpty()) << what.toStdString();
+            } else {
+                // The student was not (any more) where this move looked: one message says so.
+                const QList<int> told = plan[w] == Direction::FromArchive ? QList<int>{15007}
+                                                                           : QList<int>{14129};
+                const QList<int> toldGone = plan[w] == Direction::FromArchive ? QList<int>{15007}
+                                                                               : QList<int>{15006};
+                EXPECT_TRUE(messages[w] == told || messages[w] == toldGone) << what.toStdString();
+            }
+        }
+        const bool inArchive = pair.count(pair.archive.db(), kId) == 1;
+        ASSERT_EQ(pair.count(pair.main.db(), kId) + pair.count(pair.archive.db(), kId), 1) << "round " << round;
+        EXPECT_EQ(inArchive, moved % 2 == 1 ? !inArchiveBefore : inArchiveBefore) << "round " << round;
+        if (plan[0] == plan[1])
+            EXPECT_EQ(moved, (plan[0] == Direction::ToArchive) != inArchiveBefore ? 1 : 0) << "round " << round;
+        EXPECT_EQ(pair.journalRows(), 0) << "round " << round;
+    }
 }
 
 TEST_P(ArchiveMove, ArchiveListSearchesNineColumnsNewestFirst)

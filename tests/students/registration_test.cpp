@@ -201,13 +201,17 @@ TEST_P(RegistrationTest, StoresTheWindowsValuesAndZeroesTheRest)
     EXPECT_FALSE(s.Married || s.TSAllow || s.AcptTheory || s.AcptFinal);
 }
 
-// Two workstations register at the same moment: with the same code exactly one row is stored and
-// the other is told 14069; with a code each took from the proposal, no code is stored twice.
+// Two workstations register at the same moment, each on its own connections, round after round:
+// with the same code exactly one row is stored and the other is told 14069 (the code typed, or
+// the same proposal shown in both windows); with two codes and one national code, one row is
+// stored and the other is told 14077. No code and no national code is ever stored twice.
 TEST_P(RegistrationTest, TwoWorkstationsRegisteringAtOnce)
 {
     ZV_OPEN_SCHOOL(main, archive, GetParam());
-    constexpr int kRounds = 6;
+    enum class Same { TypedCode, ProposedCode, NationalCode };
+    constexpr int kRounds = 30;
     for (int round = 0; round < kRounds; ++round) {
+        const Same same = Same(round % 3);
         std::atomic<int> ready{0};
         QList<int> messages[2];
         bool stored[2] = {false, false};
@@ -218,24 +222,31 @@ TEST_P(RegistrationTest, TwoWorkstationsRegisteringAtOnce)
                 std::unique_ptr<Database> a = archive.connectAgain();
                 ScriptedPrompter prompter({}, Answer::Yes);
                 // Both windows opened before either saved: they show the same proposal.
-                const int code = round % 2 == 0 ? 3000 + round : proposeCode(*m, a.get());
+                int code = 3000 + round;
+                if (same == Same::ProposedCode)
+                    code = proposeCode(*m, a.get());
+                else if (same == Same::NationalCode)
+                    code = 5000 + 2 * round + i;
+                StudentFields f = fields(code, QStringLiteral("n%1").arg(i), QStringLiteral("f%1").arg(round));
+                // One national code for both in its rounds, a national code each otherwise.
+                f.nationalId = QString::number(1000000000 + 2 * round + (same == Same::NationalCode ? 0 : i));
                 ++ready;
                 while (ready.load() < 2)
                     std::this_thread::yield();
-                stored[i] = registerStudent(*m, a.get(), prompter,
-                                            fields(code, QStringLiteral("n%1").arg(i), QStringLiteral("f%1").arg(round)))
-                                .ok;
+                stored[i] = registerStudent(*m, a.get(), prompter, f).ok;
                 messages[i] = prompter.ids();
             });
         }
         for (std::thread &t : threads)
             t.join();
         EXPECT_EQ(int(stored[0]) + int(stored[1]), 1) << "round " << round;
+        const QList<int> refusal{same == Same::NationalCode ? 14077 : 14069};
         for (int i = 0; i < 2; ++i)
-            EXPECT_EQ(messages[i], stored[i] ? QList<int>{} : QList<int>{14069}) << "round " << round;
+            EXPECT_EQ(messages[i], stored[i] ? QList<int>{} : refusal) << "round " << round;
     }
     EXPECT_EQ(count(main.db(), QStringLiteral("SELECT COUNT(*) FROM tStudents")), kRounds);
     EXPECT_EQ(count(main.db(), QStringLiteral("SELECT COUNT(DISTINCT ID) FROM tStudents")), kRounds);
+    EXPECT_EQ(count(main.db(), QStringLiteral("SELECT COUNT(DISTINCT NationalID) FROM tStudents")), kRounds);
 }
 
 // Editing writes only what the window changed: a carried-over debit written meanwhile by the
