@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QByteArrayList>
 #include <QStringList>
 
 namespace {
@@ -30,6 +31,7 @@ int keyIndex(const QString &key)
 
 // One line of the file as its text; bad when its bytes are not UTF-8.
 struct FileLine {
+    QByteArray bytes; // as in the file, without its end of line
     QString text;
     bool bad = false;
 };
@@ -53,6 +55,7 @@ FileLines splitLines(QByteArray data)
             bytes.chop(1);
         QStringDecoder utf8(QStringDecoder::Utf8);
         FileLine line;
+        line.bytes = bytes;
         line.text = utf8(bytes);
         line.bad = utf8.hasError();
         out.lines << line;
@@ -278,16 +281,16 @@ bool InstallationProfile::save(const QString &installFolder) const
                                       instituteName,
                                       databaseMode == DatabaseMode::Network ? QStringLiteral("Network")
                                                                             : QStringLiteral("SingleUser")};
-    QString lineOf[KeyCount];
+    QByteArray lineOf[KeyCount];
     for (int k = 0; k < KeyCount; ++k) {
         QString written;
         if (!writtenValue(values[k], &written))
             return false;
-        lineOf[k] = kKeys[k] + QLatin1Char('=') + written;
+        lineOf[k] = (kKeys[k] + QLatin1Char('=') + written).toUtf8();
     }
     // The keys found in the section are rewritten where they stand; the others follow the
-    // section's last key.
-    QStringList out;
+    // section's last key. Every other line is written back byte for byte.
+    QByteArrayList out;
     bool done[KeyCount] = {};
     bool inSection = false;
     int sectionEnd = -1; // where missing keys go
@@ -296,7 +299,7 @@ bool InstallationProfile::save(const QString &installFolder) const
         const QString section = sectionOf(trimmed);
         if (!section.isNull()) {
             inSection = section.compare(kSection, Qt::CaseInsensitive) == 0;
-            out << line.text;
+            out << line.bytes;
             if (inSection)
                 sectionEnd = out.size();
             continue;
@@ -307,24 +310,24 @@ bool InstallationProfile::save(const QString &installFolder) const
             out << lineOf[k];
             done[k] = true;
         } else {
-            out << line.text;
+            out << line.bytes;
         }
         if (inSection && !isComment(trimmed))
             sectionEnd = out.size();
     }
     if (sectionEnd < 0) {
-        out << QLatin1Char('[') + kSection + QLatin1Char(']');
+        out << (QLatin1Char('[') + kSection + QLatin1Char(']')).toUtf8();
         sectionEnd = out.size();
     }
-    QStringList missing;
+    QByteArrayList missing;
     for (int k = 0; k < KeyCount; ++k)
         if (!done[k] && !(k == ArchiveConnectString && archiveConnectString.isEmpty()))
             missing << lineOf[k];
     for (int i = 0; i < missing.size(); ++i)
         out.insert(sectionEnd + i, missing.at(i));
-    const QString eol = file.crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
+    const QByteArray eol = file.crlf ? QByteArrayLiteral("\r\n") : QByteArrayLiteral("\n");
     QSaveFile save(path);
-    return save.open(QIODevice::WriteOnly) && save.write((out.join(eol) + eol).toUtf8()) >= 0 && save.commit();
+    return save.open(QIODevice::WriteOnly) && save.write(out.join(eol) + eol) >= 0 && save.commit();
 }
 
 ServerConnection InstallationProfile::mainServer() const

@@ -123,7 +123,7 @@ TEST(InstallationProfileFile, AValueThatCannotBeReadIsRefusedByItsKey)
 TEST(InstallationProfileFile, SavedValuesReadBackAndCommentsStay)
 {
     QTemporaryDir dir;
-    const QString path = writeProfile(dir, "; the school's own note\r\n[Installation]\r\n# kept\r\nDatabaseName=Velmora\r\n"
+    const QString path = writeProfile(dir, "; the school's own note\r\n[Installation]\r\n# kept \xE1\xE6\xD4\r\nDatabaseName=Velmora\r\n"
                                            "Unknown=kept too\r\n[Other]\r\nKey=v\r\n");
     const QString values[] = {QStringLiteral("p;host=evil"), QStringLiteral(" lead"), QStringLiteral("trail "),
                               QStringLiteral("\"starts"), QStringLiteral("a\\b"), QStringLiteral("x\"y\\"),
@@ -149,7 +149,7 @@ TEST(InstallationProfileFile, SavedValuesReadBackAndCommentsStay)
     QFile f(path);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    for (const char *kept : {"; the school's own note\r\n", "# kept\r\n", "Unknown=kept too\r\n", "[Other]\r\nKey=v\r\n"})
+    for (const char *kept : {"; the school's own note\r\n", "# kept \xE1\xE6\xD4\r\n", "Unknown=kept too\r\n", "[Other]\r\nKey=v\r\n"})
         EXPECT_TRUE(text.contains(kept)) << kept;
     EXPECT_EQ(text.count("DatabaseName="), 1);
     // the values of the section stay in it, before the next section

@@ -29,7 +29,11 @@ TEST(ServerPassword, APasswordHoldingOptionsIsOnePassword)
     ASSERT_TRUE(admin.openPostgres(qEnvironmentVariable("ZV_TEST_PG") + QStringLiteral(";dbname=postgres")))
         << admin.lastError().toStdString();
     const QString role = QStringLiteral("zv_pw_%1").arg(QCoreApplication::applicationPid());
-    admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role));
+    struct DropRole {
+        Database &admin;
+        QString role;
+        ~DropRole() { admin.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(role)); }
+    } dropRole{admin, role};
     const QString passwords[] = {QStringLiteral("p;host=evil.invalid;port=1"), QStringLiteral("p;dbname=nothere;uid=zorvand"),
                                  QStringLiteral(" p ; x= ")};
     for (const QString &password : passwords) {
@@ -63,7 +67,6 @@ TEST(ServerPassword, APasswordHoldingOptionsIsOnePassword)
         EXPECT_FALSE(wrong.open(profile, Database::Role::Main, QString())) << password.toStdString();
         EXPECT_FALSE(wrong.lastError().contains(password.section(QLatin1Char(';'), 1))) << "no password in a message";
     }
-    EXPECT_TRUE(admin.exec(QStringLiteral("DROP ROLE %1").arg(role)));
 }
 
 class UnreadableProfile : public ::testing::TestWithParam<Backend>
