@@ -452,7 +452,7 @@ Report restoreServer(const InstallationProfile &profile, const QString &mainFile
         return fail(r, Status::ToolMissing, mainFile,
                     QStringLiteral("%1 not found").arg(restore.isEmpty() ? QStringLiteral("pg_restore") : QStringLiteral("pg_dump")));
     const QString sources[2] = {mainFile, archiveFile};
-    const QString connects[2] = {profile.mainConnect(), profile.archiveConnect()};
+    const ServerConnection connects[2] = {profile.mainServer(), profile.archiveServer()};
     const Database::Role roles[2] = {Database::Role::Main, Database::Role::Archive};
     for (const QString &f : sources) {
         int version = 0;
@@ -595,6 +595,9 @@ Report backupSchool(Database &main, Database &archive, const QString &folder, in
 Report restoreSchool(const InstallationProfile &profile, const QString &databaseFolder, const QString &from)
 {
     Report r;
+    // A profile read wrongly could name the other mode or another server.
+    if (!profile.problem.isEmpty())
+        return fail(r, Status::Failed, QString::fromLatin1(InstallationProfile::kFileName), profile.problem);
     QString mainFile, archiveFile;
     if (!findPair(from, profile.databaseMode, &mainFile, &archiveFile))
         return fail(r, Status::NotFound, from, QStringLiteral("no backup pair in %1").arg(from));

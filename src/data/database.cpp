@@ -22,46 +22,14 @@ std::atomic<int> g_serial{0};
 Database *g_main = nullptr;
 Database *g_archive = nullptr;
 
-struct ServerParams {
-    QString host = QStringLiteral("localhost");
-    int port = 5432;
-    QString dbname;
-    QString user;
-    QString password;
-    QString options;
-};
-
-// Parses "key=value;key=value" (an "ODBC;" prefix and unknown keys are ignored).
-ServerParams parseConnect(const QString &connect, Database::Role role)
+// The database a connection names, or the program's own name for the role.
+QString databaseNameOf(const ServerConnection &server, Database::Role role)
 {
-    ServerParams p;
-    QString dsn;
-    for (const QString &part : connect.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const int eq = part.indexOf(QLatin1Char('='));
-        if (eq < 0)
-            continue;
-        const QString key = part.left(eq).trimmed().toLower();
-        const QString value = part.mid(eq + 1);
-        if (key == QLatin1String("dsn"))
-            dsn = value.trimmed();
-        else if (key == QLatin1String("host") || key == QLatin1String("server"))
-            p.host = value.trimmed();
-        else if (key == QLatin1String("port"))
-            p.port = value.trimmed().toInt();
-        else if (key == QLatin1String("dbname") || key == QLatin1String("database"))
-            p.dbname = value.trimmed();
-        else if (key == QLatin1String("uid") || key == QLatin1String("user"))
-            p.user = value.trimmed();
-        else if (key == QLatin1String("pwd") || key == QLatin1String("password"))
-            p.password = value;
-        else if (key == QLatin1String("options"))
-            p.options = value.trimmed();
-    }
-    if (p.dbname.isEmpty())
-        p.dbname = (role == Database::Role::Archive || dsn == QLatin1String("DB10_ARCHZVD"))
-                       ? QStringLiteral("velmora_archive")
-                       : QStringLiteral("velmora");
-    return p;
+    if (!server.dbname.isEmpty())
+        return server.dbname;
+    return (role == Database::Role::Archive || server.dsn == QLatin1String("DB10_ARCHZVD"))
+               ? QStringLiteral("velmora_archive")
+               : QStringLiteral("velmora");
 }
 
 QString fill(QString pattern, const QString &column, int def)
@@ -143,9 +111,15 @@ void Database::setError(const QString &error, const QString &statement)
 bool Database::open(const InstallationProfile &profile, Role role, const QString &databaseFolder,
                     OpenMode mode)
 {
+    if (!profile.problem.isEmpty()) {
+        close();
+        m_problem = Problem::Failed;
+        m_location = QString::fromLatin1(InstallationProfile::kFileName);
+        setError(profile.problem);
+        return false;
+    }
     if (profile.databaseMode == DatabaseMode::Network)
-        return openPostgres(role == Role::Main ? profile.mainConnect() : profile.archiveConnect(),
-                            role, mode);
+        return openPostgres(role == Role::Main ? profile.mainServer() : profile.archiveServer(), role, mode);
     const QString file = QDir(databaseFolder)
                              .filePath(role == Role::Main ? QStringLiteral("velmora.db")
                                                           : QStringLiteral("archive.db"));
@@ -210,11 +184,17 @@ bool Database::openSqlite(const QString &file, OpenMode mode)
 
 bool Database::openPostgres(const QString &connectString, Role role, OpenMode mode)
 {
+    return openPostgres(parseConnectString(connectString), role, mode);
+}
+
+bool Database::openPostgres(const ServerConnection &server, Role role, OpenMode mode)
+{
     close();
     m_mode = DatabaseMode::Network;
     m_dialect = &Dialect::postgres();
     m_problem = Problem::None;
-    const ServerParams p = parseConnect(connectString, role);
+    ServerConnection p = server;
+    p.dbname = databaseNameOf(server, role);
     m_location = QStringLiteral("%1 on %2").arg(p.dbname, p.host);
     auto connect = [&](const QString &dbname) {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);

@@ -38,10 +38,14 @@ public:
     // "velmora.db" or "archive.db" in databaseFolder. Network: the server named by the connect
     // string ("host=...;port=...;dbname=...;uid=...;pwd=..."; a data source name alone means the
     // local server and the databases "velmora" and "velmora_archive"). In Create mode a missing
-    // file (readable by its owner only) or server database is created.
+    // file (readable by its owner only) or server database is created. A profile whose file
+    // could not be read is refused with its problem, naming the key.
     bool open(const InstallationProfile &profile, Role role, const QString &databaseFolder,
               OpenMode mode = OpenMode::Existing);
     bool openSqlite(const QString &file, OpenMode mode = OpenMode::Existing);
+    // The server's parts go to the driver each as its own value; the password never passes
+    // through an option string.
+    bool openPostgres(const ServerConnection &server, Role role = Role::Main, OpenMode mode = OpenMode::Existing);
     bool openPostgres(const QString &connectString, Role role = Role::Main,
                       OpenMode mode = OpenMode::Existing);
     void close();

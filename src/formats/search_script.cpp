@@ -26,8 +26,8 @@ ScriptStatus readSearchScript(const QString &path, SearchScript *script)
     read.title = r.string(archive::Reader::Wide::Refused);
     read.description = r.string(archive::Reader::Wide::Refused);
     read.condition = r.string(archive::Reader::Wide::Refused);
-    if (!r.ok() || r.malformed() || read.title.size() > kMaxScriptField ||
-        read.description.size() > kMaxScriptField || read.condition.size() > kMaxScriptField)
+    if (!r.ok() || r.malformed() || read.title.size() > maxScriptFieldLength(0) ||
+        read.description.size() > maxScriptFieldLength(1) || read.condition.size() > maxScriptFieldLength(2))
         return ScriptStatus::Damaged;
     *script = read;
     return ScriptStatus::Ok;
@@ -40,6 +40,13 @@ ScriptStatus encodeSearchScript(const SearchScript &script, QByteArray *out, int
     archive::appendI32(data, kSearchScriptSignature);
     const QString fields[] = {script.title, script.description, script.condition};
     for (int i = 0; i < 3; ++i) {
+        if (fields[i].size() > maxScriptFieldLength(i)) {
+            if (badField)
+                *badField = i;
+            if (badIndex)
+                *badIndex = maxScriptFieldLength(i);
+            return ScriptStatus::TooLong;
+        }
         int bad = -1;
         if (!archive::appendText(data, fields[i], &bad)) {
             if (badField)

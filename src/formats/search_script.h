@@ -13,8 +13,11 @@ struct SearchScript {
 };
 
 constexpr int kSearchScriptSignature = 15300;
-// The longest text a field may hold; a file announcing more is damaged.
+// The longest title and description, in characters; a file announcing more is damaged.
 constexpr int kMaxScriptField = 64 * 1024;
+// The longest condition, in characters: the most the advanced search's box holds, the parser
+// takes, the writer writes and the reader reads back.
+constexpr int kMaxConditionLength = 4000;
 
 enum class ScriptStatus {
     Ok,
@@ -22,12 +25,17 @@ enum class ScriptStatus {
     NotAScript,  // another signature: the fields keep their text
     Damaged,     // cut short or a length beyond its bound: the fields keep their text
     Unwritable,  // a character the code page lacks (badField / badIndex name it); nothing written
+    TooLong,     // a field longer than its bound (badField names it, badIndex is the bound); nothing written
 };
+
+// The most characters field (0 title, 1 description, 2 condition) may hold.
+constexpr int maxScriptFieldLength(int field) { return field == 2 ? kMaxConditionLength : kMaxScriptField; }
 
 // Reads path into script; on anything but Ok script is left as it was.
 ScriptStatus readSearchScript(const QString &path, SearchScript *script);
 // The file image of a script; Unwritable names the field (0 title, 1 description, 2 condition)
-// and the character index of the first character Windows-1256 cannot hold.
+// and the character index of the first character Windows-1256 cannot hold; TooLong names a field
+// the reader would refuse for its length.
 ScriptStatus encodeSearchScript(const SearchScript &script, QByteArray *out, int *badField = nullptr,
                                 int *badIndex = nullptr);
 // Writes the file whole or not at all (a new file replaces the old one only when complete).

@@ -18,6 +18,15 @@ struct Token {
     int length = 0;
 };
 
+// The digits a number may be typed in: ASCII, Persian and Arabic-Indic, all read as ASCII
+// (normalizeDigits). Digits of other scripts (fullwidth, Devanagari...) start no token and are
+// refused where they stand.
+bool isTypedDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') || (u >= 0x06F0 && u <= 0x06F9) || (u >= 0x0660 && u <= 0x0669);
+}
+
 // Splits the text; a character that starts no token gives a Bad token (";", quotes left open,
 // comment marks, brackets).
 QVector<Token> tokenize(const QString &s)
@@ -40,16 +49,18 @@ QVector<Token> tokenize(const QString &s)
             t.kind = Tok::Ident;
             t.text = s.mid(i, j - i);
             i = j;
-        } else if (c.isDigit()) {
+        } else if (isTypedDigit(c)) {
             int j = i;
-            while (j < n && s.at(j).isDigit())
+            while (j < n && isTypedDigit(s.at(j)))
                 ++j;
             if (j < n && s.at(j) == QLatin1Char('.')) {
                 ++j;
-                while (j < n && s.at(j).isDigit())
+                while (j < n && isTypedDigit(s.at(j)))
                     ++j;
             }
-            if (j < n && (s.at(j).isLetter() || s.at(j) == QLatin1Char('_'))) {
+            // A number runs up to a blank, an operator or a bracket; a letter or a digit of
+            // another script glued to it is refused with it.
+            if (j < n && (s.at(j).isLetterOrNumber() || s.at(j) == QLatin1Char('_'))) {
                 t.kind = Tok::Bad;
                 t.text = s.mid(i, j - i + 1);
                 out.append(t);
@@ -351,6 +362,9 @@ private:
             return literal(out);
         const QString sign = peek().text;
         ++m_i;
+        // Two signs in a row are refused: written together, "- -" would be the comment mark "--".
+        if (isOp("-") || isOp("+"))
+            return fail();
         Part inner;
         if (!enter() || !unary(&inner) || !needValue(inner))
             return false;
@@ -373,7 +387,9 @@ private:
             const qint64 v = (sign + t.text).toLongLong(&isInt);
             params << (isInt ? QVariant(v) : QVariant((sign + t.text).toDouble()));
         } else if (t.kind == Tok::String && sign.isEmpty()) {
-            params << normalizeText(t.text);
+            // Codes are stored in ASCII digits, and a search script keeps digits as ASCII: typed
+            // Persian digits in a text bind as ASCII, before and after a save.
+            params << normalizeText(normalizeDigits(t.text));
         } else {
             return fail();
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include "formats/search_script.h" // kMaxConditionLength, the longest condition
 #include "student_search.h"
 
 #include <QString>
@@ -21,9 +22,6 @@ struct ParsedCondition {
     QString errorToken;      // the refused text ("" at the end of the condition)
     Condition condition;
 };
-
-// The longest condition accepted, in characters.
-constexpr int kMaxConditionLength = 4000;
 
 ParsedCondition parseCondition(const Dialect &dialect, const QString &text);
 

@@ -178,12 +178,18 @@ TEST(InstallationProfile, ReadsItsFileAndReplacesThePasswordToken)
     InstallationProfile p = InstallationProfile::load(dir.path(), &ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(p.databasePassword, QStringLiteral("mK%4t_q7~LX["));
-    EXPECT_EQ(p.mainConnect(), QStringLiteral("ODBC;DSN=DB10_MNXZVD;uid=admin;pwd=mK%4t_q7~LX["));
-    EXPECT_EQ(p.archiveConnect(), QStringLiteral("ODBC;DSN=DB10_ARCHZVD;uid=admin;pwd=mK%4t_q7~LX["));
+    const auto parts = [](const ServerConnection &c) {
+        return QStringList{c.dsn, c.host, QString::number(c.port), c.dbname, c.user, c.password};
+    };
+    EXPECT_EQ(parts(p.mainServer()),
+              (QStringList{"DB10_MNXZVD", "localhost", "5432", "", "admin", QStringLiteral("mK%4t_q7~LX[")}));
+    EXPECT_EQ(parts(p.archiveServer()),
+              (QStringList{"DB10_ARCHZVD", "localhost", "5432", "", "admin", QStringLiteral("mK%4t_q7~LX[")}));
     p.connectString = QStringLiteral("host=db;uid=u");
-    EXPECT_EQ(p.mainConnect(), QStringLiteral("host=db;uid=u")); // no token: unchanged
+    EXPECT_EQ(parts(p.mainServer()), (QStringList{"", "db", "5432", "", "u", ""})); // no token: no password
     p.connectString = QStringLiteral("ODBC;host=db;dbname=school1;uid=u;pwd=[pw]");
-    EXPECT_EQ(p.archiveConnect(), QStringLiteral("ODBC;host=db;dbname=school1_archive;uid=u;pwd=mK%4t_q7~LX["));
+    EXPECT_EQ(parts(p.archiveServer()),
+              (QStringList{"", "db", "5432", "school1_archive", "u", QStringLiteral("mK%4t_q7~LX[")}));
     p.databaseMode = DatabaseMode::Network;
     p.instituteName = QStringLiteral("آموزشگاه");
     ASSERT_TRUE(p.save(dir.path()));

@@ -396,6 +396,34 @@ TEST_F(StartupTest, TheoryCommandsCheckTheirRights)
     }
 }
 
+// A profile value that cannot be read stops the start-up before any database is opened, with a
+// message that names its key; the same school starts once the value is written right.
+TEST_F(StartupTest, AProfileValueThatCannotBeReadStopsTheStartByItsKey)
+{
+    const QString path = m_home.filePath(QStringLiteral("zorvand.ini"));
+    auto writeProfile = [&](const QByteArray &text) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text);
+    };
+    writeProfile("[Installation]\nDatabaseMode=Netwrok\nInstituteName=Driving School, Tehran\n");
+    {
+        CZorvandApp app(prompter);
+        scriptLogin(app, kAllRights);
+        EXPECT_FALSE(app.InitInstance(options));
+        EXPECT_EQ(logins, 0);
+        ASSERT_EQ(prompter.shown().size(), 1);
+        EXPECT_TRUE(prompter.shown().first().text.contains(QLatin1String("DatabaseMode")))
+            << prompter.shown().first().text.toStdString();
+    }
+    prompter.clear();
+    writeProfile("[Installation]\nDatabaseMode=SingleUser\nInstituteName=Driving School, Tehran\n");
+    CZorvandApp app(prompter);
+    scriptLogin(app, kAllRights);
+    ASSERT_TRUE(app.InitInstance(options)) << prompter.ids().size();
+    EXPECT_EQ(InstallationProfile::current().instituteName, QStringLiteral("Driving School, Tehran"));
+}
+
 // The same start-up against the server: the profile names it, the databases are created there.
 TEST_F(StartupTest, NetworkModeStartsOnTheServer)
 {

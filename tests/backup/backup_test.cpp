@@ -409,6 +409,21 @@ TEST_F(RestoreTest, RefusesASchoolInUseADamagedFileAndANewerSchema)
     EXPECT_TRUE(QDir(dbFolder).entryList({QStringLiteral("before-restore-*")}, QDir::Dirs).isEmpty());
 }
 
+// A profile that cannot be read could name the other mode or another server: the restore
+// refuses it by its key and leaves the school as it was.
+TEST_F(RestoreTest, AProfileThatCannotBeReadRestoresNothing)
+{
+    ASSERT_TRUE(writeFile(home.filePath(QStringLiteral("zorvand.ini")),
+                          "[Installation]\nDatabaseMode=SingleUser\nInstituteName=\"School, Tehran\n"));
+    const InstallationProfile unread = InstallationProfile::load(home.path());
+    const QByteArray before = current();
+    const backup::Report r = backup::restoreSchool(unread, dbFolder, backupFolder);
+    EXPECT_EQ(r.status, backup::Status::Failed);
+    EXPECT_TRUE(r.error.contains(QLatin1String("InstituteName"))) << r.error.toStdString();
+    EXPECT_EQ(current(), before);
+    EXPECT_TRUE(QDir(dbFolder).entryList({QStringLiteral("before-restore-*")}, QDir::Dirs).isEmpty());
+}
+
 TEST_F(RestoreTest, ReplacesThePairAndSetsTheCurrentFilesAsideWithTheirLog)
 {
     // A log left by a program that crashed: it must not be replayed into the restored file.

@@ -68,6 +68,67 @@ TEST(ConditionParser, LiteralsBecomeBoundValues)
     EXPECT_EQ(p.condition.params, (QVariantList{QStringLiteral("O'Ne%"), 2, 1, 14040101, 14041230}));
 }
 
+// Input that reads as something other than what was typed is refused where it stands, or read
+// as typed: two signs in a row would turn into the comment mark, digits of other scripts would
+// bind as zero.
+TEST(ConditionParser, HostileSignsAndDigitsAreRefusedWhereTheyStand)
+{
+    struct Case {
+        const char *text;
+        int position;
+        const char *token;
+    };
+    const Case cases[] = {
+        {"- -ID = 5", 2, "-"},
+        {"-  -ID = 5", 3, "-"},
+        {"+ -ID = 5", 2, "-"},
+        {"- +ID = 5", 2, "+"},
+        {"ID = - - 5", 7, "-"},
+        {"ID = -\n-ID", 7, "-"},
+        {"ID = \uFF11\uFF12", 5, "\uFF11"},          // fullwidth digits
+        {"ID = 1\uFF12", 5, "1\uFF12"},               // one glued to an ASCII digit
+        {"ID = \u0967\u0968", 5, "\u0967"},          // Devanagari digits
+        {"ID IN (1, \uFF13)", 10, "\uFF13"},
+        {"ID = 5\u00B2", 5, "5\u00B2"},               // a superscript two
+        {"Debit > 1.\uFF15", 8, "1.\uFF15"},
+    };
+    for (const Case &c : cases) {
+        const ParsedCondition p = parseCondition(Dialect::sqlite(), QString::fromUtf8(c.text));
+        EXPECT_FALSE(p.ok) << c.text << " gave " << p.condition.sql.toStdString();
+        EXPECT_EQ(p.errorPosition, c.position) << c.text;
+        EXPECT_EQ(p.errorToken, QString::fromUtf8(c.token)) << c.text;
+        EXPECT_TRUE(conditionErrorText(p).contains(QString::number(c.position + 1))) << c.text;
+        EXPECT_FALSE(p.condition.sql.contains(QLatin1String("--"))) << c.text;
+    }
+}
+
+// Persian and Arabic-Indic digits read as ASCII, as numbers and inside quoted text alike.
+TEST(ConditionParser, TypedDigitsBindAsAscii)
+{
+    struct Case {
+        const char *text;
+        QVariantList params;
+    };
+    const Case cases[] = {
+        {"ID = \u06F1\u06F2", {12}},
+        {"ID = \u0661\u0662", {12}},
+        {"ID IN (-\u06F7, 1\u06F0)", {-7, 10}},
+        {"Debit > \u06F1.\u06F5", {1.5}},
+        {"NationalID = '\u06F0\u06F0\u06F1\u06F2'", {QStringLiteral("0012")}},
+        {"Tel LIKE '\u0660\u0662\u0661%'", {QStringLiteral("021%")}},
+        {"Family = '\u0639\u0644\u064A \u06F2'", {QStringLiteral("\u0639\u0644\u06CC 2")}},
+        {"-ID = -5", {-5}},
+        {"-(-ID) = 5", {5}},
+        {"ID - -5 = 1", {-5, 1}},
+    };
+    for (const Case &c : cases) {
+        const ParsedCondition p = parseCondition(Dialect::sqlite(), QString::fromUtf8(c.text));
+        ASSERT_TRUE(p.ok) << c.text << " at " << p.errorPosition;
+        EXPECT_EQ(p.condition.params, c.params) << c.text;
+        EXPECT_FALSE(p.condition.sql.contains(QLatin1String("--"))) << c.text;
+    }
+}
+
 class AdvancedSearchTest : public StudentsDbTest
 {
 };
@@ -134,7 +195,99 @@ TEST_P(AdvancedSearchTest, AllowedFormsRunAndFindTheirRows)
     EXPECT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET Debit = 1 WHERE ID = 1001"))) << db.lastError().toStdString();
 }
 
+// Typed Persian digits find the codes stored in ASCII, and the condition binds the same values
+// after a trip through a search script (which keeps digits as ASCII).
+TEST_P(AdvancedSearchTest, PersianDigitsFindAsciiCodesBeforeAndAfterAScript)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, NationalID, Tel) VALUES "
+                                       "(12, 'a', 'b', '0012345678', '02144'), (13, 'c', 'd', '0099', '03155')")));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("digits.vss"));
+    struct Case {
+        const char *text;
+        QList<int> expected;
+    };
+    const Case cases[] = {
+        {"NationalID = '\u06F0\u06F0\u06F1\u06F2\u06F3\u06F4\u06F5\u06F6\u06F7\u06F8'", {12}},
+        {"Tel LIKE '\u0660\u0663%'", {13}},
+        {"ID = \u06F1\u06F3 OR NationalID LIKE '%\u06F0\u06F1\u06F2%'", {12, 13}},
+    };
+    for (const Case &c : cases) {
+        const QString typed = QString::fromUtf8(c.text);
+        ASSERT_EQ(writeSearchScript(path, SearchScript{QStringLiteral("t"), QString(), typed}), ScriptStatus::Ok) << c.text;
+        SearchScript loaded;
+        ASSERT_EQ(readSearchScript(path, &loaded), ScriptStatus::Ok);
+        for (const QString &text : {typed, loaded.condition}) {
+            const ParsedCondition p = parseCondition(db.dialect(), text);
+            ASSERT_TRUE(p.ok) << c.text;
+            EXPECT_EQ(p.condition.params, parseCondition(db.dialect(), loaded.condition).condition.params) << c.text;
+            bool ok = false;
+            QList<int> got;
+            for (const StudentListRow &r : runCondition(db, p, QStringLiteral("ID"), &ok))
+                got << r.id;
+            EXPECT_TRUE(ok) << c.text << ": " << db.lastError().toStdString();
+            EXPECT_EQ(got, c.expected) << text.toStdString();
+        }
+    }
+    // Two signs in a row never reach the database as a comment mark.
+    EXPECT_FALSE(parseCondition(db.dialect(), QStringLiteral("- -ID = 5")).ok);
+}
+
 ZV_STUDENTS_BACKENDS(AdvancedSearchTest);
+
+// A condition is bounded once: the writer refuses what the reader would call damaged, and every
+// length the writer takes comes back.
+TEST(SearchScripts, OneBoundForWriterAndReader)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.vss"));
+    const SearchScript atBound{QString(kMaxScriptField, QLatin1Char('t')), QString(kMaxScriptField, QChar(0x0628)),
+                               QStringLiteral("ID > 0") + QString(kMaxConditionLength - 6, QLatin1Char(' '))};
+    ASSERT_EQ(writeSearchScript(path, atBound), ScriptStatus::Ok);
+    SearchScript back;
+    ASSERT_EQ(readSearchScript(path, &back), ScriptStatus::Ok);
+    EXPECT_EQ(back.title, atBound.title);
+    EXPECT_EQ(back.description, atBound.description);
+    EXPECT_EQ(back.condition, atBound.condition);
+
+    struct Case {
+        SearchScript script;
+        int field;
+    };
+    const Case cases[] = {
+        {{atBound.title + QLatin1Char('x'), {}, {}}, 0},
+        {{{}, atBound.description + QLatin1Char('x'), {}}, 1},
+        {{{}, {}, atBound.condition + QLatin1Char('x')}, 2},
+        {{{}, {}, QString(70000, QLatin1Char(' '))}, 2},
+    };
+    for (const Case &c : cases) {
+        int field = -1, index = -1;
+        EXPECT_EQ(writeSearchScript(path, c.script, &field, &index), ScriptStatus::TooLong) << c.field;
+        EXPECT_EQ(field, c.field);
+        EXPECT_EQ(index, maxScriptFieldLength(c.field));
+        SearchScript kept;
+        ASSERT_EQ(readSearchScript(path, &kept), ScriptStatus::Ok); // the old file stays
+        EXPECT_EQ(kept.condition, atBound.condition);
+
+        // The same script written past the writer is damaged for the reader.
+        QByteArray image;
+        archive::appendI32(image, 1);
+        archive::appendI32(image, kSearchScriptSignature);
+        for (const QString &f : {c.script.title, c.script.description, c.script.condition})
+            ASSERT_TRUE(archive::appendText(image, f));
+        const QString forged = dir.filePath(QStringLiteral("forged.vss"));
+        QFile out(forged);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(image);
+        out.close();
+        EXPECT_EQ(readSearchScript(forged, &kept), ScriptStatus::Damaged) << c.field;
+    }
+    // The parser takes what the box and the script hold, and no more.
+    EXPECT_TRUE(parseCondition(Dialect::sqlite(), atBound.condition).ok);
+    EXPECT_FALSE(parseCondition(Dialect::sqlite(), atBound.condition + QLatin1Char(' ')).ok);
+}
 
 TEST(SearchScripts, RoundTripAndDamagedFiles)
 {

@@ -6,13 +6,17 @@
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/student_edit_dialog.h"
 #include "students/ui/student_table_window.h"
+#include "formats/search_script.h"
 #include "students_fixture.h"
 #include "users/permissions.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QRadioButton>
 #include <QTableWidget>
 #include <QToolButton>
@@ -188,6 +192,49 @@ TEST_P(StudentWindowsTest, TableAndSearchWindowsListTheirRows)
     advanced.accept();
     EXPECT_EQ(advanced.result(), QDialog::Accepted);
     EXPECT_TRUE(advanced.parsed().ok);
+}
+
+// The condition box holds what a search script keeps: typed or pasted text beyond the bound is
+// cut where it was inserted, and what the box holds is saved and read back whole.
+TEST_P(StudentWindowsTest, AdvancedSearchBoxesHoldWhatAScriptKeeps)
+{
+    ZV_OPEN_SCHOOL(main, archive, GetParam());
+    ScriptedPrompter prompter;
+    AdvancedSearchDialog advanced(main.db(), prompter);
+    EXPECT_EQ(child<QLineEdit>(&advanced, "titleEdit")->maxLength(), maxScriptFieldLength(0));
+    EXPECT_EQ(child<QLineEdit>(&advanced, "descriptionEdit")->maxLength(), maxScriptFieldLength(1));
+    auto *box = child<QPlainTextEdit>(&advanced, "conditionEdit");
+    ASSERT_NE(box, nullptr);
+
+    const QString head = QStringLiteral("ID > 0");
+    const QString tail = QStringLiteral(" AND ID < 9");
+    advanced.setConditionText(head + tail + QString(kMaxConditionLength, QLatin1Char(' ')));
+    EXPECT_EQ(advanced.conditionText().size(), kMaxConditionLength);
+    EXPECT_TRUE(advanced.conditionText().startsWith(head + tail));
+
+    advanced.setConditionText(head + tail);
+    QTextCursor c = box->textCursor();
+    c.setPosition(head.size());
+    box->setTextCursor(c);
+    box->insertPlainText(QString(kMaxConditionLength, QLatin1Char('\n')));   // a paste
+    EXPECT_EQ(advanced.conditionText().size(), kMaxConditionLength);
+    EXPECT_TRUE(advanced.conditionText().startsWith(head)) << "the text before the paste is kept";
+    EXPECT_TRUE(advanced.conditionText().endsWith(tail)) << "the text after the paste is kept";
+    QTest::keyClicks(box, QStringLiteral("OR"));                                 // typing at the bound
+    EXPECT_EQ(advanced.conditionText().size(), kMaxConditionLength);
+    EXPECT_FALSE(advanced.conditionText().contains(QLatin1String("OR")));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("full.vss"));
+    prompter.clear();
+    ASSERT_TRUE(advanced.saveTo(path));
+    EXPECT_TRUE(prompter.shown().isEmpty());
+    const QString saved = advanced.conditionText();
+    advanced.setConditionText(QStringLiteral("ID = 1"));
+    ASSERT_TRUE(advanced.loadFrom(path));
+    EXPECT_EQ(advanced.conditionText(), saved);
+    advanced.accept();
+    EXPECT_EQ(advanced.result(), QDialog::Accepted) << "what the box holds the parser takes";
 }
 
 TEST_P(StudentWindowsTest, InformationWindowSavesItsCells)

@@ -158,9 +158,14 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
         return false;
     }
     m_home = QDir(m_home).absolutePath();
-    bool profileRead = false;
-    InstallationProfile::setCurrent(InstallationProfile::load(m_home, &profileRead));
+    InstallationProfile::setCurrent(InstallationProfile::load(m_home));
     Folders::setCurrent(Folders::fromInstallation(m_home));
+    // A value of the profile that cannot be read is named; no database is opened on a guess.
+    if (!InstallationProfile::current().problem.isEmpty()) {
+        m_prompter.showText(QStringLiteral("پرونده تنظیمات نصب خوانده نشد:\n%1").arg(InstallationProfile::current().problem),
+                            texts::TitleError, Icon::Stop);
+        return false;
+    }
 
     // The data sources: both databases exist and carry the current schema. Single-user files
     // belong to one running program at a time (another user's copy, restore or the admin tool).

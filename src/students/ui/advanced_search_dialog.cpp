@@ -13,12 +13,19 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace students::ui {
 
 namespace {
 const QString kFilter = QStringLiteral("Velmora Search Script(*.vss);;All Files(*.*)");
+
+QString fieldName(int field)
+{
+    static const QString names[] = {QStringLiteral("عنوان"), QStringLiteral("شرح"), QStringLiteral("شرط")};
+    return names[qBound(0, field, 2)];
+}
 }
 
 AdvancedSearchDialog::AdvancedSearchDialog(Database &main, Prompter &prompter, QWidget *parent)
@@ -35,6 +42,15 @@ AdvancedSearchDialog::AdvancedSearchDialog(Database &main, Prompter &prompter, Q
     m_condition->setObjectName(QStringLiteral("conditionEdit"));
     m_condition->setLayoutDirection(Qt::LeftToRight);
     m_condition->setFont(QFont(QStringLiteral("Courier New"), 11));
+    // The boxes hold no more than a search script keeps.
+    m_title->setMaxLength(maxScriptFieldLength(0));
+    m_description->setMaxLength(maxScriptFieldLength(1));
+    // A plain text box has no length of its own: what a typing or a paste brings beyond the
+    // bound is cut where it was inserted, as a line box does.
+    connect(m_condition->document(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+        m_insertedEnd = position + added;
+    });
+    connect(m_condition, &QPlainTextEdit::textChanged, this, [this] { keepConditionLength(); });
     auto *form = new QFormLayout;
     form->addRow(QStringLiteral("عنوان:"), m_title);
     form->addRow(QStringLiteral("شرح:"), m_description);
@@ -60,6 +76,20 @@ AdvancedSearchDialog::AdvancedSearchDialog(Database &main, Prompter &prompter, Q
     if (auto *ok = findChild<QPushButton *>(QStringLiteral("okButton")))
         ok->setText(QStringLiteral("اجراء"));
     resize(620, 380);
+}
+
+void AdvancedSearchDialog::keepConditionLength()
+{
+    QTextDocument *doc = m_condition->document();
+    const int length = doc->characterCount() - 1; // the document ends with a paragraph mark
+    const int excess = length - kMaxConditionLength;
+    if (excess <= 0)
+        return;
+    const int end = qBound(excess, m_insertedEnd, length);
+    QTextCursor c(doc);
+    c.setPosition(end - excess);
+    c.setPosition(end, QTextCursor::KeepAnchor);
+    c.removeSelectedText();
 }
 
 QString AdvancedSearchDialog::conditionText() const
@@ -94,11 +124,17 @@ bool AdvancedSearchDialog::saveTo(const QString &path)
     case ScriptStatus::Ok:
         return true;
     case ScriptStatus::Unwritable: {
-        static const QString names[] = {QStringLiteral("عنوان"), QStringLiteral("شرح"), QStringLiteral("شرط")};
         const QString text = field == 0 ? script.title : field == 1 ? script.description : script.condition;
         m_prompter.showText(QStringLiteral("نویسه «%1» در %2 (محل %3) در پرونده دستورات جستجو قابل ذخیره نیست.")
-                                .arg(text.mid(index, 1), names[qBound(0, field, 2)])
+                                .arg(text.mid(index, 1), fieldName(field))
                                 .arg(index + 1),
+                            texts::TitleError, Icon::Stop);
+        return false;
+    }
+    case ScriptStatus::TooLong: {
+        m_prompter.showText(QStringLiteral("%1 بیش از %2 نویسه است و در پرونده دستورات جستجو قابل ذخیره نیست.")
+                                .arg(fieldName(field))
+                                .arg(index),
                             texts::TitleError, Icon::Stop);
         return false;
     }

@@ -30,6 +30,7 @@ public:
 private:
     void save();
     void load();
+    void keepConditionLength();
 
     Database &m_main;
     Prompter &m_prompter;
@@ -37,6 +38,7 @@ private:
     QLineEdit *m_description = nullptr;
     QPlainTextEdit *m_condition = nullptr;
     ParsedCondition m_parsed;
+    int m_insertedEnd = 0; // where the last change of the condition's text ended
 };
 
 } // namespace students::ui
