@@ -394,8 +394,9 @@ TEST_P(ArchiveMove, AStudentMovedMeanwhileIsToldSo)
         EXPECT_EQ(otherResult, MoveResult::Moved) << c.what;
         EXPECT_EQ(r, MoveResult::NotFound) << c.what;
         EXPECT_EQ(prompter.ids(), c.messages) << c.what;
-        if (c.direction == Direction::ToArchive)
+        if (c.direction == Direction::ToArchive) {
             EXPECT_TRUE(prompter.shown().value(0).text.contains(QStringLiteral("(%1)").arg(id))) << c.what;
+        }
         EXPECT_EQ(pair.count(archive, id), c.endsInArchive ? 1 : 0) << c.what;
         EXPECT_EQ(pair.count(main, id), !c.endsInArchive && c.other != Other::Deletes ? 1 : 0) << c.what;
         EXPECT_EQ(pair.journalRows(), 0) << c.what;
@@ -468,8 +469,9 @@ TEST_P(ArchiveMove, TwoWorkstationsMovingToAndFromTheArchiveAtOnce)
         const bool inArchive = pair.count(pair.archive.db(), kId) == 1;
         ASSERT_EQ(pair.count(pair.main.db(), kId) + pair.count(pair.archive.db(), kId), 1) << "round " << round;
         EXPECT_EQ(inArchive, moved % 2 == 1 ? !inArchiveBefore : inArchiveBefore) << "round " << round;
-        if (plan[0] == plan[1])
+        if (plan[0] == plan[1]) {
             EXPECT_EQ(moved, (plan[0] == Direction::ToArchive) != inArchiveBefore ? 1 : 0) << "round " << round;
+        }
         EXPECT_EQ(pair.journalRows(), 0) << "round " << round;
     }
 }
