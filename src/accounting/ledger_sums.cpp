@@ -20,18 +20,41 @@ QString LedgerFilter::where() const
     return condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition;
 }
 
+QStringList sumParts(const QString &condition)
+{
+    // Integer division and remainder truncate toward 0 on both engines, so
+    // Amount = (Amount / 2^32) * 2^32 + Amount % 2^32 for every 64-bit Amount.
+    auto part = [&](const char *op) {
+        const QString term = QStringLiteral("Amount ") + QLatin1String(op) + QStringLiteral(" 4294967296");
+        return QStringLiteral("CAST(SUM(") + (condition.isEmpty() ? term : QStringLiteral("CASE WHEN ") + condition + QStringLiteral(" THEN ") + term + QStringLiteral(" ELSE 0 END")) + QStringLiteral(") AS BIGINT)");
+    };
+    return {part("/"), part("%")};
+}
+
+bool joinSum(const QVariant &high, const QVariant &low, qint64 *out)
+{
+    qint64 scaled = 0;
+    return !__builtin_mul_overflow(high.toLongLong(), qint64(1) << 32, &scaled)
+           && !__builtin_add_overflow(scaled, low.toLongLong(), out);
+}
+
 bool directionTotals(Database &db, const LedgerFilter &filter, DirectionTotals *out)
 {
     QSqlQuery q(db.handle());
-    if (!db.exec(QStringLiteral("SELECT CAST(SUM(CASE WHEN InteractType = 0 THEN Amount ELSE 0 END) AS BIGINT), "
-                                "CAST(SUM(CASE WHEN InteractType <> 0 THEN Amount ELSE 0 END) AS BIGINT) "
-                                "FROM tAccounting")
+    if (!db.exec(QStringLiteral("SELECT %1, %2 FROM tAccounting")
+                         .arg(sumParts(QStringLiteral("InteractType = 0")).join(QStringLiteral(", ")),
+                              sumParts(QStringLiteral("InteractType <> 0")).join(QStringLiteral(", ")))
                      + filter.where(),
                  filter.params, &q)
         || !q.next())
         return false;
-    out->received = q.value(0).toLongLong();
-    out->paid = q.value(1).toLongLong();
+    DirectionTotals t;
+    qint64 balance = 0;
+    t.fits = joinSum(q.value(0), q.value(1), &t.received) && joinSum(q.value(2), q.value(3), &t.paid)
+             && !__builtin_sub_overflow(t.received, t.paid, &balance);
+    if (!t.fits)
+        t = DirectionTotals{0, 0, false};
+    *out = t;
     return true;
 }
 
