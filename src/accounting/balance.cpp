@@ -37,8 +37,9 @@ QString count(const QString &condition)
     return QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition);
 }
 
-// A money sum as its two parts (ledger_sums.h: a sum no engine overflows).
-QStringList sum(const QString &condition) { return sumParts(condition); }
+// A money sum as its two parts (ledger_sums.h): split, so that no engine overflows, or plain where
+// plainSumsFit says no sum can (a school's books as the windows write them: one sum per column).
+QStringList sum(const QString &condition, bool split) { return split ? sumParts(condition) : plainSumParts(condition); }
 
 // The four session counts; binds today twice. Counted over the codes that can count at all.
 const QStringList &sessionColumns()
@@ -62,10 +63,11 @@ const QString &sessionCondition()
 }
 
 // received, the eleven items, theory received / paid, withdrawals received / paid, practical
-// money paid back; each as its high and low part.
-const QStringList &moneyColumns()
+// money paid back; each as its high and low part (the high part 0 when not split).
+const QStringList &moneyColumns(bool split)
 {
-    static const QStringList cols = [] {
+    static const auto make = [](bool split) {
+        const auto sum = [split](const QString &condition) { return accounting::sum(condition, split); };
         const QString in = QStringLiteral("InteractType = 0");
         const QString out = QStringLiteral("InteractType <> 0");
         QStringList c;
@@ -81,8 +83,10 @@ const QStringList &moneyColumns()
                      .arg(int(TheorySessions))
                      .arg(int(Withdrawal)));
         return c;
-    }();
-    return cols;
+    };
+    static const QStringList splitCols = make(true);
+    static const QStringList plainCols = make(false);
+    return split ? splitCols : plainCols;
 }
 
 // The columns joined for a select list; with names c0, c1, ... when aliased.
@@ -214,7 +218,7 @@ bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *ou
 bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
 {
     QSqlQuery q(db.handle());
-    if (!db.exec(QStringLiteral("SELECT %1 FROM tAccounting WHERE StudentID = ?").arg(selectList(moneyColumns())),
+    if (!db.exec(QStringLiteral("SELECT %1 FROM tAccounting WHERE StudentID = ?").arg(selectList(moneyColumns(true))),
                  {studentId}, &q)
         || !q.next())
         return false;
@@ -242,10 +246,17 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
     else if (filter.kind == StudentFilter::ActiveOnly)
         where = QStringLiteral(" WHERE s.Active <> 0");
 
+    // Plain sums where none can overflow, as in every school the windows wrote; split ones (twice
+    // the work) only where rows beyond what the program accepts were stored.
+    bool plain = false;
+    if (!plainSumsFit(db, sessionsWhere, one ? QVariantList{filter.studentId} : QVariantList{}, &plain))
+        return false;
+    const QStringList &money = moneyColumns(!plain);
+
     QStringList sessionNames, moneyNames;
     for (int i = 0; i < sessionColumns().size(); ++i)
         sessionNames << QStringLiteral("t.c%1").arg(i);
-    for (int i = 0; i < moneyColumns().size(); ++i)
+    for (int i = 0; i < money.size(); ++i)
         moneyNames << QStringLiteral("m.c%1").arg(i);
     const QString sql =
         QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, s.Name, s.Family, s.Tel, s.Sex, s.RegDate, %1, %2 "
@@ -257,7 +268,7 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                        "ORDER BY s.ID, s.Name, s.Family")
             .arg(sessionNames.join(QStringLiteral(", ")), moneyNames.join(QStringLiteral(", ")),
                  selectList(sessionColumns(), true), sessionsWhere, sessionCondition(),
-                 selectList(moneyColumns(), true), sessionsWhere, where);
+                 selectList(money, true), sessionsWhere, where);
     QSqlQuery q(db.handle());
     if (!db.exec(sql, params, &q))
         return false;

@@ -21,6 +21,13 @@ namespace accounting {
 // of failing the statement, and with it a whole list. sumParts gives the two select items (high,
 // low) for the rows where condition holds ("" for every row).
 QStringList sumParts(const QString &condition = QString());
+// The same two items where plain sums are known to fit (plainSumsFit): 0 and the plain sum, so
+// that they are read alike and a large read pays for one sum only.
+QStringList plainSumParts(const QString &condition);
+// Whether no plain 64-bit sum over the rows of tAccounting that `where` selects can overflow: their
+// count times the largest magnitude fits in 64 bits (one MIN / MAX / COUNT pass). False on a
+// database error.
+bool plainSumsFit(Database &db, const QString &where, const QVariantList &params, bool *fit);
 bool joinSum(const QVariant &high, const QVariant &low, qint64 *out);
 
 // A condition on tAccounting rows ("" for every row) with its bound values.
