@@ -1,6 +1,8 @@
 #include "balance.h"
 
 #include "codes.h"
+#include "ledger_sums.h"
+#include "base/texts.h"
 #include "data/database.h"
 #include "sessions/session_codes.h"
 
@@ -35,10 +37,9 @@ QString count(const QString &condition)
     return QStringLiteral("SUM(CASE WHEN %1 THEN 1 ELSE 0 END)").arg(condition);
 }
 
-QString sum(const QString &condition)
-{
-    return QStringLiteral("CAST(SUM(CASE WHEN %1 THEN Amount ELSE 0 END) AS BIGINT)").arg(condition);
-}
+// A money sum as its two parts (ledger_sums.h): split, so that no engine overflows, or plain where
+// plainSumsFit says no sum can (a school's books as the windows write them: one sum per column).
+QStringList sum(const QString &condition, bool split) { return split ? sumParts(condition) : plainSumParts(condition); }
 
 // The four session counts; binds today twice. Counted over the codes that can count at all.
 const QStringList &sessionColumns()
@@ -62,10 +63,11 @@ const QString &sessionCondition()
 }
 
 // received, the eleven items, theory received / paid, withdrawals received / paid, practical
-// money paid back.
-const QStringList &moneyColumns()
+// money paid back; each as its high and low part (the high part 0 when not split).
+const QStringList &moneyColumns(bool split)
 {
-    static const QStringList cols = [] {
+    static const auto make = [](bool split) {
+        const auto sum = [split](const QString &condition) { return accounting::sum(condition, split); };
         const QString in = QStringLiteral("InteractType = 0");
         const QString out = QStringLiteral("InteractType <> 0");
         QStringList c;
@@ -81,8 +83,10 @@ const QStringList &moneyColumns()
                      .arg(int(TheorySessions))
                      .arg(int(Withdrawal)));
         return c;
-    }();
-    return cols;
+    };
+    static const QStringList splitCols = make(true);
+    static const QStringList plainCols = make(false);
+    return split ? splitCols : plainCols;
 }
 
 // The columns joined for a select list; with names c0, c1, ... when aliased.
@@ -107,14 +111,22 @@ void readCounts(const QSqlQuery &q, int first, SessionCounts *out)
 void readMoney(const QSqlQuery &q, int first, StudentMoney *out)
 {
     int i = first;
-    out->received = q.value(i++).toLongLong();
-    for (qint64 &item : out->items)
-        item = q.value(i++).toLongLong();
-    out->theoryReceived = q.value(i++).toLongLong();
-    out->theoryPaid = q.value(i++).toLongLong();
-    out->withdrawalsReceived = q.value(i++).toLongLong();
-    out->withdrawalsPaid = q.value(i++).toLongLong();
-    out->practicalPaidBack = q.value(i++).toLongLong();
+    StudentMoney m;
+    auto next = [&](qint64 *value) {
+        if (!joinSum(q.value(i), q.value(i + 1), value))
+            m.fits = false;
+        i += 2;
+    };
+    next(&m.received);
+    for (qint64 &item : m.items)
+        next(&item);
+    next(&m.theoryReceived);
+    next(&m.theoryPaid);
+    next(&m.withdrawalsReceived);
+    next(&m.withdrawalsPaid);
+    next(&m.practicalPaidBack);
+    *out = m.fits ? m : StudentMoney{};
+    out->fits = m.fits;
 }
 
 } // namespace
@@ -127,16 +139,43 @@ qint64 StudentMoney::itemsTotal() const
     return total;
 }
 
+namespace {
+
+// 64-bit arithmetic that remembers whether any step left 64 bits.
+struct Checked {
+    bool fits = true;
+    qint64 add(qint64 a, qint64 b) { qint64 r = 0; fits = fits && !__builtin_add_overflow(a, b, &r); return r; }
+    qint64 sub(qint64 a, qint64 b) { qint64 r = 0; fits = fits && !__builtin_sub_overflow(a, b, &r); return r; }
+    qint64 mul(qint64 a, qint64 b) { qint64 r = 0; fits = fits && !__builtin_mul_overflow(a, b, &r); return r; }
+};
+
+} // namespace
+
 BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney &money,
                               qint64 hourlyFee)
 {
     BalanceSummary s;
-    const qint64 price = 2 * hourlyFee;
-    const qint64 paid = money.received - money.itemsTotal() - money.theoryReceived
-                        - money.withdrawalsReceived - money.practicalPaidBack;
-    const qint64 withdrawals = money.withdrawals();
-    const qint64 givenCost = (sessions.given + sessions.absent) * price;
-    const qint64 effectiveCost = sessions.effective * price;
+    Checked c;
+    c.fits = money.fits;
+    const qint64 price = c.mul(2, hourlyFee);
+    qint64 items = 0;
+    for (qint64 v : money.items)
+        items = c.add(items, v);
+    const qint64 paid = c.sub(c.sub(c.sub(c.sub(money.received, items), money.theoryReceived),
+                                    money.withdrawalsReceived),
+                              money.practicalPaidBack);
+    const qint64 withdrawals = c.add(money.withdrawalsReceived, money.withdrawalsPaid);
+    const qint64 givenCost = c.mul(c.add(sessions.given, sessions.absent), price);
+    const qint64 effectiveCost = c.mul(sessions.effective, price);
+    const qint64 owed = c.add(withdrawals, givenCost);
+    const qint64 difference = c.sub(paid, owed);
+    const qint64 remaining = c.sub(c.add(effectiveCost, withdrawals), paid);
+    if (!c.fits) {
+        // Nothing here can be trusted; owing keeps every check against debt on the safe side.
+        s.fits = false;
+        s.v[BalanceSummary::Debtor] = 1;
+        return s;
+    }
 
     s.v[BalanceSummary::Paid] = paid;
     s.v[BalanceSummary::GivenCost] = givenCost;
@@ -147,14 +186,20 @@ BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney 
     for (std::size_t i = 0; i < money.items.size(); ++i)
         s.v[BalanceSummary::FirstItem + i] = money.items[i];
 
-    const qint64 owed = withdrawals + givenCost;
-    if (paid > owed) {
-        s.v[BalanceSummary::Credit] = paid - owed;
-    } else if (paid < owed) {
-        s.v[BalanceSummary::Debit] = owed - paid;
+    if (difference > 0) {
+        s.v[BalanceSummary::Credit] = difference;
+    } else if (difference < 0) {
+        qint64 debit = 0;
+        if (__builtin_sub_overflow(owed, paid, &debit)) {
+            s = BalanceSummary{};
+            s.fits = false;
+            s.v[BalanceSummary::Debtor] = 1;
+            return s;
+        }
+        s.v[BalanceSummary::Debit] = debit;
         s.v[BalanceSummary::Debtor] = 1;
     }
-    s.v[BalanceSummary::Remaining] = qMax<qint64>(0, effectiveCost + withdrawals - paid);
+    s.v[BalanceSummary::Remaining] = qMax<qint64>(0, remaining);
     return s;
 }
 
@@ -173,7 +218,7 @@ bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *ou
 bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
 {
     QSqlQuery q(db.handle());
-    if (!db.exec(QStringLiteral("SELECT %1 FROM tAccounting WHERE StudentID = ?").arg(selectList(moneyColumns())),
+    if (!db.exec(QStringLiteral("SELECT %1 FROM tAccounting WHERE StudentID = ?").arg(selectList(moneyColumns(true))),
                  {studentId}, &q)
         || !q.next())
         return false;
@@ -201,10 +246,17 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
     else if (filter.kind == StudentFilter::ActiveOnly)
         where = QStringLiteral(" WHERE s.Active <> 0");
 
+    // Plain sums where none can overflow, as in every school the windows wrote; split ones (twice
+    // the work) only where rows beyond what the program accepts were stored.
+    bool plain = false;
+    if (!plainSumsFit(db, sessionsWhere, one ? QVariantList{filter.studentId} : QVariantList{}, &plain))
+        return false;
+    const QStringList &money = moneyColumns(!plain);
+
     QStringList sessionNames, moneyNames;
     for (int i = 0; i < sessionColumns().size(); ++i)
         sessionNames << QStringLiteral("t.c%1").arg(i);
-    for (int i = 0; i < moneyColumns().size(); ++i)
+    for (int i = 0; i < money.size(); ++i)
         moneyNames << QStringLiteral("m.c%1").arg(i);
     const QString sql =
         QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, s.Name, s.Family, s.Tel, s.Sex, s.RegDate, %1, %2 "
@@ -216,7 +268,7 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                        "ORDER BY s.ID, s.Name, s.Family")
             .arg(sessionNames.join(QStringLiteral(", ")), moneyNames.join(QStringLiteral(", ")),
                  selectList(sessionColumns(), true), sessionsWhere, sessionCondition(),
-                 selectList(moneyColumns(), true), sessionsWhere, where);
+                 selectList(money, true), sessionsWhere, where);
     QSqlQuery q(db.handle());
     if (!db.exec(sql, params, &q))
         return false;
@@ -240,7 +292,7 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         rows.push_back(b);
     }
     if (q.lastError().isValid()) {
-        db.setError(q.lastError().text());
+        db.setError(q.lastError(), sql);
         return false;
     }
     q.finish();
@@ -250,6 +302,14 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
             break;
     }
     return true;
+}
+
+QString unsummedText(const QVector<int> &studentIds)
+{
+    QStringList ids;
+    for (int id : studentIds)
+        ids << QString::number(id);
+    return texts::get(15101).replace(QStringLiteral("{0}"), ids.join(QStringLiteral("، ")));
 }
 
 bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out, bool *missing)

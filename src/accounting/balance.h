@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 #include <array>
 #include <functional>
@@ -27,6 +28,7 @@ struct StudentMoney {
     qint64 withdrawalsReceived = 0;      // reason 96 recorded as received
     qint64 withdrawalsPaid = 0;          // reason 96 paid
     qint64 practicalPaidBack = 0;        // paid to the student under any other reason
+    bool fits = true;                    // false: a sum is beyond 64 bits (every sum is then 0)
 
     qint64 itemsTotal() const;
     qint64 theoryNet() const { return theoryReceived - theoryPaid; }
@@ -49,6 +51,9 @@ struct BalanceSummary {
         Debtor = 20,
     };
     std::array<qint64, 21> v = {};
+    // False when the student's rows cannot be summed or a value is beyond 64 bits (rows stored
+    // beyond what the program accepts): every value is then 0 but Debtor, which is 1.
+    bool fits = true;
     qint64 operator[](int i) const { return v[std::size_t(i)]; }
     bool debtor() const { return v[Debtor] != 0; }
 };
@@ -57,7 +62,9 @@ struct BalanceSummary {
 // - paid = practical money received − practical money paid back, where practical means any
 //   reason that is neither an item reason (9..19), theory (32) nor withdrawal (96);
 // - every withdrawal row raises the debit by its amount, whichever its direction;
-// - debit and credit are never negative and at most one of them is not 0.
+// - debit and credit are never negative and at most one of them is not 0;
+// - a sum or a value beyond 64 bits is not computed: fits is false and the student counts as
+//   owing, so that the checks against debt stay on the safe side.
 // Held (1024) sessions count as effective but are not charged as given, and HalfPrice (1006)
 // sessions are not charged at all: the rules of the session codes say so.
 BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney &money,
@@ -100,6 +107,9 @@ struct StudentFilter {
 // stop. False on a database error.
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback);
+
+// The message naming the students whose balance cannot be computed (15101, codes in order).
+QString unsummedText(const QVector<int> &studentIds);
 
 // One student's balance with the hourly fee stored on the student; false when the student does
 // not exist (missing set true: another workstation may have moved or deleted him) or on a

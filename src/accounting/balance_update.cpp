@@ -56,8 +56,16 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
 
     const int total = int(rows.size());
     const int step = qMax(1, total / 100);
+    int done = 0;
     for (const StudentBalance &b : rows) {
+        ++done;
         const BalanceSummary &s = b.summary;
+        if (!s.fits) {
+            result.unsummed.push_back(b.id);
+            if (progress && done == total)
+                progress(done, total, result.active, result.inactive);
+            continue;
+        }
         const bool active = s[BalanceSummary::Remaining] != 0 || s[BalanceSummary::Credit] != 0
                             || s.debtor() || b.sessions.future != 0;
         (active ? result.active : result.inactive)++;
@@ -66,8 +74,8 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
         const qint64 credit = s[BalanceSummary::Credit];
         if (active != b.active || debit != b.storedDebit || credit != b.storedCredit)
             changes.push_back({b.key, active, debit, credit});
-        if (progress && (result.students % step == 0 || result.students == total))
-            progress(result.students, total, result.active, result.inactive);
+        if (progress && (done % step == 0 || done == total))
+            progress(done, total, result.active, result.inactive);
     }
 
     // The changed rows go in batches of one statement each (few round trips to a server); a
@@ -86,7 +94,7 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
                                                "WHERE tStudents.zkey = v.column1")
                                     .arg(rows.join(QLatin1Char(',')));
             if (!q.prepare(sql)) {
-                db.setError(q.lastError().text());
+                db.setError(q.lastError(), sql);
                 return result;
             }
             prepared = n;
@@ -99,7 +107,7 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
             q.bindValue(4 * i + 3, c.credit);
         }
         if (!q.exec()) {
-            db.setError(q.lastError().text());
+            db.setError(q.lastError(), q.lastQuery());
             return result; // the transaction rolls back
         }
     }

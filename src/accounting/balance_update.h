@@ -1,4 +1,5 @@
 #pragma once
+#include <QVector>
 #include <QtGlobal>
 #include <functional>
 
@@ -22,6 +23,9 @@ struct UpdateResult {
     int inactive = 0;
     int written = 0;              // students whose stored values changed
     int educatorsDeactivated = 0;
+    // The students (IDs) whose rows cannot be summed in 64 bits: left as stored and counted in
+    // none of the numbers above, while every other student is updated.
+    QVector<int> unsummed;
 };
 
 // done / total students so far, with the active and inactive counts.
@@ -33,7 +37,8 @@ using UpdateProgress = std::function<void(int done, int total, int active, int i
 // the educators. Any failure rolls everything back (status Failed). A student is inactive when
 // nothing remains to pay, there is no credit, no debt and no session booked from today on.
 // Debit and Credit typed by hand are overwritten, as every update does; with activeOnly the
-// inactive students keep their stored values.
+// inactive students keep their stored values. A student whose balance cannot be computed
+// (BalanceSummary::fits) is not written and is named in unsummed; the update goes on.
 UpdateResult updateBalances(Database &db, const UpdateOptions &options, int today,
                             const UpdateProgress &progress = {});
 

@@ -8,12 +8,22 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
 {
     DebtorList list;
     const bool ok = forEachStudentBalance(db, {StudentFilter::ActiveOnly, 0}, today, [&](const StudentBalance &b) {
+        if (!b.summary.fits) {
+            list.unsummed.push_back(b.id);
+            return true;
+        }
         const qint64 amount = mode == DebtorMode::Debtors ? (b.summary.debtor() ? b.summary[BalanceSummary::Debit] : 0)
                                                           : b.summary[BalanceSummary::Credit];
         if (amount == 0)
             return true;
+        // A total beyond 64 bits leaves the student out, as one whose own rows cannot be summed.
+        qint64 total = 0;
+        if (__builtin_add_overflow(list.total, amount, &total)) {
+            list.unsummed.push_back(b.id);
+            return true;
+        }
         list.rows.push_back({b.id, b.regDate, b.name, b.family, b.tel, b.male, amount});
-        list.total += amount;
+        list.total = total;
         return true;
     });
     if (!ok)

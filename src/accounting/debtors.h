@@ -24,8 +24,12 @@ struct DebtorRow {
 struct DebtorList {
     QVector<DebtorRow> rows; // in the order ID, Name, Family
     qint64 total = 0;
+    // The active students whose balance cannot be computed (rows beyond 64 bits): left out of
+    // the rows and the total, named here so that the window says so.
+    QVector<int> unsummed;
 };
 
+// The list; false on a database error only.
 bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out);
 
 // The list's title: "جدول هنرجویان بدهکار" / "جدول هنرجویان بستانکار".

@@ -84,10 +84,14 @@ bool commonChecks(Database &db, Prompter &prompter, const QString &dateText, int
     }
     if (isInClosedPeriod(*day, periodEnd))
         return refuse(prompter, 14160);
-    const std::optional<qint64> typed = numbertext::parse(amountText);
-    if (!typed || *typed <= 0)
+    const numbertext::TypedMoney typed = numbertext::parseMoney(amountText);
+    if (typed.status == numbertext::Money::TooLong) {
+        numbertext::refuseTooLong(prompter);
+        return false;
+    }
+    if (!typed.ok() || typed.value <= 0)
         return refuse(prompter, 14047, texts::TitleError, Icon::Stop);
-    *amount = *typed;
+    *amount = typed.value;
     return true;
 }
 

@@ -40,7 +40,8 @@ bool readPeriodEnd(Database &db, int *periodEnd);
 
 // The checks, in order, each shown through the prompter and ending the save: no database
 // (14009), a date that is not one (14003), a time that is not one (14058), a past date without right 90 (14192), a date in the
-// closed period (14160), an amount that is not a positive 64-bit number (14047), no method
+// closed period (14160), an amount beyond numbertext::kMoneyDigits digits (15100) or not a positive
+// number (14047), no method
 // (14049), no reason (14051), a withdrawal without right 14 (14062) or beyond the student's
 // credit or from a debtor (question 14092; No cancels). The period end is read again inside the
 // insert's transaction, so a period closed meanwhile on another workstation refuses the row.

@@ -1,5 +1,6 @@
 #include "settings_form.h"
 
+#include "base/number_text.h"
 #include "base/registry_key.h"
 
 #include <QHash>
@@ -164,6 +165,8 @@ FormProblem SettingsForm::check(const DateCheck &isCompleteDate) const
         if (v->kind == Kind::Money) {
             if (n < 0)
                 return problem(name, QStringLiteral("مبلغ «%1» نمی تواند منفی باشد.").arg(formLabel(name)));
+            if (!numbertext::isMoney(n))
+                return problem(name, QStringLiteral("«%1»: ").arg(formLabel(name)) + numbertext::tooLongText());
             continue;
         }
         const Range r = ranges().value(name, Range{0, kInt32Max});

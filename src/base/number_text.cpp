@@ -1,6 +1,8 @@
 #include "number_text.h"
 
 #include "persian_text.h"
+#include "prompter.h"
+#include "texts.h"
 
 #include <limits>
 
@@ -59,6 +61,37 @@ std::optional<qint64> parse(const QString &typed, QChar separator)
     if (!negative)
         return qint64(magnitude);
     return magnitude == limit ? std::numeric_limits<qint64>::min() : -qint64(magnitude);
+}
+
+TypedMoney parseMoney(const QString &typed, QChar separator)
+{
+    const std::optional<qint64> v = parse(typed, separator);
+    if (v)
+        return isMoney(*v) ? TypedMoney{Money::Ok, *v} : TypedMoney{Money::TooLong, 0};
+    // Digits and separators only, with too many digits for 64 bits, are too long as well.
+    const QString text = normalizeDigits(typed.trimmed());
+    int digits = 0;
+    for (qsizetype i = text.startsWith(QLatin1Char('-')) ? 1 : 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            ++digits;
+        else if (c != separator && c != QLatin1Char(',') && c != QChar(0x066C))
+            return {};
+    }
+    return digits > kMoneyDigits ? TypedMoney{Money::TooLong, 0} : TypedMoney{};
+}
+
+QString tooLongText() { return texts::get(15100).replace(QStringLiteral("{0}"), QString::number(kMoneyDigits)); }
+
+qint64 fieldValue(const QString &typed)
+{
+    const TypedMoney m = parseMoney(typed);
+    return m.ok() ? m.value : m.status == Money::TooLong ? kMoneyLimit + 1 : 0;
+}
+
+void refuseTooLong(Prompter &prompter)
+{
+    prompter.showText(tooLongText(), texts::TitleError, Icon::Stop, Buttons::Ok, 15100);
 }
 
 } // namespace numbertext

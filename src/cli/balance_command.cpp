@@ -99,6 +99,8 @@ int runUpdateBalances(QStringList args, QTextStream &out, QTextStream &err)
     case UpdateResult::Done:
         break;
     }
+    for (int id : r.unsummed)
+        err << "student " << id << ": amounts cannot be summed in 64 bits; not updated\n";
     out << "students " << r.students << " (active " << r.active << ", inactive " << r.inactive
         << "), educators deactivated " << r.educatorsDeactivated << "\n";
     return 0;
@@ -121,6 +123,11 @@ int runBalance(QStringList args, QTextStream &out, QTextStream &err)
             err << "no student with ID " << id << "\n";
         else
             err << texts::get(14001) << " (" << db.lastError() << ")\n";
+        return 1;
+    }
+    if (!b.summary.fits) {
+        // Values that mean nothing are not printed.
+        err << "student " << id << ": amounts cannot be summed in 64 bits\n";
         return 1;
     }
     using S = BalanceSummary;

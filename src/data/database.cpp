@@ -108,6 +108,11 @@ void Database::setError(const QString &error, const QString &statement)
         qCWarning(lcDb).noquote() << statement << ':' << error;
 }
 
+void Database::setError(const QSqlError &error, const QString &statement)
+{
+    setError(failureText(error), statement);
+}
+
 bool Database::open(const InstallationProfile &profile, Role role, const QString &databaseFolder,
                     OpenMode mode)
 {

@@ -10,6 +10,8 @@
 #include <memory>
 
 // One connection to the main or the archive database, SQLite file or PostgreSQL server.
+class QSqlError;
+
 class Database
 {
 public:
@@ -85,6 +87,9 @@ public:
     // zorvand.db) has the statement too.
     QString lastError() const { return m_error; }
     void setError(const QString &error, const QString &statement = QString());
+    // A statement's failure, run on this connection's handle: the reason only (as the database
+    // names it, on one line) becomes lastError; the statement goes to the log.
+    void setError(const QSqlError &error, const QString &statement);
 
     // Transactions nest: only the outermost one talks to the database; an inner failure makes
     // the outer one roll back.

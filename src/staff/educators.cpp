@@ -1,5 +1,6 @@
 #include "educators.h"
 
+#include "base/number_text.h"
 #include "base/persian_text.h"
 #include "base/prompter.h"
 #include "base/texts.h"
@@ -73,6 +74,16 @@ bool datesValid(const EducatorRow &row)
     return true;
 }
 
+bool amountsValid(const EducatorRow &row)
+{
+    const auto &columns = EducatorRow::schemaTable().columns;
+    const QVariantList values = row.values();
+    for (int i = 0; i < int(columns.size()); ++i)
+        if (columns.at(i).type == schema::Type::Money && !numbertext::isMoney(values.at(i).toLongLong()))
+            return false;
+    return true;
+}
+
 QString badNumberText()
 {
     return QStringLiteral("کد مربی باید عددی بزرگتر از صفر باشد.");
@@ -86,6 +97,10 @@ bool addEducator(Database &db, Prompter &prompter, const EducatorRow &row)
     }
     if (!datesValid(row)) {
         prompter.show(14003, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (!amountsValid(row)) {
+        numbertext::refuseTooLong(prompter);
         return false;
     }
     // The number is decided under the educators lock in the insert's transaction; the unique
@@ -128,6 +143,10 @@ bool updateEducator(Database &db, Prompter &prompter, const EducatorRow &before,
 {
     if (!datesValid(after)) {
         prompter.show(14003, texts::TitleError, Icon::Stop);
+        return false;
+    }
+    if (!amountsValid(after)) {
+        numbertext::refuseTooLong(prompter);
         return false;
     }
     return reportWriteResult(prompter, updateChangedColumns<CEducatorsSet>(db, before, after), 14001);

@@ -31,6 +31,8 @@ void applyQuery(CEducatorsSet &set, const EducatorQuery &query);
 // The dates of the record that are set must be days of the calendar (the window passes -1 for a
 // typed text that is no date).
 bool datesValid(const EducatorRow &row);
+// Every amount (Money column) within numbertext::kMoneyDigits digits; add and update refuse others (15100).
+bool amountsValid(const EducatorRow &row);
 
 // The text refusing a number that is not positive (not numbered).
 QString badNumberText();

@@ -3,6 +3,7 @@
 #include "educators.h"
 #include "salary.h"
 
+#include "base/number_text.h"
 #include "base/prompter.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
@@ -76,11 +77,16 @@ EmployeeTerms termsOf(const EmployeeRow &r)
 
 bool saveEmployeeTerms(Database &db, Prompter &prompter, const EmployeeRow &before, const EmployeeTerms &t)
 {
-    for (qint64 v : {t.base, t.reward, t.overtime, t.extend, t.insurance, t.tax, t.fractional})
+    for (qint64 v : {t.base, t.reward, t.overtime, t.extend, t.insurance, t.tax, t.fractional}) {
         if (v < 0) {
             prompter.show(14047, texts::TitleError, Icon::Stop);
             return false;
         }
+        if (!numbertext::isMoney(v)) {
+            numbertext::refuseTooLong(prompter);
+            return false;
+        }
+    }
     EmployeeRow after = before;
     after.salBase = t.base;
     after.salReward = t.reward;

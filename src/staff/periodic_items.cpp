@@ -50,8 +50,12 @@ bool addPeriodicItem(Database &db, Prompter &prompter, const PeriodicInput &inpu
 {
     if (!users::require(62, prompter))
         return false;
-    const std::optional<qint64> parsed = numbertext::parse(normalizeDigits(input.amountText).trimmed());
-    const qint64 amount = parsed.value_or(0);
+    const numbertext::TypedMoney parsed = numbertext::parseMoney(input.amountText);
+    if (parsed.status == numbertext::Money::TooLong) {
+        numbertext::refuseTooLong(prompter);
+        return false;
+    }
+    const qint64 amount = parsed.ok() ? parsed.value : 0;
     if (amount <= 0) {
         prompter.show(14047, texts::TitleError, Icon::Stop);
         return false;

@@ -31,7 +31,8 @@ struct PeriodicInput {
 AccountingRow periodicRow(int educatorId, int date, qint64 amount, const QString &title, const QString &note,
                           int userId);
 
-// Adds an item: right 62 (14062), amount 0 or not a number (14047), a date that is not a day of
+// Adds an item: right 62 (14062), amount beyond numbertext::kMoneyDigits digits (15100), 0 or not a
+// number (14047), a date that is not a day of
 // the calendar (14050), no educator (14199); 14001 on a database error.
 bool addPeriodicItem(Database &db, Prompter &prompter, const PeriodicInput &input);
 

@@ -126,11 +126,16 @@ bool saveTerms(Database &db, Prompter &prompter, int educatorId, int year, int m
         return false;
     }
     for (qint64 v : {t.baseSalary, t.carExpense, t.benzene, t.overtimeMinutes, t.reward, t.extende, t.insurance, t.tax,
-                     t.fractional, t.hourlyFee, t.absenceForfeit})
+                     t.fractional, t.hourlyFee, t.absenceForfeit}) {
         if (v < 0) {
             prompter.show(14047, texts::TitleError, Icon::Stop);
             return false;
         }
+        if (!numbertext::isMoney(v)) {
+            numbertext::refuseTooLong(prompter);
+            return false;
+        }
+    }
     // One row per educator and month: updated when it is there, else inserted, decided under the
     // salaries lock; the unique index on (EducatorID, Year, Month) is the last guard.
     Transaction tx(db);

@@ -1,5 +1,6 @@
 #include "fee_settings.h"
 
+#include "base/number_text.h"
 #include "base/settings.h"
 
 #include <limits>
@@ -89,7 +90,7 @@ bool FeePage::findInvalid(int *tab, int *field) const
     for (int t = 0; t < int(m_tabs.size()); ++t)
         for (int f = 0; f < GradeFees::FieldCount; ++f) {
             const qint64 v = m_tabs[std::size_t(t)][f];
-            if (v < 0 || (isCount(f) && v > std::numeric_limits<qint32>::max())) {
+            if (v < 0 || !numbertext::isMoney(v) || (isCount(f) && v > std::numeric_limits<qint32>::max())) {
                 *tab = t;
                 *field = f;
                 return true;

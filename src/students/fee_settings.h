@@ -45,7 +45,8 @@ public:
     void setTab(int i, const GradeFees &fees) { m_tabs[std::size_t(i)] = fees; }
     // Keeps the shown values and shows tab i.
     void switchTo(int i, const GradeFees &shownValues);
-    // The first value that cannot be stored (negative, or hours and sessions beyond 32 bits):
+    // The first value that cannot be stored (negative, beyond numbertext::kMoneyDigits digits, or
+    // hours and sessions beyond 32 bits):
     // tab and field, or false when every value can be.
     bool findInvalid(int *tab, int *field) const;
     // Writes every tab; false when a value was refused by the settings store.

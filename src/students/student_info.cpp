@@ -93,8 +93,8 @@ QVariant valueOf(Kind kind, const QString &column, const QString &typed)
         return acceptDate(t, &v) ? QVariant(v) : QVariant();
     }
     case Kind::Money: {
-        const auto v = numbertext::parse(t.isEmpty() ? QStringLiteral("0") : t);
-        return v && *v >= 0 ? QVariant(*v) : QVariant();
+        const numbertext::TypedMoney v = numbertext::parseMoney(t.isEmpty() ? QStringLiteral("0") : t);
+        return v.ok() && v.value >= 0 ? QVariant(v.value) : QVariant();
     }
     case Kind::Sex:
         if (t == QStringLiteral("آقا"))
@@ -157,6 +157,8 @@ Outcome saveStudentInfo(Database &db, Prompter &prompter, qint64 key, const Stud
                 *badLine = i;
             if (kind == Kind::Date)
                 prompter.show(14003, texts::TitleMessage, Icon::Information);
+            else if (kind == Kind::Money && numbertext::parseMoney(line.text).status == numbertext::Money::TooLong)
+                numbertext::refuseTooLong(prompter);
             else
                 prompter.showText(QStringLiteral("مقدار «%1» قابل قبول نیست.").arg(line.caption), texts::TitleError,
                                   Icon::Stop);

@@ -1,6 +1,7 @@
 #include "student_record.h"
 
 #include "base/folders.h"
+#include "base/number_text.h"
 #include "base/persian_text.h"
 #include "base/prompter.h"
 #include "base/settings.h"
@@ -151,6 +152,10 @@ Outcome check(Database &main, Database *archive, Prompter &prompter, const Stude
     }
     if (failed) {
         prompter.databaseError();
+        return Outcome::refused();
+    }
+    if (!numbertext::isMoney(f.hourFee) || !numbertext::isMoney(f.theoryFee)) {
+        numbertext::refuseTooLong(prompter);
         return Outcome::refused();
     }
     int birth = 0;

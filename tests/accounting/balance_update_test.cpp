@@ -1,6 +1,8 @@
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
 #include "accounting/codes.h"
+#include "accounting/debtors.h"
+#include "accounting/journal.h"
 #include "accounting_fixture.h"
 #include "sessions/session_codes.h"
 
@@ -144,6 +146,64 @@ TEST_P(BalanceUpdateTest, ActiveOnlyAndOneStudentLeaveTheOthersAlone)
     EXPECT_EQ(updateBalances(db, one, kToday).status, UpdateResult::NoStudents);
 }
 
+// Two receipts whose sum is beyond 2^63 (stored by another tool: the windows refuse such amounts)
+// make one student's balance impossible to compute: that student is named and left as stored,
+// every other one is updated; the single reads, the debtor list and the journal go on too.
+TEST_P(BalanceUpdateTest, AStudentWhoseRowsCannotBeSummedIsNamedAndTheOthersUpdated)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+    addStudent(db, 6, 500000, true, 123);
+    addMoney(db, 6, 5000000000000000000LL, CitySessions, Received);
+    addMoney(db, 6, 5000000000000000000LL, CitySessions, Received);
+
+    StudentBalance six;
+    ASSERT_TRUE(balanceOfStudent(db, 6, kToday, &six)) << db.lastError().toStdString();
+    EXPECT_FALSE(six.summary.fits);
+    EXPECT_TRUE(six.summary.debtor()); // unknown counts as owing: checks against debt stay safe
+    EXPECT_EQ(six.summary[BalanceSummary::Credit], 0);
+
+    DebtorList debtors;
+    ASSERT_TRUE(debtorList(db, DebtorMode::Debtors, kToday, &debtors)) << db.lastError().toStdString();
+    ASSERT_EQ(debtors.rows.size(), 1);
+    EXPECT_EQ(debtors.rows.first().id, 1);
+    EXPECT_EQ(debtors.total, 2000000);
+    EXPECT_EQ(debtors.unsummed, QVector<int>{6});
+    EXPECT_TRUE(unsummedText(debtors.unsummed).contains(QStringLiteral("6")));
+
+    Journal journal;
+    ASSERT_TRUE(readJournal(db, {}, 0, &journal)) << db.lastError().toStdString();
+    EXPECT_EQ(journal.entries.size(), 6);
+    EXPECT_FALSE(journal.totals.fits);
+
+    std::vector<int> done;
+    const UpdateResult r = updateBalances(db, {}, kToday, [&](int d, int total, int, int) {
+        done.push_back(d);
+        EXPECT_EQ(total, 6);
+    });
+    ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+    EXPECT_EQ(r.unsummed, QVector<int>{6});
+    EXPECT_EQ(r.students, 5);
+    EXPECT_EQ(r.active, 4);
+    EXPECT_EQ(r.inactive, 1);
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done.back(), 6);
+    EXPECT_EQ(stored(db, 1), (Stored{true, 2000000, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 2), (Stored{false, 0, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 4), (Stored{true, 0, 1000000, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 5), (Stored{true, 1000000, 0, QStringLiteral("علی")}));
+    EXPECT_EQ(stored(db, 6), (Stored{true, 123, 0, QStringLiteral("علی")}));
+
+    // The student alone: nothing written, the student named.
+    UpdateOptions one;
+    one.studentId = 6;
+    const UpdateResult alone = updateBalances(db, one, kToday);
+    EXPECT_EQ(alone.status, UpdateResult::Done);
+    EXPECT_EQ(alone.unsummed, QVector<int>{6});
+    EXPECT_EQ(alone.students, 0);
+}
+
 // A student row the database refuses to update rolls every student back.
 TEST_P(BalanceUpdateTest, AFailingRowRollsEverythingBack)
 {
@@ -167,6 +227,10 @@ TEST_P(BalanceUpdateTest, AFailingRowRollsEverythingBack)
     options.educators = true;
     const UpdateResult r = updateBalances(db, options, kToday);
     EXPECT_EQ(r.status, UpdateResult::Failed);
+    // The reason, on one line, without the statement (that goes to the log only).
+    EXPECT_TRUE(db.lastError().contains(QStringLiteral("refused"))) << db.lastError().toStdString();
+    EXPECT_FALSE(db.lastError().contains(QLatin1Char('\n'))) << db.lastError().toStdString();
+    EXPECT_FALSE(db.lastError().contains(QStringLiteral("UPDATE"), Qt::CaseInsensitive)) << db.lastError().toStdString();
     for (int id : {1, 2, 3})
         EXPECT_EQ(stored(db, id), (Stored{true, 0, 0, QStringLiteral("علی")})) << id;
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Active FROM tEducators WHERE ID = 1")).toInt(), 1);

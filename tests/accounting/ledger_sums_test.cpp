@@ -2,6 +2,8 @@
 #include "accounting/ledger_sums.h"
 #include "accounting_fixture.h"
 
+#include <limits>
+
 using namespace accounting;
 
 class LedgerSumsTest : public AccountingDbTest
@@ -70,6 +72,51 @@ TEST_P(LedgerSumsTest, SumsOverBoundConditions)
     EXPECT_EQ(items.salary, 0);
     EXPECT_EQ(items.advances, 1000000);
     EXPECT_EQ(items.periodic, 0);
+}
+
+// Rows stored beyond what the program accepts (by an older version or another tool): totals that
+// fit are exact even where adding in row order would overflow, totals beyond 64 bits say so and
+// fail nothing.
+TEST_P(LedgerSumsTest, TotalsBeyondSixtyFourBitsAreFlaggedNotFailed)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    constexpr qint64 kFive = 5000000000000000000LL; // two of them are beyond 2^63
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    addMoney(db, 1, kFive, CitySessions, Received, 14050901);
+    addMoney(db, 1, kFive, CitySessions, Received, 14050902);
+    addMoney(db, 1, -kFive, CitySessions, Received, 14050903);
+    addMoney(db, 2, kMax, CitySessions, Received, 14050901);
+    addMoney(db, 2, kMin, CitySessions, Received, 14050902);
+    addMoney(db, 2, -3, CitySessions, Received, 14050903);
+    addMoney(db, 3, kFive, CitySessions, Paid, 14050901);
+    addMoney(db, 3, kFive, CitySessions, Paid, 14050902);
+    addMoney(db, 4, kMin, CitySessions, Received, 14050901);
+    addMoney(db, 4, 7, CitySessions, Paid, 14050901);
+
+    const struct {
+        int student;
+        bool fits;
+        qint64 received, paid;
+    } cases[] = {
+        {1, true, kFive, 0},      // 5e18 + 5e18 - 5e18: the running sum leaves 64 bits, the total does not
+        {2, true, -4, 0},         // the extremes of 64 bits
+        {3, false, 0, 0},         // paid 1e19
+        {4, false, 0, 0},         // each fits, the balance (received - paid) does not
+    };
+    for (const auto &c : cases) {
+        LedgerFilter f;
+        f.add(QStringLiteral("StudentID = ?"), {c.student});
+        DirectionTotals t{-1, -1, !c.fits};
+        ASSERT_TRUE(directionTotals(db, f, &t)) << c.student << " " << db.lastError().toStdString();
+        EXPECT_EQ(t.fits, c.fits) << c.student;
+        EXPECT_EQ(t.received, c.received) << c.student;
+        EXPECT_EQ(t.paid, c.paid) << c.student;
+    }
+    DirectionTotals all;
+    ASSERT_TRUE(directionTotals(db, {}, &all)) << db.lastError().toStdString();
+    EXPECT_FALSE(all.fits);
 }
 
 ZV_ACCOUNTING_BACKENDS(LedgerSumsTest);

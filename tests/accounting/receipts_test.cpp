@@ -109,7 +109,11 @@ TEST_P(ReceiptTest, ChecksRunInTheirOrder)
         {"past without right 90", past, 14192},
         {"closed period", [=](StudentReceiptInput &in) { closed(in); }, 14192}, // 1405/09/15 is past too
         {"amount 0", noAmount, 14047},
-        {"amount beyond 64 bits", [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("99999999999999999999"); noMethod(in); }, 14047},
+        {"amount not a number", [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("12a"); noMethod(in); }, 14047},
+        // Beyond 15 digits (separators and Persian digits aside) the amount is refused as too long.
+        {"amount of 16 digits", [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("1,000,000,000,000,000"); noMethod(in); }, 15100},
+        {"amount of 16 Persian digits", [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰"); noMethod(in); }, 15100},
+        {"amount beyond 64 bits", [=](StudentReceiptInput &in) { in.amountText = QStringLiteral("99999999999999999999"); noMethod(in); }, 15100},
         {"no method", noMethod, 14049},
         {"no reason", noReason, 14051},
         {"withdrawal without right 14", [](StudentReceiptInput &in) { in.reasonIndex = kWithdrawalIndex; }, 14062},

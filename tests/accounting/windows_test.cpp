@@ -162,6 +162,62 @@ TEST_P(AccountingWindowsTest, StudentReceiptWindowSavesAndPrints)
     shot(viewer, "student-receipt-page");
 }
 
+// The window refuses an amount of 16 digits with the message naming the bound, stays open and
+// writes nothing; 15 digits are saved.
+TEST_P(AccountingWindowsTest, StudentReceiptWindowRefusesSixteenDigits)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 5, 1000000);
+    logIn(db);
+    ScriptedPrompter prompter;
+    StudentReceiptDialog dialog(db, prompter, 5);
+    dialog.setShowReport(false);
+    dialog.methodList()->setCurrentIndex(0);
+    dialog.reasonList()->setCurrentIndex(1);
+    QTest::keyClicks(dialog.amountEdit(), QStringLiteral("1000000000000000"));
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(prompter.ids(), QList<int>{15100});
+    ASSERT_EQ(prompter.shown().size(), 1);
+    EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("15"))) << prompter.shown().first().text.toStdString();
+    EXPECT_EQ(dialog.result(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tAccounting")).toInt(), 0);
+
+    dialog.amountEdit()->clear();
+    QTest::keyClicks(dialog.amountEdit(), QStringLiteral("999999999999999"));
+    prompter.clear();
+    QTest::mouseClick(dialog.findChild<QPushButton *>(QStringLiteral("okButton")), Qt::LeftButton);
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(dialog.savedRow().Amount, 999999999999999LL);
+}
+
+// The balance update window names the students whose rows cannot be summed after the others
+// are updated.
+TEST_P(AccountingWindowsTest, BalanceUpdateWindowNamesTheStudentsItCouldNotSum)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 1000000);
+    addSessions(db, 1, 14050901, 1002, 2);
+    addStudent(db, 8, 1000000);
+    addMoney(db, 8, 5000000000000000000LL, SupplementarySessions, Received);
+    addMoney(db, 8, 5000000000000000000LL, SupplementarySessions, Received);
+    BalanceUpdateDialog::Connect connect = [&tdb] {
+        std::unique_ptr<Database> worker = tdb.connectAgain();
+        return worker->isOpen() ? std::move(worker) : nullptr;
+    };
+    ScriptedPrompter prompter;
+    BalanceUpdateDialog dialog(connect, prompter);
+    QSignalSpy finished(&dialog, &BalanceUpdateDialog::finished);
+    QTest::mouseClick(dialog.startButton(), Qt::LeftButton);
+    ASSERT_TRUE(finished.wait(20000));
+    EXPECT_EQ(finished.first().first().toInt(), int(UpdateResult::Done));
+    EXPECT_EQ(prompter.ids(), (QList<int>{14098, 15101}));
+    ASSERT_EQ(prompter.shown().size(), 2);
+    EXPECT_TRUE(prompter.shown().at(1).text.endsWith(QStringLiteral(": 8"))) << prompter.shown().at(1).text.toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Debit FROM tStudents WHERE ID = 1")).toLongLong(), 4000000);
+}
+
 // The list switches between debtors and creditors (the latter under its own right), sums the
 // amounts shown and prints the grid it shows.
 TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)

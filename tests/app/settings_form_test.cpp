@@ -118,6 +118,8 @@ TEST_F(SettingsFormTest, InvalidValuesAreRefusedAndNothingIsWritten)
         {"InstmanagerTitle", longText, 0},
         {"ExcHourPrice", -1, 0},
         {"VHWTotalPrice", -5, 0},
+        {"ExcHourPrice", 1000000000000000LL, 0}, // 16 digits
+        {"TotalPrice", std::numeric_limits<qint64>::max(), 0},
         {"StudentAmount", -1, 0},
         {"P2ExcDuration", -2, 0},
         {"Startup", 4, 0},
@@ -146,6 +148,10 @@ TEST_F(SettingsFormTest, InvalidValuesAreRefusedAndNothingIsWritten)
         if (!c.messageId) {
             EXPECT_FALSE(problem.text.isEmpty());
         }
+        // An amount beyond 15 digits is refused with the message that says so.
+        if (c.value.typeId() != QMetaType::QString && c.value.toLongLong() > 0 && n.endsWith(QLatin1String("Price"))) {
+            EXPECT_TRUE(problem.text.contains(QStringLiteral("[15100]"))) << problem.text.toStdString();
+        }
         EXPECT_FALSE(anyFormValueStored());
     }
     // The accepted edges.
@@ -153,7 +159,7 @@ TEST_F(SettingsFormTest, InvalidValuesAreRefusedAndNothingIsWritten)
     edges.setText(QStringLiteral("InstitueAddress"), QString(255, QChar(0x0628)));
     edges.setText(QStringLiteral("DiffColorDate"), QStringLiteral("____/__/__"));
     edges.setNumber(QStringLiteral("IEFontSize"), 0);
-    edges.setNumber(QStringLiteral("TotalPrice"), std::numeric_limits<qint64>::max());
+    edges.setNumber(QStringLiteral("TotalPrice"), 999999999999999LL); // the largest amount of 15 digits
     EXPECT_TRUE(edges.save(&SettingsDialog::isCompleteDateText));
 }
 

@@ -88,3 +88,48 @@ TEST(NumberText, WhatIsWrittenReadsBack)
             EXPECT_EQ(numbertext::parse(numbertext::format(v, group), u','), v) << v << " " << group;
     }
 }
+
+// Money a person types is bounded to kMoneyDigits digits whatever the separators, digits or sign;
+// more is "too long" (also beyond 64 bits), anything else that is no number stays "not a number".
+TEST(NumberText, TypedMoneyIsBoundedToFifteenDigits)
+{
+    using numbertext::Money;
+    struct Case {
+        QString typed;
+        Money status;
+        qint64 value;
+    } const cases[] = {
+        {QStringLiteral("999,999,999,999,999"), Money::Ok, 999999999999999LL},
+        {QStringLiteral("-999999999999999"), Money::Ok, -999999999999999LL},
+        {QStringLiteral("۹۹۹۹۹۹۹۹۹۹۹۹۹۹۹"), Money::Ok, 999999999999999LL},
+        {QStringLiteral("000000000000000001"), Money::Ok, 1}, // leading zeros are no amount
+        {QStringLiteral("0"), Money::Ok, 0},
+        {QStringLiteral("1,000,000,000,000,000"), Money::TooLong, 0},
+        {QStringLiteral("-1000000000000000"), Money::TooLong, 0},
+        {QStringLiteral("۱۰۰۰۰۰۰۰۰۰۰۰۰۰۰۰"), Money::TooLong, 0},
+        {QStringLiteral("9223372036854775807"), Money::TooLong, 0},
+        {QStringLiteral("99999999999999999999"), Money::TooLong, 0},
+        {QStringLiteral("99,999,999,999,999,999,999"), Money::TooLong, 0},
+        {QString(), Money::NotANumber, 0},
+        {QStringLiteral("12a"), Money::NotANumber, 0},
+        {QStringLiteral("1234567890123456a"), Money::NotANumber, 0},
+        {QStringLiteral("--5"), Money::NotANumber, 0},
+    };
+    for (const Case &c : cases) {
+        const numbertext::TypedMoney m = numbertext::parseMoney(c.typed);
+        EXPECT_EQ(int(m.status), int(c.status)) << c.typed.toStdString();
+        EXPECT_EQ(m.value, c.value) << c.typed.toStdString();
+    }
+    EXPECT_TRUE(numbertext::isMoney(numbertext::kMoneyLimit));
+    EXPECT_TRUE(numbertext::isMoney(-numbertext::kMoneyLimit));
+    EXPECT_FALSE(numbertext::isMoney(numbertext::kMoneyLimit + 1));
+    EXPECT_FALSE(numbertext::isMoney(-numbertext::kMoneyLimit - 1));
+    // A field's value: too long is one past the bound, so that a save checking isMoney refuses it.
+    EXPECT_EQ(numbertext::fieldValue(QStringLiteral("99999999999999999999")), numbertext::kMoneyLimit + 1);
+    EXPECT_EQ(numbertext::fieldValue(QStringLiteral("1,500")), 1500);
+    EXPECT_EQ(numbertext::fieldValue(QStringLiteral("abc")), 0);
+    // The message names the bound.
+    EXPECT_TRUE(numbertext::tooLongText().startsWith(QStringLiteral("[15100]")));
+    EXPECT_TRUE(numbertext::tooLongText().contains(QStringLiteral("15")));
+    EXPECT_FALSE(numbertext::tooLongText().contains(QStringLiteral("{0}")));
+}

@@ -127,6 +127,39 @@ TEST_F(BalanceCommands, UpdateBalancesWritesAndSummarises)
     EXPECT_EQ(one.out, QStringLiteral("students 1 (active 0, inactive 1), educators deactivated 0\n"));
 }
 
+// A student whose two receipts sum beyond 2^63 (stored by another tool) is named on its own line
+// and left as stored; the others are updated and the summary line keeps its form.
+TEST_F(BalanceCommands, AStudentWhoseRowsCannotBeSummedIsNamedAndTheOthersUpdated)
+{
+    {
+        Database db;
+        ASSERT_TRUE(db.openSqlite(dbFile));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Active, AmountFee, Debit) "
+                                           "VALUES (3, 'n', 'f', 1, 1000, 77)")));
+        const QString money = QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, "
+                                             "EmployeeID, UserID, InteractResult, InteractType, OrderType, ReceiptNum, "
+                                             "Description, Name, CarID) VALUES (13990101, 100000, ?, 3, 0, 0, 1, 16, 0, 4, "
+                                             "'', '', '', 0)");
+        ASSERT_TRUE(db.exec(money, {5000000000000000000LL}));
+        ASSERT_TRUE(db.exec(money, {5000000000000000000LL}));
+    }
+    const ToolResult r = admin({QStringLiteral("update-balances"), QStringLiteral("--home"), dir.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("students 2 (active 1, inactive 1), educators deactivated 0\n"));
+    EXPECT_EQ(r.err, QStringLiteral("student 3: amounts cannot be summed in 64 bits; not updated\n"));
+    EXPECT_EQ(stored(1).value(QStringLiteral("debit")), 7000300000LL);
+    EXPECT_EQ(stored(2).value(QStringLiteral("active")), 0);
+    EXPECT_EQ(stored(3), (QMap<QString, qint64>{{QStringLiteral("active"), 1},
+                                                {QStringLiteral("debit"), 77},
+                                                {QStringLiteral("credit"), 0}}));
+
+    // Its balance alone is refused the same way, without values that would mean nothing.
+    const ToolResult one = admin({QStringLiteral("balance"), QStringLiteral("--home"), dir.path(), QStringLiteral("3")});
+    EXPECT_EQ(one.code, 1);
+    EXPECT_TRUE(one.out.isEmpty()) << one.out.toStdString();
+    EXPECT_EQ(one.err, QStringLiteral("student 3: amounts cannot be summed in 64 bits\n"));
+}
+
 TEST_F(BalanceCommands, AFailureWritesNothingAndExitsOne)
 {
     {

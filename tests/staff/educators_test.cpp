@@ -80,6 +80,23 @@ TEST_P(EducatorsTest, EditWritesOnlyChangedColumnsAndNeverTheNumber)
     EXPECT_FALSE(updateEducator(db, q, before, stale));
     ASSERT_TRUE(readEducator(db, 20, &now));
     EXPECT_EQ(now.Tel, QStringLiteral("021"));
+
+    // An amount beyond 15 digits is refused when editing and when adding; 15 digits are kept.
+    EducatorRow rich = now;
+    rich.salBase = 1000000000000000LL;
+    ScriptedPrompter tooLong;
+    EXPECT_FALSE(updateEducator(db, tooLong, now, rich));
+    EXPECT_EQ(tooLong.ids(), QList<int>{15100});
+    EducatorRow added = educator(21);
+    added.AmountFee = -1000000000000000LL;
+    ScriptedPrompter tooLongNew;
+    EXPECT_FALSE(addEducator(db, tooLongNew, added));
+    EXPECT_EQ(tooLongNew.ids(), QList<int>{15100});
+    rich.salBase = 999999999999999LL;
+    ScriptedPrompter fifteen;
+    ASSERT_TRUE(updateEducator(db, fifteen, now, rich));
+    ASSERT_TRUE(readEducator(db, 20, &now));
+    EXPECT_EQ(now.salBase, 999999999999999LL);
 }
 
 TEST_P(EducatorsTest, DeleteTakesEveryRowOfTheNumberInOneTransaction)

@@ -44,6 +44,16 @@ TEST_P(EmployeesTest, NumberRulesTermsAndDelete)
     ScriptedPrompter neg;
     EXPECT_FALSE(saveEmployeeTerms(db, neg, now, t));
     EXPECT_EQ(neg.ids(), QList<int>{14047});
+    // Beyond 15 digits: refused as too long; 15 digits are kept.
+    t.reward = 1000000000000000LL;
+    ScriptedPrompter tooLong;
+    EXPECT_FALSE(saveEmployeeTerms(db, tooLong, now, t));
+    EXPECT_EQ(tooLong.ids(), QList<int>{15100});
+    t.reward = 999999999999999LL;
+    ScriptedPrompter fifteen;
+    ASSERT_TRUE(saveEmployeeTerms(db, fifteen, now, t));
+    ASSERT_TRUE(readEmployee(db, 4, &now));
+    EXPECT_EQ(now.salReward, 999999999999999LL);
 
     addMoney(db, 0, 14040101, 4, 1000, 4);
     addMoney(db, 0, 14040101, 4, 2000, 0); // the school's row with EmployeeID 0
@@ -73,6 +83,8 @@ TEST_P(EmployeesTest, PeriodicItemsAddListAndDelete)
         {9, QStringLiteral("1405/09/01"), QStringLiteral("0"), 14047},
         {9, QStringLiteral("1405/09/01"), QStringLiteral("-5"), 14047},
         {9, QStringLiteral("1405/09/01"), QStringLiteral("abc"), 14047},
+        {9, QStringLiteral("1405/09/01"), QStringLiteral("1,000,000,000,000,000"), 15100},
+        {9, QStringLiteral("1405/09/01"), QStringLiteral("99999999999999999999"), 15100},
         {9, QStringLiteral("1404/12/30"), QStringLiteral("10"), 14050}, // 1404 is no leap year
         {9, QString(), QStringLiteral("10"), 14050},
         {0, QStringLiteral("1405/09/01"), QStringLiteral("10"), 14199},

@@ -188,7 +188,8 @@ TEST_P(SalaryTest, TermsAreOneRowPerMonthAndRefusedWhenWrong)
         qint64 base;
         int message;
     } const cases[] = {{0, 1404, 3, 1, 14103}, {2, 1404, 13, 1, 0}, {2, 1404, 0, 1, 0},
-                       {2, 1383, 5, 1, 0},    {2, 1451, 5, 1, 0},   {2, 1404, 5, -1, 14047}};
+                       {2, 1383, 5, 1, 0},    {2, 1451, 5, 1, 0},   {2, 1404, 5, -1, 14047},
+                       {2, 1404, 5, 1000000000000000LL, 15100}};
     for (const Case &c : cases) {
         ScriptedPrompter p;
         SalaryTerms bad;

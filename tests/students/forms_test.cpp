@@ -322,6 +322,15 @@ TEST_F(FeePageTest, TabsStoreUnderTheirOwnLabelsClass)
     page.setTab(2, huge);
     ASSERT_TRUE(page.findInvalid(&tab, &field));
     EXPECT_EQ(field, int(GradeFees::DefSessionCount));
+    // A price beyond 15 digits cannot be stored either; 15 digits can.
+    huge[GradeFees::DefSessionCount] = 0;
+    huge[GradeFees::ExcHourPrice] = 999999999999999LL;
+    page.setTab(2, huge);
+    EXPECT_FALSE(page.findInvalid(&tab, &field));
+    huge[GradeFees::ExcHourPrice] = 1000000000000000LL;
+    page.setTab(2, huge);
+    ASSERT_TRUE(page.findInvalid(&tab, &field));
+    EXPECT_EQ(field, int(GradeFees::ExcHourPrice));
 }
 
 } // namespace

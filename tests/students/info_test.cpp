@@ -59,6 +59,8 @@ TEST_P(InfoTest, EditedValuesAreCheckedThenWrittenTogether)
     const Case refused[] = {
         {"both amounts set", "Credit", QStringLiteral("1,000"), {14007}},
         {"a negative amount", "Debit", QStringLiteral("-5"), {0}},
+        {"an amount of 16 digits", "Debit", QStringLiteral("1,000,000,000,000,000"), {15100}},
+        {"an amount beyond 64 bits", "AmountFee", QStringLiteral("99999999999999999999"), {15100}},
         {"a date that does not exist", "RegDate", QStringLiteral("1405/07/31"), {14003}},
         {"a number that is no number", "MainEduID", QStringLiteral("12a"), {0}},
         {"a yes/no that is neither", "Active", QStringLiteral("شاید"), {0}},

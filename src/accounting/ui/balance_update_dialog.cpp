@@ -1,5 +1,6 @@
 #include "balance_update_dialog.h"
 
+#include "accounting/balance.h"
 #include "base/folders.h"
 #include "base/installation_profile.h"
 #include "base/prompter.h"
@@ -174,6 +175,9 @@ void BalanceUpdateDialog::onFinished()
         } else if (m_studentId == 0) {
             m_prompter.show(14098, texts::TitleMessage, Icon::Information);
         }
+        if (!m_result.unsummed.isEmpty())
+            m_prompter.showText(unsummedText(m_result.unsummed), texts::TitleWarning, Icon::Exclamation, Buttons::Ok,
+                                15101);
         break;
     }
     emit finished(int(m_result.status));

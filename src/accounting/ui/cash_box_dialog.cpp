@@ -108,7 +108,7 @@ CashBoxReceipt CashBoxDialog::receipt() const
 {
     CashBoxReceipt r;
     r.date = m_date->value();
-    r.amount = numbertext::parse(m_amount->text()).value_or(0);
+    r.amount = numbertext::fieldValue(m_amount->text());
     r.payerTitle = m_payerTitle->currentText().trimmed();
     r.payerName = m_payerName->text().trimmed();
     r.payerFamily = m_payerFamily->text().trimmed();
@@ -122,6 +122,11 @@ void CashBoxDialog::print()
 {
     const ReportPaths &paths = ReportPaths::current();
     const CashBoxReceipt r = receipt();
+    if (!numbertext::isMoney(r.amount)) {
+        numbertext::refuseTooLong(m_prompter);
+        m_amount->setFocus();
+        return;
+    }
     const QString printedAt = SolarDate::ToText(SolarDate::TodayValue()) + QStringLiteral(" - ")
                               + Clock::current().time().toString(QStringLiteral("HH:mm:ss"));
     if (!reports::writeReport(

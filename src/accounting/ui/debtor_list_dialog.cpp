@@ -1,7 +1,9 @@
 #include "debtor_list_dialog.h"
 
 #include "base/number_text.h"
+#include "accounting/balance.h"
 #include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "reports/report_paths.h"
 #include "reports/ui/grid_printing.h"
@@ -120,6 +122,8 @@ void DebtorListDialog::reload()
     if (m_table->model() != model)
         showAsList(m_table, model);
     m_total->setText(QStringLiteral("جمع کل: ") + numbertext::format(m_list.total));
+    if (!m_list.unsummed.isEmpty())
+        m_prompter.showText(unsummedText(m_list.unsummed), texts::TitleWarning, Icon::Exclamation, Buttons::Ok, 15101);
 }
 
 void DebtorListDialog::showReport()

@@ -7,6 +7,7 @@
 #include "base/navigator.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
+#include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "reports/report_paths.h"
@@ -268,9 +269,14 @@ void JournalWindow::reload()
     m_shownLedger = int(f.ledger);
     m_model->setRows(m_journal.entries);
     m_title->setText(journalTitle(f));
-    m_totals->setText(QStringLiteral("جمع کل دریافتی: %1    جمع کل پرداختی: %2    مانده: %3")
-                          .arg(numbertext::format(m_journal.totals.received), numbertext::format(m_journal.totals.paid),
-                               numbertext::format(m_journal.totals.balance())));
+    // Totals beyond 64 bits (rows stored beyond what the program accepts): the rows are shown,
+    // the totals say why they are not.
+    m_totals->setText(m_journal.totals.fits
+                          ? QStringLiteral("جمع کل دریافتی: %1    جمع کل پرداختی: %2    مانده: %3")
+                                .arg(numbertext::format(m_journal.totals.received),
+                                     numbertext::format(m_journal.totals.paid),
+                                     numbertext::format(m_journal.totals.balance()))
+                          : texts::get(15102));
 }
 
 const JournalEntry *JournalWindow::selectedEntry() const

@@ -381,7 +381,13 @@ bool SettingsDialog::collect(SettingsForm *form)
                 continue;
             }
             const QString typed = edit->text().trimmed();
-            const std::optional<qint64> value = typed.isEmpty() ? std::optional<qint64>(0) : numbertext::parse(typed);
+            // Too many digits is a number the form's save refuses as too long, not "not a number".
+            const numbertext::TypedMoney m = numbertext::parseMoney(typed);
+            const std::optional<qint64> value = typed.isEmpty() ? std::optional<qint64>(0)
+                                                : m.ok() ? std::optional<qint64>(m.value)
+                                                : m.status == numbertext::Money::TooLong
+                                                    ? std::optional<qint64>(numbertext::kMoneyLimit + 1)
+                                                    : std::nullopt;
             if (!value) {
                 // Bring the field into view before saying so.
                 for (QWidget *p = edit; p; p = p->parentWidget())

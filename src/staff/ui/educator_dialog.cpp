@@ -204,7 +204,7 @@ EducatorRow EducatorDialog::fromFields() const
             int v = 0;
             values[i] = acceptDate(d->text(), &v) ? v : -1;
         } else if (QLineEdit *m = m_money.value(name)) {
-            values[i] = numbertext::parse(m->text()).value_or(0);
+            values[i] = numbertext::fieldValue(m->text());
         } else if (QCheckBox *c = m_flags.value(name)) {
             values[i] = c->isChecked() ? 1 : 0;
         }

@@ -157,7 +157,7 @@ void EmployeeTermsDialog::accept()
 {
     qint64 v[7];
     for (int i = 0; i < 7; ++i)
-        v[i] = numbertext::parse(m_fields[i]->text()).value_or(0);
+        v[i] = numbertext::fieldValue(m_fields[i]->text());
     if (saveEmployeeTerms(m_db, m_prompter, m_before, {v[0], v[1], v[2], v[3], v[4], v[5], v[6]}))
         QDialog::accept();
 }

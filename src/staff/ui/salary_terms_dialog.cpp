@@ -108,7 +108,7 @@ SalaryTermsDialog::SalaryTermsDialog(Database &db, Prompter &prompter, int educa
 
 SalaryTerms SalaryTermsDialog::terms() const
 {
-    auto v = [this](const char *name) { return numbertext::parse(m_fields.value(QLatin1String(name))->text()).value_or(0); };
+    auto v = [this](const char *name) { return numbertext::fieldValue(m_fields.value(QLatin1String(name))->text()); };
     SalaryTerms t;
     t.hourlyFee = v("AmountFee");
     t.baseSalary = v("BaseSalary");

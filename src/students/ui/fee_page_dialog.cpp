@@ -86,8 +86,8 @@ GradeFees FeePageDialog::shownValues() const
     for (int f = 0; f < GradeFees::FieldCount; ++f) {
         // A field that does not read as a number is kept as -1 and refused when storing.
         const QString text = m_fields[std::size_t(f)]->text().trimmed();
-        const std::optional<qint64> v = numbertext::parse(text);
-        fees[f] = text.isEmpty() ? 0 : v ? *v : -1;
+        const numbertext::TypedMoney v = numbertext::parseMoney(text);
+        fees[f] = text.isEmpty() ? 0 : v.ok() ? v.value : v.status == numbertext::Money::TooLong ? numbertext::kMoneyLimit + 1 : -1;
     }
     return fees;
 }
@@ -113,9 +113,13 @@ void FeePageDialog::accept()
     int field = 0;
     if (m_page.findInvalid(&tab, &field)) {
         m_tabs->setCurrentIndex(tab);
-        m_prompter.showText(QStringLiteral("مقدار «%1» در برگه «%2» قابل قبول نیست.")
-                                .arg(QString::fromUtf16(kLabels[field]), feeTabs().at(tab).label.trimmed()),
-                            texts::TitleError, Icon::Stop);
+        const bool tooLong = !numbertext::isMoney(m_page.tab(tab)[field]);
+        m_prompter.showText(tooLong ? QStringLiteral("«%1» در برگه «%2»: ")
+                                              .arg(QString::fromUtf16(kLabels[field]), feeTabs().at(tab).label.trimmed())
+                                          + numbertext::tooLongText()
+                                    : QStringLiteral("مقدار «%1» در برگه «%2» قابل قبول نیست.")
+                                          .arg(QString::fromUtf16(kLabels[field]), feeTabs().at(tab).label.trimmed()),
+                            texts::TitleError, Icon::Stop, Buttons::Ok, tooLong ? 15100 : 0);
         m_fields[std::size_t(field)]->setFocus();
         m_fields[std::size_t(field)]->selectAll();
         return;

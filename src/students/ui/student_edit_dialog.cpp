@@ -99,7 +99,7 @@ QLineEdit *money(QWidget *owner, const char *name)
 
 qint64 amountOf(const QLineEdit *e)
 {
-    return numbertext::parse(e->text()).value_or(0);
+    return numbertext::fieldValue(e->text());
 }
 
 } // namespace
