@@ -164,3 +164,35 @@ const ReportPaths &ReportPaths::current()
     }
     return cache.paths;
 }
+
+namespace reports {
+
+QString exportFileName(const QString &title, int solarDate, const QString &suffix)
+{
+    QString name;
+    bool gap = false;
+    for (const QChar c : title) {
+        const bool unfit = c.isSpace() || c.category() == QChar::Other_Control || QStringLiteral("\\/:*?\"<>|.").contains(c);
+        if (unfit) {
+            gap = !name.isEmpty();
+            continue;
+        }
+        if (gap)
+            name += QLatin1Char('-');
+        gap = false;
+        name += c;
+        if (name.size() >= 60)
+            break;
+    }
+    if (name.isEmpty())
+        name = QStringLiteral("گزارش");
+    const int year = solarDate / 10000, month = solarDate / 100 % 100, day = solarDate % 100;
+    return QStringLiteral("%1-%2-%3-%4.%5")
+        .arg(name)
+        .arg(year, 4, 10, QLatin1Char('0'))
+        .arg(month, 2, 10, QLatin1Char('0'))
+        .arg(day, 2, 10, QLatin1Char('0'))
+        .arg(suffix);
+}
+
+} // namespace reports

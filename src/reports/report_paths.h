@@ -88,3 +88,12 @@ struct ReportPaths {
     // are asked for and again only when the folders themselves change.
     static const ReportPaths &current();
 };
+
+namespace reports {
+
+// The file name proposed when a document is saved: its title (characters a file name cannot
+// hold and runs of blanks made single dashes, at most 60 characters; "گزارش" when it has none),
+// a dash, the solar date as yyyy-mm-dd, and the suffix: "رسید-4000-1405-09-22.pdf".
+QString exportFileName(const QString &title, int solarDate, const QString &suffix);
+
+} // namespace reports

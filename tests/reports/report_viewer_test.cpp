@@ -3,6 +3,8 @@
 #include "base/settings.h"
 #include "base/texts.h"
 #include "reports/report_paths.h"
+#include "calendar/solar_date.h"
+#include "base/folders.h"
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"
 #include "support/scripted_prompter.h"
@@ -15,6 +17,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolButton>
+#include <QDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -95,6 +98,11 @@ TEST_F(ViewerTest, KeysRunTheirCommandsOnlyWithoutShiftOrAlt)
 {
     const QString xls = ReportPaths::current().exports.spreadsheet;
     const QString doc = ReportPaths::current().exports.wordProcessor;
+    // Saved copies are proposed in the school's exports folder; a PDF is named after the
+    // document's title and the day.
+    const QString exports = Folders::current().exports;
+    ASSERT_FALSE(exports.isEmpty());
+    const QString pdfName = reports::exportFileName(QString(), SolarDate::TodayValue(), QStringLiteral("pdf"));
     struct Case {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
@@ -106,8 +114,8 @@ TEST_F(ViewerTest, KeysRunTheirCommandsOnlyWithoutShiftOrAlt)
         {Qt::Key_S, Qt::ControlModifier, {QStringLiteral("pageSetup")}},
         {Qt::Key_E, Qt::ControlModifier, {QStringLiteral("open:") + xls}},
         {Qt::Key_W, Qt::ControlModifier, {QStringLiteral("open:") + doc}},
-        {Qt::Key_H, Qt::ControlModifier, {QStringLiteral("save:HTMLExport.htm")}},
-        {Qt::Key_D, Qt::ControlModifier, {QStringLiteral("save:PDFExport.pdf")}},
+        {Qt::Key_H, Qt::ControlModifier, {QStringLiteral("save:") + QDir(exports).filePath(QStringLiteral("HTMLExport.htm"))}},
+        {Qt::Key_D, Qt::ControlModifier, {QStringLiteral("save:") + QDir(exports).filePath(pdfName)}},
         {Qt::Key_P, Qt::ShiftModifier, {}},
         {Qt::Key_P, Qt::AltModifier, {}},
         {Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier, {}},
@@ -252,4 +260,22 @@ TEST_F(ViewerTest, RightClickAndDoubleClickGoToThePrintButton)
     QTest::qWait(120);
     EXPECT_FALSE(menuShown);
     EXPECT_TRUE(platform.calls.isEmpty());
+}
+
+// The name proposed for a saved document: its title made fit for a file name, and the day.
+TEST(ExportFileName, TitleAndDayMadeFitForAFileName)
+{
+    const std::pair<const char16_t *, const char16_t *> cases[] = {
+        {u"رسید 4000", u"رسید-4000-1405-09-22.pdf"},
+        {u"  کارنامه   علی احمدی ", u"کارنامه-علی-احمدی-1405-09-22.pdf"},
+        {u"../../etc/passwd", u"etc-passwd-1405-09-22.pdf"},
+        {u"a:b*c?d\"e<f>g|h\\i", u"a-b-c-d-e-f-g-h-i-1405-09-22.pdf"},
+        {u"", u"گزارش-1405-09-22.pdf"},
+        {u" / ", u"گزارش-1405-09-22.pdf"},
+    };
+    for (const auto &[title, name] : cases)
+        EXPECT_EQ(reports::exportFileName(QString::fromUtf16(title), 14050922, QStringLiteral("pdf")),
+                  QString::fromUtf16(name));
+    EXPECT_EQ(reports::exportFileName(QString(200, QChar(0x0628)), 14050922, QStringLiteral("pdf")),
+              QString(60, QChar(0x0628)) + QStringLiteral("-1405-09-22.pdf"));
 }

@@ -1,8 +1,11 @@
 #include "report_viewer.h"
 
+#include "base/folders.h"
+
 #include "base/prompter.h"
 #include "base/settings.h"
 #include "base/texts.h"
+#include "calendar/solar_date.h"
 #include "reports/report_paths.h"
 #include "report_document.h"
 
@@ -20,6 +23,7 @@
 #include <QPrinter>
 #include <QTextBrowser>
 #include <QTextCursor>
+#include <QDir>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -50,7 +54,13 @@ void ViewerPlatform::pageSetup(QPrinter *printer, QWidget *parent)
 QString ViewerPlatform::saveFileName(QWidget *parent, const QString &proposed,
                                      const QString &filter, const QString &suffix)
 {
-    QFileDialog dialog(parent);
+    QFileDialog dialog(parent, QStringLiteral("ذخیره خروجی"));
+    dialog.setLayoutDirection(Qt::RightToLeft);
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("نام پرونده:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("نوع پرونده:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("ذخیره"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("انصراف"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("پوشه:"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
@@ -67,6 +77,13 @@ bool ViewerPlatform::openDocument(const QString &path)
 }
 
 namespace {
+
+// A file of that name in the school's exports folder (the name alone when the folder is unknown).
+QString inExports(const QString &name)
+{
+    const QString folder = Folders::current().exports;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
 
 // A chosen file name keeps one of the allowed extensions, so that opening it afterwards can
 // only start the program for that kind of page.
@@ -229,7 +246,7 @@ void ReportViewer::saveAsHtml()
 {
     if (m_reportFile.isEmpty())
         return;
-    QString path = m_platform->saveFileName(this, QStringLiteral("HTMLExport.htm"),
+    QString path = m_platform->saveFileName(this, inExports(QStringLiteral("HTMLExport.htm")),
                                             QStringLiteral("HTML File (*.htm)"),
                                             QStringLiteral("htm"));
     if (path.isEmpty())
@@ -248,7 +265,9 @@ void ReportViewer::saveAsPdf()
 {
     if (m_reportFile.isEmpty())
         return;
-    QString path = m_platform->saveFileName(this, QStringLiteral("PDFExport.pdf"),
+    // Named after the document and the day, in the school's exports folder.
+    const QString title = m_browser->document()->metaInformation(QTextDocument::DocumentTitle);
+    QString path = m_platform->saveFileName(this, inExports(exportFileName(title, SolarDate::TodayValue(), QStringLiteral("pdf"))),
                                             QStringLiteral("PDF File (*.pdf)"),
                                             QStringLiteral("pdf"));
     if (path.isEmpty())
