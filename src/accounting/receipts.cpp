@@ -458,6 +458,7 @@ reports::Placeholders studentReceipt(const AccountingRow &row, const StudentRece
     p.set(QStringLiteral("[InstitueName]"), htmlText(page.instituteName))
         .set(QStringLiteral("[Title]"), htmlText(QStringLiteral("رسید هنرجو")))
         .set(QStringLiteral("[AmountFee]"), htmlText(numbertext::format(row.Amount)))
+        .set(QStringLiteral("[AmountWords]"), htmlText(numbertext::words(row.Amount)))
         .set(QStringLiteral("[StudentDesc]"), htmlText(student))
         .set(QStringLiteral("[TransactSpec]"),
              htmlText(transactionWording(row.OrderType, row.ReceiptNum, row.Description)))
@@ -501,6 +502,7 @@ reports::Placeholders commonPage(const AccountingRow &row, const PaymentReceiptP
         .set(QStringLiteral("[InstitueAddress]"), htmlText(page.instituteAddress))
         .set(QStringLiteral("[Title]"), htmlText(title))
         .set(QStringLiteral("[AmountFee]"), htmlText(numbertext::format(row.Amount)))
+        .set(QStringLiteral("[AmountWords]"), htmlText(numbertext::words(row.Amount)))
         .set(QStringLiteral("[DateTime]"),
              htmlText(timevalue::TimeToText(row.Time, false) + QStringLiteral(" - ") + SolarDate::ToText(row.Date)))
         .set(QStringLiteral("[Oprator]"), htmlText(page.operatorName))
@@ -557,7 +559,7 @@ PaymentReceiptPage currentReceiptPage()
     PaymentReceiptPage page;
     page.instituteName = InstallationProfile::current().instituteName;
     page.instituteAddress = settings::text(QStringLiteral("InstitueAddress"));
-    page.operatorName = LoginState::current().userName;
+    page.operatorName = LoginState::current().issuerName();
     page.importantNote = settings::text(QStringLiteral("ImportantNote"));
     page.logoUrl = QUrl::fromLocalFile(ReportPaths::current().logo).toString(QUrl::FullyEncoded);
     return page;

@@ -4,6 +4,8 @@
 #include "prompter.h"
 #include "texts.h"
 
+#include <QStringList>
+
 #include <limits>
 
 namespace numbertext {
@@ -92,6 +94,54 @@ qint64 fieldValue(const QString &typed)
 void refuseTooLong(Prompter &prompter)
 {
     prompter.showText(tooLongText(), texts::TitleError, Icon::Stop, Buttons::Ok, 15100);
+}
+
+namespace {
+
+// Words of 1..999.
+QString hundredsWords(int n)
+{
+    static const char16_t *const ones[] = {u"",      u"یک",   u"دو",    u"سه",    u"چهار",  u"پنج",   u"شش",
+                                           u"هفت",   u"هشت",  u"نه",    u"ده",    u"یازده", u"دوازده", u"سیزده",
+                                           u"چهارده", u"پانزده", u"شانزده", u"هفده", u"هجده",  u"نوزده"};
+    static const char16_t *const tens[] = {u"", u"", u"بیست", u"سی", u"چهل", u"پنجاه", u"شصت", u"هفتاد", u"هشتاد", u"نود"};
+    static const char16_t *const hundreds[] = {u"",     u"صد",   u"دویست", u"سیصد", u"چهارصد",
+                                               u"پانصد", u"ششصد", u"هفتصد", u"هشتصد", u"نهصد"};
+    QStringList parts;
+    if (n >= 100)
+        parts << QString::fromUtf16(hundreds[n / 100]);
+    n %= 100;
+    if (n >= 20) {
+        parts << QString::fromUtf16(tens[n / 10]);
+        n %= 10;
+    }
+    if (n > 0)
+        parts << QString::fromUtf16(ones[n]);
+    return parts.join(QStringLiteral(" و "));
+}
+
+} // namespace
+
+QString words(qint64 value)
+{
+    if (value == 0)
+        return QStringLiteral("صفر");
+    // Unsigned, so that the smallest 64-bit value has a magnitude too.
+    quint64 rest = value < 0 ? quint64(0) - quint64(value) : quint64(value);
+    static const char16_t *const scales[] = {u"", u"هزار", u"میلیون", u"میلیارد", u"تریلیون", u"کوادریلیون",
+                                             u"کوینتیلیون"};
+    QStringList groups;
+    for (int scale = 0; rest > 0; ++scale, rest /= 1000) {
+        const int group = int(rest % 1000);
+        if (group == 0)
+            continue;
+        QString text = hundredsWords(group);
+        if (scale > 0)
+            text += QLatin1Char(' ') + QString::fromUtf16(scales[scale]);
+        groups.prepend(text);
+    }
+    const QString text = groups.join(QStringLiteral(" و "));
+    return value < 0 ? QStringLiteral("منفی ") + text : text;
 }
 
 } // namespace numbertext

@@ -13,6 +13,11 @@ namespace numbertext {
 // value is written, INT64_MIN included.
 QString format(qint64 value, int group = 3, QChar separator = QLatin1Char(','));
 
+// A whole number in Persian words, as receipts write an amount: 1250000 gives
+// "یک میلیون و دویست و پنجاه هزار", 0 "صفر", a negative number starts with "منفی". Scales up to
+// the largest 64-bit value (هزار، میلیون، میلیارد، تریلیون، ...).
+QString words(qint64 value);
+
 // A typed amount: blanks at either end are dropped; commas, the Arabic thousands separator
 // (U+066C) and the given separator between digits are ignored; Persian and Arabic-Indic digits
 // read as ASCII ones; one leading '-' makes it negative. Nothing (std::nullopt) for an empty

@@ -164,7 +164,7 @@ bool logInAs(Database &db, Prompter &prompter, const QString &userName, const QS
         prompter.show(tableError ? kNoConnection : kNoMatch, texts::TitleError, Icon::Stop);
         return false;
     }
-    logIn({row.ID, row.UserName, row.Permission, row.MemberGroup});
+    logIn({row.ID, row.UserName, row.Permission, row.MemberGroup, row.Name + QLatin1Char(' ') + row.Family});
     return true;
 }
 

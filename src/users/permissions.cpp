@@ -65,6 +65,7 @@ void logIn(const UserIdentity &user)
     state.userName = user.userName;
     state.groupId = user.groupId;
     state.groupName = user.groupName;
+    state.fullName = user.fullName;
     state.temporarilyExited = false;
 }
 

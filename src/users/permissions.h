@@ -10,7 +10,11 @@ struct LoginState {
     int groupId = 0; // 0: nobody is logged in, every right is refused
     QString userName;
     QString groupName;
+    QString fullName; // the user's first and family name, when the record has them
     bool temporarilyExited = false;
+
+    // The name a printed page gives its issuer: the full name, else the login name.
+    QString issuerName() const { return fullName.trimmed().isEmpty() ? userName : fullName.trimmed(); }
 
     static LoginState &current();
 };
@@ -38,6 +42,7 @@ struct UserIdentity {
     QString userName;
     int groupId = 0;
     QString groupName;
+    QString fullName;
 };
 void logIn(const UserIdentity &user);
 

@@ -2,6 +2,7 @@
 #include "accounting/codes.h"
 #include "accounting/receipts.h"
 #include "accounting_fixture.h"
+#include "base/number_text.h"
 #include "base/settings.h"
 #include "support/scripted_prompter.h"
 
@@ -227,6 +228,7 @@ TEST(PaymentReceiptPages, EveryPlaceholderFilledAndWorded)
              return fillPaymentReceipt(t, row, Payee::Educator, true, QStringLiteral("مهدی"), QStringLiteral("<کریمی>"), page);
          },
          {QStringLiteral("رسید مربی"), QStringLiteral("آقای مهدی &lt;کریمی&gt;"), QStringLiteral("3,500,000,000"),
+          QStringLiteral("به حروف: سه میلیارد و پانصد میلیون ریال"),
           QStringLiteral(" طی چک به شماره 123"), QStringLiteral("حقوق ماهیانه"), QStringLiteral("09:30:05 - 1405/09/21"),
           QStringLiteral("آموزشگاه &amp; شرکا"), QStringLiteral("خیابان اول")}},
         {"educator, woman", "eduemprcp.html",
@@ -241,6 +243,7 @@ TEST(PaymentReceiptPages, EveryPlaceholderFilledAndWorded)
          {QStringLiteral("رسید پرداختی کارکنان"), QStringLiteral("آقای/خانم زهرا نوری")}},
         {"school pays", "instrcpt.html", [&](const QString &t) { return fillInstituteReceipt(t, row, page); },
          {QStringLiteral("رسید پرداختی"), QStringLiteral("دریافت کننده"), QStringLiteral("تعمیرگاه &lt;مرکزی&gt;"),
+          QStringLiteral("به حروف: سه میلیارد و پانصد میلیون ریال"),
           QStringLiteral("آذر")}},
         {"school receives", "instrcpt.html", [&](const QString &t) { return fillInstituteReceipt(t, paidBack, page); },
          {QStringLiteral("رسید دریافتی"), QStringLiteral("پرداخت کننده"), QStringLiteral(" بطور نقدی"),
@@ -274,7 +277,8 @@ TEST(StudentReceiptWithSessions, EveryPlaceholderFilled)
     const QString filled = fillStudentReceiptWithSessions(templateSource("stdrcptmpl.html"), row, page, sessions);
     EXPECT_TRUE(templateTokens(filled).isEmpty()) << filled.toStdString();
     for (const QString &e : {sessions.sessionsTable, QStringLiteral("4,000,000,000"), QStringLiteral("1,500,000"),
-                             QStringLiteral("2,500,000"), QStringLiteral("خانم سارا احمدی"), QStringLiteral(" بطور نقدی")})
+                             QStringLiteral("2,500,000"), QStringLiteral("خانم سارا احمدی"), QStringLiteral(" بطور نقدی"),
+                             QStringLiteral("به حروف: %1 ریال").arg(numbertext::words(row.Amount))})
         EXPECT_TRUE(filled.contains(e)) << e.toStdString();
 }
 

@@ -133,3 +133,28 @@ TEST(NumberText, TypedMoneyIsBoundedToFifteenDigits)
     EXPECT_TRUE(numbertext::tooLongText().contains(QStringLiteral("15")));
     EXPECT_FALSE(numbertext::tooLongText().contains(QStringLiteral("{0}")));
 }
+
+// Amounts in words as a receipt writes them: groups of three joined by "و", no empty group
+// named, the sign in front.
+TEST(NumberText, AmountsInPersianWords)
+{
+    const std::pair<qint64, const char16_t *> cases[] = {
+        {0, u"صفر"},
+        {7, u"هفت"},
+        {15, u"پانزده"},
+        {20, u"بیست"},
+        {101, u"صد و یک"},
+        {999, u"نهصد و نود و نه"},
+        {1000, u"یک هزار"},
+        {1250000, u"یک میلیون و دویست و پنجاه هزار"},
+        {2000017, u"دو میلیون و هفده"},
+        {-30500, u"منفی سی هزار و پانصد"},
+        {999'999'999'999'999, u"نهصد و نود و نه تریلیون و نهصد و نود و نه میلیارد و نهصد و نود و نه میلیون و "
+                              u"نهصد و نود و نه هزار و نهصد و نود و نه"},
+    };
+    for (const auto &[value, text] : cases)
+        EXPECT_EQ(numbertext::words(value), QString::fromUtf16(text)) << value;
+    // The extremes of 64 bits have words too.
+    EXPECT_TRUE(numbertext::words(std::numeric_limits<qint64>::min()).startsWith(QStringLiteral("منفی نه کوینتیلیون")));
+    EXPECT_TRUE(numbertext::words(std::numeric_limits<qint64>::max()).startsWith(QStringLiteral("نه کوینتیلیون")));
+}

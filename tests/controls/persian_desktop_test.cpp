@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QKeySequence>
 #include <QMessageBox>
 #include <QTimer>
 #include <QTranslator>
@@ -43,6 +44,39 @@ TEST(PersianDesktop, QtsPersianTranslationIsFoundAndTranslatesItsWidgets)
     const QString undo = translator.translate("QLineEdit", "&Undo");
     EXPECT_FALSE(undo.isEmpty());
     EXPECT_NE(undo, QStringLiteral("&Undo"));
+}
+
+// Keys read as printed on them, even over a translation that writes the modifiers out: a
+// stand-in for Qt's Persian catalogue turns "Ctrl" into "کنترل"; with the keeper installed
+// after it, menus show "Ctrl+O" and "Alt+F4".
+class SpelledOutModifiers : public QTranslator
+{
+public:
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *, int) const override
+    {
+        if (qstrcmp(context, "QShortcut") != 0)
+            return QString();
+        if (qstrcmp(source, "Ctrl") == 0)
+            return QStringLiteral("کنترل");
+        if (qstrcmp(source, "Alt") == 0)
+            return QStringLiteral("دگرساز");
+        if (qstrcmp(source, "Shift") == 0)
+            return QStringLiteral("تبدیل");
+        return QString();
+    }
+};
+
+TEST(PersianDesktop, ModifierKeysKeepTheNamesPrintedOnThem)
+{
+    SpelledOutModifiers spelled;
+    ASSERT_TRUE(QApplication::installTranslator(&spelled));
+    const QKeySequence keys(QStringLiteral("Ctrl+Shift+O"));
+    EXPECT_TRUE(keys.toString(QKeySequence::NativeText).contains(QStringLiteral("کنترل"))); // the stand-in works
+    controls::keepLatinKeyNames(*qApp);
+    EXPECT_EQ(keys.toString(QKeySequence::NativeText), QStringLiteral("Ctrl+Shift+O"));
+    EXPECT_EQ(QKeySequence(QStringLiteral("Alt+F4")).toString(QKeySequence::NativeText), QStringLiteral("Alt+F4"));
+    QApplication::removeTranslator(&spelled);
 }
 
 } // namespace

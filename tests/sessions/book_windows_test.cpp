@@ -76,7 +76,7 @@ TEST(ChangeSessionDialogTest, OffersTheEightCodesInOrderAndConfirmsAChoice)
     ClockOverride guard{clock};
     ChangeSessionDialog dialog;
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("تغییر جلسه"));
-    EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("تایید"));
+    EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("تائید"));
     const int expected[] = {CancelledBySchool, CancelledByStudent, CancelledByEducator, StudentAbsent,
                             EducatorAbsent, Repairs, Booked, Free};
     ASSERT_EQ(dialog.list()->count(), 8);

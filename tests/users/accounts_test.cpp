@@ -110,6 +110,15 @@ TEST_P(AccountsTest, LoginSetsTheStateOrShowsTheMismatch)
     EXPECT_EQ(s.userName, QStringLiteral("Ali"));
     EXPECT_EQ(s.groupId, 5);
     EXPECT_EQ(s.groupName, QStringLiteral("حسابدار"));
+    // Printed pages name their issuer by the login name while the record has no name...
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tUsers SET Name = '', Family = ' ' WHERE ID = 7")));
+    ASSERT_TRUE(users::logInAs(db, prompter, QStringLiteral("Ali"), QStringLiteral("pass123")));
+    EXPECT_EQ(LoginState::current().issuerName(), QStringLiteral("Ali"));
+    // ...and by the full name once it has one.
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tUsers SET Name = ?, Family = ? WHERE ID = 7"),
+                        {QStringLiteral("علی"), QStringLiteral("رضایی")}));
+    ASSERT_TRUE(users::logInAs(db, prompter, QStringLiteral("Ali"), QStringLiteral("pass123")));
+    EXPECT_EQ(LoginState::current().issuerName(), QStringLiteral("علی رضایی"));
 }
 
 TEST_P(AccountsTest, LoginWithoutAUsersTableShowsTheConnectionMessage)

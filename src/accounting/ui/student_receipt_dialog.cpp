@@ -133,7 +133,7 @@ void StudentReceiptDialog::printReceipt()
         page.studentFamily = student->family;
         page.male = student->male.value_or(page.male);
     }
-    page.operatorName = LoginState::current().userName;
+    page.operatorName = LoginState::current().issuerName();
     page.importantNote = settings::text(QStringLiteral("ImportantNote"));
     page.logoUrl = QUrl::fromLocalFile(paths.logo).toString(QUrl::FullyEncoded);
     if (!reports::writeReport(m_prompter, paths.templates.stdReceiptNoSessions,

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QSet>
 #include <QTranslator>
 #include <QWindow>
 
@@ -60,6 +61,32 @@ void keepDialogsUnmaximized(QApplication &app)
     app.installEventFilter(new DialogRule(&app));
 }
 
+namespace {
+
+// Qt's Persian catalogue writes the modifier keys out ("کنترل+O", "دگرساز+F4"); Persian desktop
+// programs show them as printed on the keys: Ctrl, Alt, Shift. Installed after the catalogues,
+// this translator is asked first and keeps those names.
+class LatinKeyNames : public QTranslator
+{
+public:
+    using QTranslator::QTranslator;
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
+    {
+        static const QSet<QByteArray> kept = {"Ctrl", "Alt", "Shift", "Meta", "Num", "+"};
+        if (context && qstrcmp(context, "QShortcut") == 0 && sourceText && kept.contains(QByteArray(sourceText)))
+            return QString::fromLatin1(sourceText);
+        return QString();
+    }
+};
+
+} // namespace
+
+void keepLatinKeyNames(QApplication &app)
+{
+    app.installTranslator(new LatinKeyNames(&app));
+}
+
 bool installPersianDesktop(QApplication &app)
 {
     keepDialogsUnmaximized(app);
@@ -75,6 +102,7 @@ bool installPersianDesktop(QApplication &app)
             delete translator;
         }
     }
+    keepLatinKeyNames(app);
     return found;
 }
 

@@ -15,6 +15,9 @@ QStringList translationFolders();
 QString persianTranslationFolder();
 // Takes the maximize button away from every dialog and message box before it appears.
 void keepDialogsUnmaximized(QApplication &app);
+// Keeps the modifier keys' names as printed on the keys (Ctrl, Alt, Shift) in menus and hints,
+// whatever translation of Qt is installed: installed last, it is asked first.
+void keepLatinKeyNames(QApplication &app);
 // Both, and Qt's Persian translations ("qtbase_fa", "qt_fa") installed; false when no translation
 // was found (the program still runs).
 bool installPersianDesktop(QApplication &app);

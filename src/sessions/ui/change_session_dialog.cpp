@@ -35,7 +35,7 @@ ChangeSessionDialog::ChangeSessionDialog(QWidget *parent) : QDialog(parent)
     m_list->setFixedHeight(m_list->sizeHintForRow(0) * int(codes().size()) + 2 * m_list->frameWidth() + 4);
     m_list->setMinimumWidth(200);
 
-    m_confirm = new QPushButton(QStringLiteral("تایید"), this);
+    m_confirm = new QPushButton(QStringLiteral("تائید"), this);
     m_confirm->setObjectName(QStringLiteral("okButton"));
     m_confirm->setDefault(true);
     connect(m_confirm, &QPushButton::clicked, this, &ChangeSessionDialog::accept);

@@ -7,7 +7,7 @@ class QListWidget;
 class QPushButton;
 
 // "تغییر جلسه": the eight codes a session (or a row without a student) can be given from a list
-// or the board, in their fixed order, and the button "تایید". A double click on an entry
+// or the board, in their fixed order, and the button "تائید". A double click on an entry
 // confirms it too; closing the dialog chooses nothing.
 class ChangeSessionDialog : public QDialog
 {

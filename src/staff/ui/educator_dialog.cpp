@@ -148,7 +148,7 @@ EducatorDialog::EducatorDialog(Database &db, Prompter &prompter, int id, QWidget
     }
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تایید"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تائید"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
     connect(buttons, &QDialogButtonBox::accepted, this, &EducatorDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &EducatorDialog::reject);

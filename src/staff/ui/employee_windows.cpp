@@ -35,7 +35,7 @@ enum Right { AddRight = 102, EditRight = 103, DeleteRight = 104, TermsRight = 10
 QDialogButtonBox *okCancel(QDialog *dialog)
 {
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);
-    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تایید"));
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("تائید"));
     buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("انصراف"));
     QObject::connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);

@@ -349,7 +349,7 @@ void StatusPageWindow::printReceiptWithSessions()
     const PageHeader h = header();
     writeAndShow(paths.templates.stdReceipt,
                  [&](const QString &text) {
-                     return buildReceiptWithSessions(text, m_status, payment, h, LoginState::current().userName);
+                     return buildReceiptWithSessions(text, m_status, payment, h, LoginState::current().issuerName());
                  },
                  paths.reports.stdRcp);
 }
