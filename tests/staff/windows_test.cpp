@@ -6,6 +6,7 @@
 #include "calendar/ui/date_field.h"
 #include "reports/report_fixture.h"
 #include "reports/report_paths.h"
+#include "reports/ui/report_document.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/book_commands.h"
@@ -13,6 +14,7 @@
 #include "staff/ui/document_alerts_window.h"
 #include "staff/ui/educator_dialog.h"
 #include "staff/ui/staff_commands.h"
+#include "support/pdf_words.h"
 #include "support/recording_navigator.h"
 #include "staff/ui/educator_table_window.h"
 #include "staff/ui/employee_windows.h"
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QLabel>
+#include <QPrinter>
 #include <QLineEdit>
 #include <QTableWidget>
 #include <QToolButton>
@@ -155,6 +158,21 @@ TEST_P(StaffWindowsTest, MonthWorkShowsTheHandComputedMonthAndWritesEveryPlaceho
             reports::ReportViewer viewer(path, p);
             viewer.resize(900, 900);
             shot(viewer, "staff-pay-slip");
+            // On paper each label reads before its amount, right to left, and the hours' heading
+            // runs from work on the right to repairs on the left.
+            const QString pdfPath = folders.path(QStringLiteral("slip.pdf"));
+            QPrinter pdf(QPrinter::HighResolution);
+            pdf.setOutputFormat(QPrinter::PdfFormat);
+            pdf.setOutputFileName(pdfPath);
+            ASSERT_TRUE(reports::printReportFileDirectly(path, &pdf));
+            const QList<PdfWord> words = pdfWords(pdfPath);
+            ASSERT_FALSE(words.isEmpty()) << "pdftotext could not read the slip";
+            const QStringList faults = rightToLeftFaults(
+                words, {{QStringLiteral("پایه"), QStringLiteral("بیمه")},
+                        {QStringLiteral("کارکرد"), QStringLiteral("مالیات")},
+                        {QStringLiteral("لغو"), QStringLiteral("تعمیر")},
+                        {QStringLiteral("پایه"), QStringLiteral("3,440,000")}});
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
     }
     EXPECT_TRUE(p.ids().isEmpty());
