@@ -519,6 +519,18 @@ Report restoreServer(const InstallationProfile &profile, const QString &mainFile
 
 } // namespace
 
+QString writtenText(const Report &report)
+{
+    QStringList lines{QStringLiteral("پشتیبان گیری انجام شد.")};
+    if (!report.files.isEmpty())
+        lines << QStringLiteral("پوشه: ") + QDir::toNativeSeparators(QFileInfo(report.files.first()).absolutePath());
+    for (const QString &file : report.files) {
+        const double megabytes = double(QFileInfo(file).size()) / (1024.0 * 1024.0);
+        lines << QStringLiteral("%1 (%2 مگابایت)").arg(QFileInfo(file).fileName(), QString::number(megabytes, 'f', 1));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 BackupNames backupNames(int solarDate, DatabaseMode mode)
 {
     const int y = solarDate / 10000, m = solarDate / 100 % 100, d = solarDate % 100;

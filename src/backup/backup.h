@@ -45,6 +45,10 @@ struct Report {
     QString setAside;    // restore: the folder where the replaced files went
 };
 
+// What a finished backup tells its user: the folder and each file written with its size
+// ("پشتیبان گیری انجام شد." first), whether or not a file manager shows the folder.
+QString writtenText(const Report &report);
+
 // Backs up main and archive into folder (created when missing). The moves left by a crash are
 // settled first, unless settleMoves is false: a tool working beside the running program on a
 // single-user school leaves them to the program, whose moves it cannot see.

@@ -3,6 +3,7 @@
 #include "base/registry_key.h"
 #include "base/settings.h"
 #include "app/startup_rules.h"
+#include "app/ui/help_window.h"
 #include "app/ui/lock_cover.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/option_panel.h"
@@ -36,6 +37,8 @@
 #include <QFile>
 #include <QLabel>
 #include <QListWidget>
+#include <QTextBrowser>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
@@ -98,8 +101,7 @@ bool opensNoWindow(const QString &target)
 {
     static const QSet<QString> none = {
         QStringLiteral("file.exit"),    QStringLiteral("file.logOff"),    QStringLiteral("view.sideBar"),
-        QStringLiteral("view.toolBar"), QStringLiteral("view.statusBar"), QStringLiteral("view.refresh"),
-        QStringLiteral("help.contents"), QStringLiteral("help.shortcuts")};
+        QStringLiteral("view.toolBar"), QStringLiteral("view.statusBar"), QStringLiteral("view.refresh")};
     return none.contains(target);
 }
 
@@ -301,6 +303,36 @@ TEST_F(MainWindowTest, WhileLoggedOffNoWindowShowsTheSchoolAndNoCommandRuns)
     EXPECT_EQ(frame()->findChild<LockCover *>(), nullptr);
     EXPECT_EQ(list->findChild<LockCover *>(), nullptr);
     list->close();
+}
+
+// Help opens inside the program, whatever the desktop has: F1's page with its links, back and a
+// search of the page; the shortcuts' page in the same window.
+TEST_F(MainWindowTest, HelpOpensInsideTheProgramWithItsLinksAndASearch)
+{
+    start(kAll);
+    frame()->run(QStringLiteral("help.contents"));
+    QApplication::processEvents();
+    auto *help = frame()->findChild<HelpWindow *>();
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help.htm")));
+    EXPECT_FALSE(help->browser()->toPlainText().trimmed().isEmpty());
+    EXPECT_TRUE(fitFaults(help, QStringLiteral("help")).isEmpty());
+
+    help->searchField()->setText(QStringLiteral("هنرجو"));
+    EXPECT_TRUE(help->findNext());
+    EXPECT_EQ(help->browser()->textCursor().selectedText(), QStringLiteral("هنرجو"));
+    help->searchField()->setText(QStringLiteral("واژه‌ای-که-نیست"));
+    EXPECT_FALSE(help->findNext());
+
+    frame()->run(QStringLiteral("help.shortcuts"));
+    QApplication::processEvents();
+    EXPECT_EQ(frame()->findChildren<HelpWindow *>().size(), 1);
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("KeyboardShortcut.htm")));
+    ASSERT_TRUE(help->browser()->isBackwardAvailable());
+    help->browser()->backward();
+    EXPECT_TRUE(help->browser()->source().toLocalFile().endsWith(QStringLiteral("help.htm")));
+    help->close();
 }
 
 // Each command checks the very right the catalogue names for it: with every right granted but

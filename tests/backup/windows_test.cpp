@@ -9,6 +9,7 @@
 #include "users/permissions.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QPushButton>
 #include <QTableView>
@@ -67,6 +68,17 @@ TEST_F(BackupWindows, BackupCommandChecksItsRightAndNamesTheFileThatFailed)
     EXPECT_TRUE(backup::ui::runBackup(main, pair.archive.db(), done, false));
     EXPECT_TRUE(done.ids().isEmpty());
     EXPECT_EQ(written(folder).size(), 2);
+
+    // From the menu: the message names the folder and both files with their sizes, whether or
+    // not a file manager shows the folder (none here).
+    ScriptedPrompter told;
+    EXPECT_TRUE(backup::ui::runBackup(main, pair.archive.db(), told, true));
+    ASSERT_EQ(told.shown().size(), 1);
+    const QString text = told.shown().first().text;
+    EXPECT_TRUE(text.contains(QDir::toNativeSeparators(QDir(folder).absolutePath()))) << text.toStdString();
+    for (const QString &file : written(folder))
+        EXPECT_TRUE(text.contains(QFileInfo(file).fileName() + QStringLiteral(" ("))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("مگابایت")));
 
     // A path under a file cannot be a folder: 14216 with the file it could not write.
     QFile blocker(out.filePath(QStringLiteral("file")));

@@ -16,6 +16,7 @@
 #include "calendar/ui/holiday_dialog.h"
 #include "controls/ui/command_binder.h"
 #include "first_supervisor_dialog.h"
+#include "help_window.h"
 #include "lock_cover.h"
 #include "main_frame.h"
 #include "option_panel.h"
@@ -38,7 +39,7 @@
 
 #include <QApplication>
 #include <QDialog>
-#include <QDesktopServices>
+
 #include <QDir>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -444,7 +445,7 @@ void CZorvandApp::openHelp(const QString &file)
         m_prompter.showText(QStringLiteral("فایل راهنما یافت نشد: ") + file, texts::TitleError, Icon::Exclamation);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    HelpWindow::showPage(path, m_frame);
 }
 
 void CZorvandApp::startCalculator()

@@ -50,10 +50,14 @@ bool runBackup(Database &main, Database &archive, Prompter &prompter, bool openF
     }
     switch (r.status) {
     case Status::Done:
-        if (main.mode() == DatabaseMode::Network)
+        if (main.mode() == DatabaseMode::Network) {
             prompter.show(14083, texts::TitleMessage, Icon::Information);
-        else if (openFolder)
+        } else if (openFolder) {
+            // The folder opens where a file manager is registered; the message says where the
+            // files went in any case.
             QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+            prompter.showText(writtenText(r), texts::TitleMessage, Icon::Information);
+        }
         return true;
     case Status::ToolMissing:
         prompter.show(15003, texts::TitleError, Icon::Stop);
