@@ -15,6 +15,7 @@
 #include "users/permissions.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -495,6 +496,18 @@ TEST(FirstSupervisor, DialogCreatesTheSupervisorOrSaysWhyNot)
     if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
         splash.grab().save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/splash.png"));
     EXPECT_FALSE(splash.grab().isNull());
+    // A click or a key closes it before its time.
+    for (const bool byKey : {false, true}) {
+        SplashDialog early(60000);
+        early.show();
+        ASSERT_TRUE(early.isVisible());
+        if (byKey)
+            QTest::keyClick(&early, Qt::Key_Space);
+        else
+            QTest::mouseClick(&early, Qt::LeftButton);
+        EXPECT_FALSE(early.isVisible()) << byKey;
+        EXPECT_EQ(early.result(), QDialog::Accepted) << byKey;
+    }
 }
 
 TEST_F(StartupTest, SessionCommandsAreOnTheMenuBehindTheirRights)

@@ -4,7 +4,9 @@
 #include "base/installation_profile.h"
 #include "base/texts.h"
 
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -40,4 +42,14 @@ SplashDialog::SplashDialog(int periodMs, QWidget *parent) : QDialog(parent, Qt::
     layout->addStretch();
     layout->addWidget(version);
     QTimer::singleShot(periodMs, this, &QDialog::accept);
+}
+
+void SplashDialog::mousePressEvent(QMouseEvent *)
+{
+    accept();
+}
+
+void SplashDialog::keyPressEvent(QKeyEvent *)
+{
+    accept();
 }
