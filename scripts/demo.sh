@@ -4,7 +4,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh
+# Only what the demo runs: the programs, the templates and the help (the tests come with
+# scripts/test.sh), so that the login window shows in minutes.
+ZV_TARGETS="zorvand zorvand-admin zorvand_templates zorvand_help" scripts/build.sh
 if [ ! -f demo-school/DB/velmora.db ]; then
   build/src/zorvand-admin demo --home demo-school
 fi
