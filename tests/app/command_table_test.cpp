@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -193,4 +194,34 @@ TEST(CommandTable, EachCommandAsksForTheCatalogueRightNamedForIt)
     }
     for (auto it = rightText.cbegin(); it != rightText.cend(); ++it)
         EXPECT_TRUE(seen.contains(it.key())) << it.key().toStdString() << " is not in the command table";
+}
+
+// Every "menu ← command" the help names is a command of that menu, under that caption (the
+// menu's trailing "..." aside): a help that sends the user to a menu item the program lacks is
+// caught here.
+TEST(CommandTable, EveryMenuPathOfTheHelpExists)
+{
+    for (const char *page : {"resources/help/help.htm", "resources/help/KeyboardShortcut.htm"}) {
+        QFile f(QStringLiteral(ZV_SOURCE_DIR "/") + QLatin1String(page));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << page;
+        const QString html = QString::fromUtf8(f.readAll());
+        static const QRegularExpression span(QStringLiteral("<span class=\"menu\">([^<]*)</span>"));
+        for (auto it = span.globalMatch(html); it.hasNext();) {
+            const QString path = it.next().captured(1).simplified();
+            const QStringList parts = path.split(QStringLiteral("←"));
+            ASSERT_EQ(parts.size(), 2) << page << ": " << path.toStdString();
+            const QString menu = parts.at(0).trimmed();
+            const auto bare = [](QString text) {
+                while (text.endsWith(QLatin1Char('.')) || text.endsWith(QLatin1Char(' ')))
+                    text.chop(1);
+                return text;
+            };
+            const QString caption = bare(parts.at(1).trimmed());
+            bool found = false;
+            for (const Command &c : commands::all())
+                found = found || (c.menu == menu && bare(c.caption) == caption);
+            EXPECT_TRUE(found) << page << ": no command \"" << caption.toStdString() << "\" on the menu \""
+                               << menu.toStdString() << "\"";
+        }
+    }
 }
