@@ -284,6 +284,8 @@ TEST_F(MainWindowTest, WhileLoggedOffNoWindowShowsTheSchoolAndNoCommandRuns)
     frame()->resize(1200, 700);
     QApplication::processEvents();
     EXPECT_EQ(frame()->findChild<LockCover *>()->geometry(), frame()->rect());
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR"))
+        frame()->grab().save(qEnvironmentVariable("ZV_SCREENSHOT_DIR") + QStringLiteral("/logged-off.png"));
 
     opened.clear();
     prompter.clear();
