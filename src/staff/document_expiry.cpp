@@ -79,13 +79,6 @@ bool expiringDocumentsOfSchool(Database &db, int today, QVector<DocumentAlert> *
     return true;
 }
 
-QString alertText(const DocumentAlert &alert)
-{
-    return documentWarning(alert.document.kind) + QLatin1Char(' ') + QString::number(alert.educatorId)
-           + QStringLiteral(" - ") + alert.name + QStringLiteral(" (") + SolarDate::ToText(alert.document.date)
-           + QLatin1Char(')');
-}
-
 QString documentName(Document kind)
 {
     switch (kind) {

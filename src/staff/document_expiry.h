@@ -44,8 +44,6 @@ struct DocumentAlert {
     ExpiringDocument document;
 };
 bool expiringDocumentsOfSchool(Database &db, int today, QVector<DocumentAlert> *out, int window = kExpiryWindowDays);
-// An alert as one line of text.
-QString alertText(const DocumentAlert &alert);
 // The document's name as the alert list shows it ("بیمه نامه", "معاینه فنی", "کارت مربیگری").
 QString documentName(Document kind);
 

@@ -74,14 +74,14 @@ HelpWindow *HelpWindow::showPage(const QString &page, QWidget *parent)
         shown = new HelpWindow(parent);
         shown->setAttribute(Qt::WA_DeleteOnClose);
     }
-    shown->open(page);
+    shown->showFile(page);
     shown->show();
     shown->raise();
     shown->activateWindow();
     return shown;
 }
 
-void HelpWindow::open(const QString &page)
+void HelpWindow::showFile(const QString &page)
 {
     if (m_home.isEmpty())
         m_home = page;

@@ -16,7 +16,7 @@ public:
     // when it is not open yet; the window opened or reused.
     static HelpWindow *showPage(const QString &page, QWidget *parent);
 
-    void open(const QString &page);
+    void showFile(const QString &page);
     QTextBrowser *browser() const { return m_browser; }
     QLineEdit *searchField() const { return m_search; }
 

@@ -123,23 +123,13 @@ bool DocumentAlertsWindow::fill()
 
 void DocumentAlertsWindow::print()
 {
-    QList<QStringList> grid;
-    QStringList header;
-    for (int c = 0; c < m_grid->columnCount(); ++c)
-        header << m_grid->horizontalHeaderItem(c)->text();
-    grid << header;
-    for (int r = 0; r < m_grid->rowCount(); ++r) {
-        QStringList row;
-        for (int c = 0; c < m_grid->columnCount(); ++c)
-            row << m_grid->item(r, c)->text();
-        grid << row;
-    }
     reports::GridReportRequest request;
     request.right = kRight;
     request.subject = QStringLiteral("مدارک رو به ابطال مربیان");
     request.subtitle = SolarDate::ToText(m_today);
     request.outputPath = ReportPaths::current().reports.educators;
-    reports::printGrid(this, m_prompter, request, grid);
+    // The list as shown, in the order shown.
+    reports::printGrid(this, m_prompter, request, *m_grid->model());
 }
 
 void DocumentAlertsWindow::done(int result)
