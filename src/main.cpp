@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QProcess>
 
 int main(int argc, char **argv)
 {
@@ -44,5 +45,11 @@ int main(int argc, char **argv)
     prompter.setParent(zorvand.mainFrame());
     const int rc = app.exec();
     zorvand.ExitInstance();
+    if (zorvand.restorePending()) {
+        // The main window is gone: the restore's messages stand on their own.
+        prompter.setParent(nullptr);
+        if (zorvand.runPendingRestore())
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), QCoreApplication::arguments().mid(1));
+    }
     return rc;
 }

@@ -55,7 +55,7 @@ QVector<Command> build()
               QStringLiteral("بهنگام سازی اطلاعات موجود"))
       << item(kFile, "file.backup", QStringLiteral("پشتیبان گیری ..."), none, 143,
               QStringLiteral("تهیه نسخه پشتیبان از اطلاعات برنامه"))
-      << item(kFile, "file.restore", QStringLiteral("بازیابی اطلاعات از نسخه پشتیبان"), none, -1,
+      << item(kFile, "file.restore", QStringLiteral("بازیابی اطلاعات از نسخه پشتیبان"), none, 143,
               QStringLiteral("بازگرداندن اطلاعات از نسخه پشتیبان"))
       << item(kFile, "file.archive", QStringLiteral("بایگانی"), none, 144,
               QStringLiteral("انتقال هنرجویان به بایگانی و بازگرداندن آنها"))

@@ -2,6 +2,7 @@
 
 #include "base/clock.h"
 #include "base/school_lock.h"
+#include "base/texts.h"
 #include "archive_move.h"
 #include "data/database.h"
 #include "data/schema.h"
@@ -15,7 +16,9 @@
 #include <QSqlQuery>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <filesystem>
+#include <limits>
 #include <system_error>
 
 namespace backup {
@@ -297,43 +300,44 @@ Report backupServer(Database &main, Database &archive, const QDir &dir, const Ba
     return r;
 }
 
+const QRegularExpression &backupFileName()
+{
+    static const QRegularExpression name(QStringLiteral("^(velmora|archive)-(\\d+)_(\\d+)_(\\d+)\\.(db|dump)$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return name;
+}
+
+QString backupExtension(DatabaseMode mode)
+{
+    return mode == DatabaseMode::Network ? QStringLiteral("dump") : QStringLiteral("db");
+}
+
 // The pair a backup file belongs to, or the newest pair of a folder.
 bool findPair(const QString &from, DatabaseMode mode, QString *mainFile, QString *archiveFile)
 {
-    const QString ext = mode == DatabaseMode::Network ? QStringLiteral("dump") : QStringLiteral("db");
-    static const QRegularExpression name(QStringLiteral("^(velmora|archive)-(\\d+)_(\\d+)_(\\d+)\\.(db|dump)$"),
-                                         QRegularExpression::CaseInsensitiveOption);
     const QFileInfo info(from);
-    auto pairOf = [&](const QDir &dir, const QRegularExpressionMatch &m) {
-        const QString day = QStringLiteral("%1_%2_%3.%4").arg(m.captured(2), m.captured(3), m.captured(4), m.captured(5));
-        *mainFile = dir.filePath(QStringLiteral("Velmora-") + day);
-        *archiveFile = dir.filePath(QStringLiteral("Archive-") + day);
-        return QFileInfo(*mainFile).isFile() && QFileInfo(*archiveFile).isFile();
-    };
     if (info.isFile()) {
-        const QRegularExpressionMatch m = name.match(info.fileName());
-        return m.hasMatch() && m.captured(5).compare(ext, Qt::CaseInsensitive) == 0 && pairOf(info.dir(), m);
+        const QRegularExpressionMatch m = backupFileName().match(info.fileName());
+        if (!m.hasMatch() || m.captured(5).compare(backupExtension(mode), Qt::CaseInsensitive) != 0)
+            return false;
+        const QString day = QStringLiteral("%1_%2_%3.%4").arg(m.captured(2), m.captured(3), m.captured(4), m.captured(5));
+        *mainFile = info.dir().filePath(QStringLiteral("Velmora-") + day);
+        *archiveFile = info.dir().filePath(QStringLiteral("Archive-") + day);
+        return QFileInfo(*mainFile).isFile() && QFileInfo(*archiveFile).isFile();
     }
-    if (!info.isDir())
+    const QList<BackupPair> pairs = info.isDir() ? backupPairs(from, mode) : QList<BackupPair>();
+    if (pairs.isEmpty())
         return false;
-    const QDir dir(from);
-    qint64 best = -1;
-    QString bestMain, bestArchive;
-    for (const QString &f : dir.entryList(QDir::Files)) {
-        const QRegularExpressionMatch m = name.match(f);
-        if (!m.hasMatch() || m.captured(1).compare(QStringLiteral("velmora"), Qt::CaseInsensitive) != 0
-            || m.captured(5).compare(ext, Qt::CaseInsensitive) != 0)
-            continue;
-        const qint64 day = (m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong()) * 100 + m.captured(4).toLongLong();
-        if (day > best && pairOf(dir, m)) {
-            best = day;
-            bestMain = *mainFile;
-            bestArchive = *archiveFile;
-        }
-    }
-    *mainFile = bestMain;
-    *archiveFile = bestArchive;
-    return best >= 0;
+    *mainFile = pairs.first().mainFile;
+    *archiveFile = pairs.first().archiveFile;
+    return true;
+}
+
+// The sessions on db other than db's own: another program, workstation or tool.
+QVariant otherSessions(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
+                                    "current_database() AND pid <> pg_backend_pid()"));
 }
 
 QString stamp()
@@ -467,8 +471,7 @@ Report restoreServer(const InstallationProfile &profile, const QString &mainFile
         Database db;
         if (!db.openPostgres(connects[i], roles[i], Database::OpenMode::Create))
             return fail(r, Status::Failed, sources[i], db.lastError());
-        const QVariant others = db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE datname = "
-                                                         "current_database() AND pid <> pg_backend_pid()"));
+        const QVariant others = otherSessions(db);
         if (!others.isValid())
             return fail(r, Status::Failed, sources[i], db.lastError());
         if (others.toInt() > 0)
@@ -615,6 +618,110 @@ Report restoreSchool(const InstallationProfile &profile, const QString &database
         return fail(r, Status::NotFound, from, QStringLiteral("no backup pair in %1").arg(from));
     return profile.databaseMode == DatabaseMode::Network ? restoreServer(profile, mainFile, archiveFile)
                                                          : restoreSqlite(profile, databaseFolder, mainFile, archiveFile);
+}
+
+} // namespace backup
+
+namespace backup {
+
+QList<BackupPair> backupPairs(const QString &folder, DatabaseMode mode)
+{
+    QList<BackupPair> pairs;
+    const QDir dir(folder);
+    for (const QString &f : dir.entryList(QDir::Files)) {
+        const QRegularExpressionMatch m = backupFileName().match(f);
+        if (!m.hasMatch() || m.captured(1).compare(QStringLiteral("velmora"), Qt::CaseInsensitive) != 0
+            || m.captured(5).compare(backupExtension(mode), Qt::CaseInsensitive) != 0)
+            continue;
+        const qint64 day = (m.captured(2).toLongLong() * 100 + m.captured(3).toLongLong()) * 100 + m.captured(4).toLongLong();
+        const QString rest = QStringLiteral("%1_%2_%3.%4").arg(m.captured(2), m.captured(3), m.captured(4), m.captured(5));
+        const QFileInfo main(dir.filePath(f));
+        const QFileInfo archive(dir.filePath(QStringLiteral("Archive-") + rest));
+        if (day > std::numeric_limits<int>::max() || !archive.isFile())
+            continue;
+        pairs.append({int(day), main.filePath(), archive.filePath(), main.size() + archive.size(),
+                      main.lastModified()});
+    }
+    std::sort(pairs.begin(), pairs.end(), [](const BackupPair &a, const BackupPair &b) { return a.date > b.date; });
+    return pairs;
+}
+
+Report checkRestore(const InstallationProfile &profile, Database &main, Database &archive, const QString &from)
+{
+    Report r;
+    if (!profile.problem.isEmpty())
+        return fail(r, Status::Failed, QString::fromLatin1(InstallationProfile::kFileName), profile.problem);
+    QString files[2];
+    if (!findPair(from, profile.databaseMode, &files[0], &files[1]))
+        return fail(r, Status::NotFound, from, QStringLiteral("no backup pair in %1").arg(from));
+    if (profile.databaseMode == DatabaseMode::Network) {
+        const QString restore = postgresTool(QStringLiteral("pg_restore"));
+        const QString dump = postgresTool(QStringLiteral("pg_dump"));
+        if (restore.isEmpty() || dump.isEmpty())
+            return fail(r, Status::ToolMissing, files[0],
+                        QStringLiteral("%1 not found").arg(restore.isEmpty() ? QStringLiteral("pg_restore") : QStringLiteral("pg_dump")));
+        for (const QString &f : files) {
+            int version = 0;
+            QString error;
+            if (!dumpVersion(restore, f, &version, &error))
+                return fail(r, Status::Damaged, f, error);
+            if (version > schema::kVersion)
+                return fail(r, Status::Newer, f, QStringLiteral("schema %1 is newer than this program's").arg(version));
+        }
+        Database *dbs[2] = {&main, &archive};
+        for (int i = 0; i < 2; ++i) {
+            const QVariant others = otherSessions(*dbs[i]);
+            if (!others.isValid())
+                return fail(r, Status::Failed, files[i], dbs[i]->lastError());
+            if (others.toInt() > 0)
+                return fail(r, Status::InUse, files[i], QStringLiteral("%1 is in use").arg(dbs[i]->location()));
+        }
+    } else {
+        for (const QString &f : files) {
+            int version = 0;
+            QString error;
+            const Status s = checkSqliteFile(f, &version, &error);
+            if (s != Status::Done)
+                return fail(r, s, f, error);
+        }
+    }
+    r.status = Status::Done;
+    r.files = {files[0], files[1]};
+    return r;
+}
+
+} // namespace backup
+
+namespace backup {
+
+RestoreMessage restoreMessage(const Report &report, const QString &from)
+{
+    auto with = [](int id, const QString &line) {
+        return RestoreMessage{id, line.isEmpty() ? texts::get(id) : texts::get(id) + QLatin1Char('\n') + line};
+    };
+    const QString failed = QDir::toNativeSeparators(report.failedFile);
+    switch (report.status) {
+    case Status::Done: {
+        QStringList lines{texts::get(15017)};
+        for (const QString &f : report.files)
+            lines << QDir::toNativeSeparators(f);
+        if (!report.setAside.isEmpty())
+            lines << texts::get(15018) << QDir::toNativeSeparators(report.setAside);
+        return {15017, lines.join(QLatin1Char('\n'))};
+    }
+    case Status::NotFound:
+        return with(15011, QDir::toNativeSeparators(from));
+    case Status::Damaged:
+        return with(15012, failed);
+    case Status::Newer:
+        return with(15013, failed);
+    case Status::InUse:
+        return with(15014, QString());
+    case Status::ToolMissing:
+        return with(15016, QString());
+    default:
+        return with(15015, failed);
+    }
 }
 
 } // namespace backup

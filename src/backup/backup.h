@@ -1,6 +1,8 @@
 #pragma once
 #include "base/installation_profile.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -49,6 +51,14 @@ struct Report {
 // ("پشتیبان گیری انجام شد." first), whether or not a file manager shows the folder.
 QString writtenText(const Report &report);
 
+// What a restore or its check tells its user: the message number and its text, naming the file
+// or folder concerned; on success the files restored from and the folder of the replaced ones.
+struct RestoreMessage {
+    int id = 0;
+    QString text;
+};
+RestoreMessage restoreMessage(const Report &report, const QString &from);
+
 // Backs up main and archive into folder (created when missing). The moves left by a crash are
 // settled first, unless settleMoves is false: a tool working beside the running program on a
 // single-user school leaves them to the program, whose moves it cannot see.
@@ -63,6 +73,26 @@ Report backupSchool(Database &main, Database &archive, const QString &folder, in
 // first, and the main one is put back when the archive's restore fails), so pg_dump is needed too.
 Report restoreSchool(const InstallationProfile &profile, const QString &databaseFolder,
                      const QString &from);
+
+// A backup pair of a folder: the solar day in its names, its two files, their size together and
+// when the main one was written.
+struct BackupPair {
+    int date = 0;
+    QString mainFile;
+    QString archiveFile;
+    qint64 size = 0;
+    QDateTime written;
+};
+
+// The complete pairs of the mode's kind in folder, newest day first.
+QList<BackupPair> backupPairs(const QString &folder, DatabaseMode mode);
+
+// What a restore from `from` would meet, checked while the program still has the school open, so
+// that a refused restore closes nothing: the pair is there, both files check out (a school's, not
+// newer than this program; on the server pg_restore reads them and both tools are installed), and
+// on the server nobody but main's and archive's own connections uses the databases. Done with the
+// pair in files, or the status restoreSchool would refuse with.
+Report checkRestore(const InstallationProfile &profile, Database &main, Database &archive, const QString &from);
 
 // A SQLite file's check: opens, "ok" from quick_check, holds a school's tables; the schema version
 // it carries in version (0 for an older program's file).

@@ -30,6 +30,7 @@ inline QHash<QString, QString> expectedRightTexts()
         {"employees.salary", u"کارمند - حقوق و دستمزد"},
         {"file.archive", u"بایگانی"},
         {"file.backup", u"پشتیبان گیری"},
+        {"file.restore", u"پشتیبان گیری"},
         {"file.balanceUpdate", u"بهنگام سازی"},
         {"file.editor", u"ویرایشگر"},
         {"file.logOff", u"خروج موقت"},

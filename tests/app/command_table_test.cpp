@@ -36,6 +36,7 @@ TEST(CommandTable, CommandsCarryTheirRights)
 {
     const std::pair<const char *, int> cases[] = {
         {"file.settings", 141},        {"file.balanceUpdate", 142}, {"file.backup", 143},
+        {"file.restore", 143},
         {"file.archive", 144},         {"file.editor", 146},        {"file.logOff", 147},
         {"view.notes", 148},           {"view.planner", 149},       {"view.holidays", 150},
         {"view.phoneBook", 151},       {"file.cashBox", -1},        {"file.exit", -1},

@@ -1,5 +1,7 @@
 #include "command_rights.h"
 #include "app/command_table.h"
+#include "backup/backup.h"
+#include "base/school_lock.h"
 #include "base/registry_key.h"
 #include "base/settings.h"
 #include "app/startup_rules.h"
@@ -930,4 +932,50 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
     for (const char *window : {"students.status:students::ui::StatusPageWindow", "educators.board:BoardWindow",
                                "accounting.instituteReceipt:InstituteReceiptDialog"})
         EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << "\n" << seen.join(QLatin1Char(' ')).toStdString();
+}
+
+// Restore from the menu: the command closes the school (main window, tables, databases, the
+// school's lock) and the restore runs after the event loop; the student added after the backup
+// is gone, the replaced files are kept aside, and the lock is free for the program started again.
+TEST_F(MainWindowTest, RestoreFromTheMenuReplacesTheSchoolOnceItIsClosed)
+{
+    start(kAll);
+    const QString dbFolder = m_home.filePath(QStringLiteral("DB"));
+    QTemporaryDir copies;
+    const backup::Report saved = backup::backupSchool(*Database::main(), *Database::archive(), copies.path(), 14030510);
+    ASSERT_EQ(saved.status, backup::Status::Done) << saved.error.toStdString();
+    ASSERT_TRUE(Database::main()->exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family) VALUES (9, 'رضا', 'کریمی')")));
+
+    // Cancelled: nothing closes.
+    app->chooseRestore = [] { return QString(); };
+    frame()->run(QStringLiteral("file.restore"));
+    EXPECT_FALSE(app->restorePending());
+    EXPECT_TRUE(frame()->isVisible());
+    EXPECT_TRUE(Database::main()->isOpen());
+
+    app->chooseRestore = [&] { return saved.files[0]; };
+    frame()->run(QStringLiteral("file.restore"));
+    QApplication::processEvents();
+    ASSERT_TRUE(app->restorePending());
+    EXPECT_FALSE(frame()->isVisible());
+    EXPECT_TRUE(SchoolLock(dbFolder).acquire() == SchoolLock::Status::InUse) << "the school stays held until the restore";
+
+    prompter.clear();
+    EXPECT_TRUE(app->runPendingRestore());
+    EXPECT_FALSE(app->restorePending());
+    ASSERT_EQ(prompter.ids(), QList<int>{15017});
+    EXPECT_TRUE(prompter.shown().first().text.contains(QDir::toNativeSeparators(saved.files[0])));
+    EXPECT_EQ(Database::main(), nullptr);
+    const QStringList aside = QDir(dbFolder).entryList({QStringLiteral("before-restore-*")}, QDir::Dirs);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_TRUE(prompter.shown().first().text.contains(aside.first()));
+
+    SchoolLock next(dbFolder);
+    EXPECT_EQ(next.acquire(), SchoolLock::Status::Held);
+    Database main, archive;
+    ASSERT_TRUE(openSchoolDatabases(InstallationProfile(), dbFolder, main, archive));
+    EXPECT_EQ(main.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = 9")).toInt(), 0);
+    Database before;
+    ASSERT_TRUE(before.openSqlite(QDir(dbFolder).filePath(aside.first() + QStringLiteral("/velmora.db"))));
+    EXPECT_EQ(before.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = 9")).toInt(), 1);
 }

@@ -6,9 +6,22 @@
 #include "support/scripted_prompter.h"
 #include "support/temp_database.h"
 
+#include <QFile>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
+
+inline QByteArray contents(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString &file, const QByteArray &data)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
 
 // A day long after the fixture's sessions (the balance counts sessions before today as given).
 constexpr int kToday = 14030510;

@@ -15,18 +15,6 @@
 
 namespace {
 
-QByteArray contents(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString &file, const QByteArray &data)
-{
-    QFile f(file);
-    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
-}
-
 // IDs of tStudents in order.
 QList<int> studentIds(Database &db)
 {
@@ -331,6 +319,39 @@ TEST(ServerRestore, FailedArchiveRestoreLeavesBothDatabasesAsTheyWere)
                                             "WHERE relname = 'tstudents' AND last_analyze IS NOT NULL"))
                       .toInt(),
                   1);
+}
+
+// The check the program makes before it closes the school for a restore: on the server, the
+// program's own two connections do not count as use, a third session does; a dump that is not a
+// school's is refused before anything closes.
+TEST(ServerRestore, CheckBeforeClosingCountsOnlyOtherSessions)
+{
+    ZV_OPEN_PAIR(pair, Backend::Postgres);
+    ASSERT_TRUE(pair.addStudent(pair.main.db(), 1));
+    QTemporaryDir out;
+    const backup::Report saved = backup::backupSchool(pair.main.db(), pair.archive.db(), out.path(), 14030510);
+    ASSERT_EQ(saved.status, backup::Status::Done) << saved.error.toStdString();
+    InstallationProfile profile;
+    profile.databaseMode = DatabaseMode::Network;
+    profile.connectString = pair.main.serverConnect();
+    profile.archiveConnectString = pair.archive.serverConnect();
+
+    const backup::Report free = backup::checkRestore(profile, pair.main.db(), pair.archive.db(), out.path());
+    ASSERT_EQ(free.status, backup::Status::Done) << free.error.toStdString();
+    EXPECT_EQ(free.files, saved.files);
+    {
+        Database other;
+        ASSERT_TRUE(other.openPostgres(profile.archiveConnectString, Database::Role::Archive));
+        const backup::Report used = backup::checkRestore(profile, pair.main.db(), pair.archive.db(), out.path());
+        EXPECT_EQ(used.status, backup::Status::InUse);
+        EXPECT_EQ(backup::restoreMessage(used, out.path()).id, 15014);
+    }
+    QTemporaryDir spoilt;
+    ASSERT_TRUE(QFile::copy(saved.files[0], spoilt.filePath(QFileInfo(saved.files[0]).fileName())));
+    ASSERT_TRUE(writeFile(spoilt.filePath(QFileInfo(saved.files[1]).fileName()), QByteArray(2048, 'z')));
+    const backup::Report damaged = backup::checkRestore(profile, pair.main.db(), pair.archive.db(), spoilt.path());
+    EXPECT_EQ(damaged.status, backup::Status::Damaged);
+    EXPECT_EQ(QFileInfo(damaged.failedFile).fileName(), QFileInfo(saved.files[1]).fileName());
 }
 
 // A single-user school in DIR/DB with a student in each database, and its backup pair.

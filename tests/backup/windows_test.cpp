@@ -188,3 +188,60 @@ TEST_F(BackupWindows, StudentTableMovesTheChosenStudentToTheArchive)
 }
 
 } // namespace
+
+namespace {
+
+// The restore dialog over a folder of three days' pairs: listed newest day first; a damaged pair
+// is refused before anything is asked; a good one is asked about (15008) and chosen only on Yes.
+TEST_F(BackupWindows, RestoreDialogChecksThePairBeforeItAsks)
+{
+    ZV_OPEN_PAIR(pair, Backend::Sqlite);
+    Database &main = pair.main.db();
+    logIn(main);
+    const QString folder = out.filePath(QStringLiteral("copies"));
+    for (const int day : {14030930, 14031103, 14021229})
+        ASSERT_EQ(backup::backupSchool(main, pair.archive.db(), folder, day).status, backup::Status::Done);
+    // The newest day's archive file spoilt, and half a pair that does not count.
+    ASSERT_TRUE(writeFile(QDir(folder).filePath(QStringLiteral("Archive-1403_11_3.db")), QByteArray(4096, 'z')));
+    ASSERT_TRUE(QFile::copy(QDir(folder).filePath(QStringLiteral("Velmora-1403_9_30.db")),
+                            QDir(folder).filePath(QStringLiteral("Velmora-1404_1_1.db"))));
+
+    ScriptedPrompter prompter({Answer::No, Answer::Yes});
+    backup::ui::RestoreDialog dialog(main, pair.archive.db(), prompter);
+    dialog.setFolder(folder);
+    ASSERT_EQ(dialog.pairCount(), 3);
+    QList<int> days;
+    for (int row = 0; row < dialog.pairCount(); ++row)
+        days << dialog.pairAt(row)->date;
+    EXPECT_EQ(days, (QList<int>{14031103, 14030930, 14021229}));
+    EXPECT_GT(dialog.pairAt(1)->size, 0);
+
+    dialog.choose(0);
+    dialog.restoreChosen();
+    ASSERT_EQ(prompter.ids(), QList<int>{15012});
+    EXPECT_TRUE(prompter.shown().first().text.contains(QStringLiteral("Archive-1403_11_3.db")));
+    EXPECT_TRUE(dialog.chosenFile().isEmpty());
+
+    dialog.choose(1);
+    dialog.restoreChosen(); // No
+    dialog.restoreChosen(); // Yes
+    EXPECT_EQ(prompter.ids(), (QList<int>{15012, 15008, 15008}));
+    EXPECT_TRUE(prompter.shown()[1].text.contains(QStringLiteral("1403/09/30"))) << prompter.shown()[1].text.toStdString();
+    EXPECT_EQ(dialog.chosenFile(), QDir(folder).filePath(QStringLiteral("Velmora-1403_9_30.db")));
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+    // An empty folder: the button says there is nothing to restore.
+    ScriptedPrompter empty;
+    backup::ui::RestoreDialog none(main, pair.archive.db(), empty);
+    none.setFolder(out.filePath(QStringLiteral("nothing")));
+    none.restoreChosen();
+    EXPECT_EQ(empty.ids(), QList<int>{15011});
+
+    // Without the backup right the dialog does not open.
+    logIn(main, {143});
+    ScriptedPrompter denied;
+    EXPECT_TRUE(backup::ui::chooseRestore(main, pair.archive.db(), denied, nullptr).isEmpty());
+    EXPECT_EQ(denied.ids(), QList<int>{14062});
+}
+
+} // namespace

@@ -42,7 +42,10 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QEventLoop>
 #include <QKeyEvent>
+#include <QProgressDialog>
+#include <QThread>
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
@@ -56,6 +59,7 @@ CZorvandApp::CZorvandApp(Prompter &prompter, QObject *parent) : QObject(parent),
     startPage = [this](int kind) { openStartPage(kind); };
     // The day of the late balance update: the balance update on the start page records it.
     lateUpdateDone = [] { accounting::recordLateUpdate(SolarDate::TodayValue()); };
+    chooseRestore = [this] { return backup::ui::chooseRestore(*m_main, *m_archive, m_prompter, m_frame); };
 }
 
 CZorvandApp::~CZorvandApp()
@@ -266,6 +270,59 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
     return true;
 }
 
+bool CZorvandApp::runPendingRestore()
+{
+    if (m_pendingRestore.isEmpty())
+        return false;
+    const QString from = m_pendingRestore;
+    m_pendingRestore.clear();
+    // Every window goes before its database: none may read or write a file being replaced.
+    m_alerts.reset();
+    for (const QPointer<QWidget> &cover : std::as_const(m_covers))
+        delete cover.data();
+    m_covers.clear();
+    if (m_navigator)
+        Navigator::setCurrent(nullptr);
+    m_navigator.reset();
+    delete m_frame.data();
+    m_view = nullptr;
+    QList<QPointer<QWidget>> windows;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (!w->parentWidget())
+            windows << w;
+    for (const QPointer<QWidget> &w : std::as_const(windows))
+        delete w.data();
+    users::setWorkGroupTable(nullptr);
+    Database::setMain(nullptr);
+    Database::setArchive(nullptr);
+    m_main.reset();
+    m_archive.reset();
+    m_schoolLock.reset();
+    m_instance.reset();
+
+    backup::Report report;
+    {
+        // The copy runs beside a window that says so; the files are the worker's alone meanwhile.
+        QProgressDialog wait(QStringLiteral("بازیابی اطلاعات از نسخه پشتیبان ..."), QString(), 0, 0);
+        wait.setWindowTitle(texts::get(127));
+        wait.setLayoutDirection(Qt::RightToLeft);
+        wait.setMinimumDuration(0);
+        wait.show();
+        QEventLoop loop;
+        std::unique_ptr<QThread> worker(QThread::create([&] {
+            report = backup::restoreSchool(InstallationProfile::current(), Folders::current().database, from);
+        }));
+        connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+        worker->start();
+        loop.exec();
+        worker->wait();
+    }
+    const backup::RestoreMessage m = backup::restoreMessage(report, from);
+    m_prompter.showText(m.text, report.status == backup::Status::Done ? texts::TitleMessage : texts::TitleError,
+                        report.status == backup::Status::Done ? Icon::Information : Icon::Stop, Buttons::Ok, m.id);
+    return true;
+}
+
 void CZorvandApp::showSplash()
 {
     SplashDialog splash(3000);
@@ -414,6 +471,21 @@ void CZorvandApp::bindShellCommands()
     f->bind(QStringLiteral("file.editor"), [this] { startEditor(); });
     f->bind(QStringLiteral("file.logOff"), [this] { LogOff(); });
     f->bind(QStringLiteral("file.exit"), [this] { m_frame->close(); });
+    // A restore replaces the files under the program: the school is closed first (no backup
+    // question: the replaced files are kept aside, or dumped on the server) and the restore runs
+    // once the event loop has ended.
+    f->bind(QStringLiteral("file.restore"), [this] {
+        const QString file = chooseRestore();
+        if (file.isEmpty())
+            return;
+        m_pendingRestore = file;
+        m_frame->onClose = [this] {
+            if (m_view)
+                m_view->closeTables();
+            return true;
+        };
+        m_frame->close();
+    });
     f->bind(QStringLiteral("file.settings"), [this] {
         SettingsDialog dialog(m_prompter, m_frame);
         if (dialog.exec() == QDialog::Accepted)

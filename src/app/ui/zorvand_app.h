@@ -60,6 +60,17 @@ public:
     std::function<void(int kind)> startPage;
     // Records that the balance update of the start page ran (LateUpdateDate).
     std::function<void()> lateUpdateDone;
+    // The restore command's choice: a backup file checked and confirmed, or empty (replaceable by
+    // tests).
+    std::function<QString()> chooseRestore;
+
+    // A restore was chosen: the main window closed, and the school waits for runPendingRestore
+    // once the event loop has ended.
+    bool restorePending() const { return !m_pendingRestore.isEmpty(); }
+    // Closes every window and the databases, lets go of the school's lock and of this copy's
+    // single-instance lock, restores the chosen pair and tells the user how it went. True when
+    // the program should start again (the school is in place, restored or as it was).
+    bool runPendingRestore();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -92,5 +103,6 @@ private:
     std::unique_ptr<ShellNavigator> m_navigator;
     QString m_home;
     bool m_reloginOpen = false;
+    QString m_pendingRestore;
     QList<QPointer<QWidget>> m_covers; // over the windows while temporarily exited
 };

@@ -1,6 +1,7 @@
 #include "backup_commands.h"
 
 #include "base/folders.h"
+#include "base/installation_profile.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
 #include "base/settings.h"
@@ -13,7 +14,10 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDate>
 #include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -83,9 +87,122 @@ void backupOnExit(Database &main, Database &archive, Prompter &prompter)
         runBackup(main, archive, prompter, false);
 }
 
-void showRestoreNote(Prompter &prompter)
+RestoreDialog::RestoreDialog(Database &main, Database &archive, Prompter &prompter, QWidget *parent)
+    : QDialog(parent), m_main(main), m_archive(archive), m_prompter(prompter)
 {
-    prompter.show(14085, texts::TitleMessage, Icon::Information);
+    setObjectName(QStringLiteral("restoreDialog"));
+    setWindowTitle(QStringLiteral("بازیابی اطلاعات از نسخه پشتیبان"));
+    setLayoutDirection(Qt::RightToLeft);
+    using C = RowTableModel<BackupPair>::Column;
+    const Qt::Alignment lead = Qt::AlignLeading | Qt::AlignVCenter;
+    m_model = new RowTableModel<BackupPair>(
+        {
+            C(QStringLiteral("روز نسخه پشتیبان"), 1600, lead,
+              [](const BackupPair &p) { return SolarDate::ToText(p.date); }),
+            C(QStringLiteral("زمان نوشتن"), 2000, lead,
+              [](const BackupPair &p) {
+                  const QDate d = p.written.date();
+                  const SolarDate day = SolarDate::FromGregorian(d.year(), d.month(), d.day());
+                  return SolarDate::ToText(day.Value()) + QStringLiteral("  ")
+                         + p.written.time().toString(QStringLiteral("HH:mm"));
+              }),
+            C(QStringLiteral("حجم (مگابایت)"), 1400, Qt::AlignTrailing | Qt::AlignVCenter,
+              [](const BackupPair &p) { return QString::number(double(p.size) / (1024.0 * 1024.0), 'f', 1); }),
+            C(QStringLiteral("پرونده ها"), 4200, lead,
+              [](const BackupPair &p) {
+                  return QFileInfo(p.mainFile).fileName() + QStringLiteral(" ، ") + QFileInfo(p.archiveFile).fileName();
+              }),
+        },
+        this);
+    m_view = new QTableView(this);
+    m_view->setObjectName(QStringLiteral("pairList"));
+    showAsList(m_view, m_model);
+
+    m_folderLabel = new QLabel(this);
+    m_folderLabel->setObjectName(QStringLiteral("folder"));
+    m_folderLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto *pick = new QPushButton(QStringLiteral("انتخاب پوشه ..."), this);
+    auto *restore = new QPushButton(QStringLiteral("بازیابی"), this);
+    restore->setObjectName(QStringLiteral("restore"));
+    restore->setToolTip(QStringLiteral("جایگزینی اطلاعات فعلی با نسخه پشتیبان انتخاب شده"));
+    auto *cancel = new QPushButton(QStringLiteral("انصراف"), this);
+
+    auto *where = new QHBoxLayout;
+    where->addWidget(new QLabel(QStringLiteral("پوشه:"), this));
+    where->addWidget(m_folderLabel, 1);
+    where->addWidget(pick);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(restore);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(where);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(new QLabel(main.mode() == DatabaseMode::Network ? texts::get(15010) : texts::get(15009), this));
+    layout->addLayout(buttons);
+
+    connect(pick, &QPushButton::clicked, this, [this] {
+        const QString folder = QFileDialog::getExistingDirectory(this, QStringLiteral("پوشه نسخه های پشتیبان"), m_folder);
+        if (!folder.isEmpty())
+            setFolder(folder);
+    });
+    connect(restore, &QPushButton::clicked, this, [this] { restoreChosen(); });
+    connect(m_view, &QTableView::doubleClicked, this, [this] { restoreChosen(); });
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    QString folder = settings::text(QStringLiteral("BackupPath"));
+    if (folder.isEmpty())
+        folder = Folders::current().backup;
+    setFolder(folder);
+    resize(900, 480);
+}
+
+void RestoreDialog::setFolder(const QString &folder)
+{
+    m_folder = folder;
+    m_folderLabel->setText(QDir::toNativeSeparators(folder));
+    const QList<BackupPair> pairs = backupPairs(folder, m_main.mode());
+    m_model->setRows(QVector<BackupPair>(pairs.begin(), pairs.end()));
+    selectListRow(m_view, 0);
+}
+
+const BackupPair *RestoreDialog::pairAt(int row) const
+{
+    return m_model->rowAt(m_model->index(row, 0));
+}
+
+void RestoreDialog::choose(int row)
+{
+    selectListRow(m_view, row);
+}
+
+void RestoreDialog::restoreChosen()
+{
+    const BackupPair *pair = m_model->rowAt(m_view->currentIndex());
+    const QString from = pair ? pair->mainFile : m_folder;
+    Report check;
+    {
+        WaitCursor wait;
+        check = checkRestore(InstallationProfile::current(), m_main, m_archive, from);
+    }
+    if (check.status != Status::Done) {
+        const RestoreMessage m = restoreMessage(check, from);
+        m_prompter.showText(m.text, texts::TitleError, Icon::Stop, Buttons::Ok, m.id);
+        return;
+    }
+    const QString question = texts::get(15008).replace(QStringLiteral("{0}"), SolarDate::ToText(pair->date));
+    if (m_prompter.showText(question, texts::TitleQuestion, Icon::Exclamation, Buttons::YesNo, 15008) != Answer::Yes)
+        return;
+    m_chosen = pair->mainFile;
+    accept();
+}
+
+QString chooseRestore(Database &main, Database &archive, Prompter &prompter, QWidget *parent)
+{
+    if (!users::require(143, prompter))
+        return {};
+    RestoreDialog dialog(main, archive, prompter, parent);
+    return dialog.exec() == QDialog::Accepted ? dialog.chosenFile() : QString();
 }
 
 bool moveChosenToArchive(Database &main, Database &archive, const QList<int> &studentIds,
@@ -230,7 +347,6 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
 {
     QWidget *frame = b.mainWindow();
     b.bind(QStringLiteral("file.backup"), [s] { runBackup(s.main, s.archive, s.prompter); });
-    b.bind(QStringLiteral("file.restore"), [s] { showRestoreNote(s.prompter); });
     b.bind(QStringLiteral("file.archive"), [s, frame] {
         ArchiveWindow window(s.main, s.archive, s.prompter, frame);
         window.exec();

@@ -3,12 +3,14 @@
 #include <QList>
 
 #include "backup/archive_move.h"
+#include "backup/backup.h"
 #include "controls/ui/row_table_model.h"
 
 class CommandBinder;
 struct CommandServices;
 class Database;
 class Prompter;
+class QLabel;
 class QLineEdit;
 class QTableView;
 class QWidget;
@@ -24,8 +26,39 @@ bool runBackup(Database &main, Database &archive, Prompter &prompter, bool openF
 // close.
 void backupOnExit(Database &main, Database &archive, Prompter &prompter);
 
-// The restore command of the menu: restoring is the administrator's tool's work (14085).
-void showRestoreNote(Prompter &prompter);
+// "بازیابی اطلاعات از نسخه پشتیبان": the backup pairs of the backup folder (or of a folder the
+// user picks), newest day first, with their size and when they were written. "بازیابی" checks the
+// chosen pair while the school is still open (a refusal closes nothing), then asks 15008; on Yes
+// the dialog is accepted and chosenFile() names the pair. The restore itself runs once the
+// program has closed the school (the shell's work).
+class RestoreDialog : public QDialog
+{
+public:
+    RestoreDialog(Database &main, Database &archive, Prompter &prompter, QWidget *parent = nullptr);
+
+    void setFolder(const QString &folder);
+    QString folder() const { return m_folder; }
+    int pairCount() const { return m_model->rowCount(); }
+    const BackupPair *pairAt(int row) const;
+    void choose(int row);
+    // The command of the "بازیابی" button.
+    void restoreChosen();
+    QString chosenFile() const { return m_chosen; }
+
+private:
+    Database &m_main;
+    Database &m_archive;
+    Prompter &m_prompter;
+    QString m_folder;
+    QString m_chosen;
+    RowTableModel<BackupPair> *m_model;
+    QTableView *m_view;
+    QLabel *m_folderLabel;
+};
+
+// The restore command: right 143, then the dialog. The backup file to restore from once checked
+// and confirmed; empty when the user cancelled or the check refused.
+QString chooseRestore(Database &main, Database &archive, Prompter &prompter, QWidget *parent);
 
 // Moves the chosen students of a list to the archive (right 13): debtors are asked about. True
 // when any student moved (the list reloads).
@@ -57,7 +90,8 @@ private:
     QLineEdit *m_searchField;
 };
 
-// The main window's backup, restore note and archive commands.
+// The main window's backup and archive commands (restore is bound by the shell, which closes the
+// school for it).
 void bindCommands(CommandBinder &binder, const CommandServices &services);
 
 } // namespace backup::ui
