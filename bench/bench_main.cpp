@@ -28,6 +28,13 @@
 #include "accounting/journal.h"
 #include "accounting/debtors.h"
 #include "app/startup_rules.h"
+#include "app/ui/main_frame.h"
+#include "app/ui/zorvand_app.h"
+#include "app/ui/zorvand_view.h"
+#include "base/prompter.h"
+#include "base/settings.h"
+#include "staff/ui/document_alerts_window.h"
+#include "users/permissions.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"
@@ -41,7 +48,8 @@
 #include "students/student_status.h"
 #include "theory/exam_statistics.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QWidget>
 #include <QDate>
 #include <QDir>
 #include <QFile>
@@ -95,6 +103,7 @@ struct School {
     QString folder;
     std::unique_ptr<Database> db;     // the SQLite file
     std::unique_ptr<Database> server; // the same school on the server, when one is given
+    QString serverConnect;            // its connect string
 };
 
 // One school on one engine, with what the benchmarks pick their arguments from.
@@ -229,6 +238,7 @@ bool prepareServerSchool(School &school, const QString &server, QTextStream &err
         return false;
     }
     school.server = std::move(db);
+    school.serverConnect = connect;
     return true;
 }
 
@@ -878,6 +888,31 @@ void OpenAllTables(benchmark::State &state, Target *t)
     loadTables(state, t, true);
 }
 
+// The record sets the main view opens at login, in its order.
+std::vector<std::unique_ptr<RecordSet>> loginSets(Database &main)
+{
+    std::vector<std::unique_ptr<RecordSet>> sets;
+    sets.emplace_back(new CStudentsSet(main));
+    sets.emplace_back(new CEducatorsSet(main));
+    sets.emplace_back(new CUsersSet(main));
+    sets.emplace_back(new CTimeSheetSet(main));
+    sets.emplace_back(new CWorkTimeSet(main));
+    sets.emplace_back(new CHolydaysSet(main));
+    sets.emplace_back(new CAccountingSet(main));
+    sets.emplace_back(new CEmployeesSet(main));
+    sets.emplace_back(new CMeetTimeSet(main));
+    sets.emplace_back(new CPhoneBookSet(main));
+    sets.emplace_back(new CEduSalarySet(main));
+    sets.emplace_back(new CTheorySessionSet(main));
+    sets.emplace_back(new CWorkGroupSet(main));
+    sets.emplace_back(new CSettingSet(main));
+    sets.emplace_back(new CCarsSet(main));
+    sets.emplace_back(new CStdTheoSessionSet(main));
+    sets.emplace_back(new CExcListSet(main));
+    sets.emplace_back(new CTheoListSet(main));
+    return sets;
+}
+
 // What the main view reads when it opens at login: the small tables whole, every table that grows
 // with the school's history opened empty (the archive's student table, also opened empty, is
 // left out); the floor is the plain SELECT of the tables read.
@@ -885,28 +920,7 @@ void LoginTables(benchmark::State &state, Target *t)
 {
     Database &main = *t->db;
     const QStringList read = startup::tablesReadAtLogin();
-    auto makeSets = [&main] {
-        std::vector<std::unique_ptr<RecordSet>> sets;
-        sets.emplace_back(new CStudentsSet(main));
-        sets.emplace_back(new CEducatorsSet(main));
-        sets.emplace_back(new CUsersSet(main));
-        sets.emplace_back(new CTimeSheetSet(main));
-        sets.emplace_back(new CWorkTimeSet(main));
-        sets.emplace_back(new CHolydaysSet(main));
-        sets.emplace_back(new CAccountingSet(main));
-        sets.emplace_back(new CEmployeesSet(main));
-        sets.emplace_back(new CMeetTimeSet(main));
-        sets.emplace_back(new CPhoneBookSet(main));
-        sets.emplace_back(new CEduSalarySet(main));
-        sets.emplace_back(new CTheorySessionSet(main));
-        sets.emplace_back(new CWorkGroupSet(main));
-        sets.emplace_back(new CSettingSet(main));
-        sets.emplace_back(new CCarsSet(main));
-        sets.emplace_back(new CStdTheoSessionSet(main));
-        sets.emplace_back(new CExcListSet(main));
-        sets.emplace_back(new CTheoListSet(main));
-        return sets;
-    };
+    auto makeSets = [&main] { return loginSets(main); };
     std::vector<const schema::Table *> floorTables;
     for (const auto &s : makeSets())
         if (read.contains(QLatin1String(s->table().name)))
@@ -1346,6 +1360,134 @@ void StudentTableScreen(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// ---- the program's start -------------------------------------------------------------------
+
+// Answers every message with OK and keeps the numbers shown, so that a start that stopped on a
+// message shows up in the benchmark's error.
+class SilentPrompter : public Prompter
+{
+public:
+    QList<int> shown;
+
+protected:
+    Answer ask(const Prompt &prompt) override
+    {
+        shown << prompt.messageId;
+        return Answer::Ok;
+    }
+};
+
+// Login to a usable main window: the real program's start-up on the school's installation
+// (offscreen, no splash), from the accepted password until the main window is on the screen with
+// its students page read and the educators' documents list open over it (the documents that ended
+// or end within 30 days, shown again for each run). The floor is the plain SQL of the same reads:
+// the tables read at login, the students page's keys and first page in its order, and the
+// educators whose documents are due.
+void LoginToMainWindow(benchmark::State &state, Target *t)
+{
+    QTemporaryDir home, locks;
+    InstallationProfile profile;
+    if (t->server()) {
+        profile.databaseMode = DatabaseMode::Network;
+        profile.connectString = t->school->serverConnect;
+        profile.archiveConnectString = benchschool::withDatabaseName(
+            t->school->serverConnect, t->db->handle().databaseName() + QStringLiteral("_archive"));
+    }
+    const QString installation = t->server() ? home.path() : t->school->folder;
+    if (t->server() && !profile.save(installation)) {
+        state.SkipWithError("cannot write the installation's profile");
+        return;
+    }
+    const QString previousSettings = RegistryKey::overrideFile();
+    RegistryKey::useFile(locks.filePath(QStringLiteral("settings.ini")));
+    settings::setNumber(QStringLiteral("Startup"), 0);
+    // The school's own work group with every right, made once when the school has no user.
+    auto firstUser = [] {
+        Database *db = Database::main();
+        return db->exec(QStringLiteral("INSERT INTO tWorkGroup (ID, Name, Permission) VALUES (1, 'bench', ?)"),
+                        {QString(170, QLatin1Char('1'))})
+               && db->exec(QStringLiteral("INSERT INTO tUsers (ID, UserName, Permission) VALUES (1, 'bench', 1)"));
+    };
+    const int today = SolarDate::TodayValue();
+    const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), today);
+    const QString order = students::tableOrder(0);
+    const QStringList read = startup::tablesReadAtLogin();
+    const int reach = SolarDate::AddDays(today, 30);
+    std::string failure;
+    qint64 alerts = 0;
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            settings::setNumber(QStringLiteral("DocAlertsSeenDate"), 0);
+            LoginState::current() = LoginState();
+            SilentPrompter prompter;
+            auto app = std::make_unique<CZorvandApp>(prompter);
+            app->createFirstUser = firstUser;
+            app->login = [](bool) {
+                users::logIn({1, QStringLiteral("bench"), 1, QStringLiteral("bench"), QString()});
+                return CZorvandApp::LoginOutcome::Ok;
+            };
+            app->startPage = [](int) {};
+            StartOptions options;
+            options.home = installation;
+            options.splash = false;
+            options.screen = QSize(1366, 768);
+            options.lockFile = locks.filePath(QStringLiteral("instance.lock"));
+            if (!app->InitInstance(options)) {
+                failure = "start-up stopped; messages:";
+                for (int id : prompter.shown)
+                    failure += " " + std::to_string(id);
+                return -1;
+            }
+            QApplication::processEvents();
+            qint64 shown = 0;
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *list = qobject_cast<staff::ui::DocumentAlertsWindow *>(w); list && list->isVisible())
+                    shown = list->alerts().size();
+            if (!app->mainFrame()->isVisible() || app->view()->currentPage() != pages::Students) {
+                failure = "the main window did not show its students page";
+                return -1;
+            }
+            alerts = shown;
+            state.PauseTiming();
+            app.reset();
+            QApplication::processEvents();
+            state.ResumeTiming();
+            return shown;
+        },
+        [&](qint64) -> qint64 {
+            qint64 rows = 0;
+            const auto login = loginSets(*t->db);
+            for (const auto &set : login) {
+                if (!read.contains(QLatin1String(set->table().name)))
+                    continue;
+                SqlFloor f(*t->db, set->table());
+                const qint64 r = f.run(QString(), {});
+                if (r < 0)
+                    return -1;
+                rows += r;
+            }
+            const QString where = all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.sql;
+            const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
+            const qint64 keys = readStatement(*t->db, QStringLiteral("SELECT zkey FROM tStudents") + where + by, all.params);
+            const qint64 page = readStatement(*t->db,
+                                              QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, "
+                                                             "MilitaryStatus, Debit, Credit, Active, Sex FROM tStudents")
+                                                  + where + by + QStringLiteral(" LIMIT 200"),
+                                              all.params);
+            SqlFloor educators(*t->db, *schema::findMain(QStringLiteral("tEducators")));
+            const qint64 due = educators.run(QStringLiteral("Active <> 0 AND ((InsuranceDate > 0 AND InsuranceDate <= ?) OR "
+                                                            "(InspectionDate > 0 AND InspectionDate <= ?) OR "
+                                                            "(EndEduCardDate > 0 AND EndEduCardDate <= ?))"),
+                                             {reach, reach, reach}, QStringLiteral("ID"));
+            return keys < 0 || page < 0 || due < 0 ? -1 : rows + keys + due;
+        },
+        [&] { return failure.empty() ? t->db->lastError().toStdString() : failure; });
+    state.counters["documents"] = double(alerts);
+    LoginState::current() = LoginState();
+    RegistryKey::useFile(previousSettings);
+}
+
 // The family name of student n's first three letters, the quick search's typical input.
 QString familyPrefix(Target *t, qint64 n)
 {
@@ -1466,6 +1608,7 @@ void registerTarget(Target *t)
     if (!t->server())
         reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond);
     reg("Startup/LoginTables", LoginTables)->Unit(benchmark::kMillisecond);
+    reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
     reg("Students/QuickSearchFamily", StudentQuickSearch)->Unit(benchmark::kMillisecond);
@@ -1599,7 +1742,16 @@ void explain(Target &t, QTextStream &err)
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    QCoreApplication app(argc, argv);
+    // The start-up benchmark drives the real main window, on no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The offscreen platform's notes on what it cannot do (raise, size hints) say nothing here.
+    static const QtMessageHandler previous = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext &context, const QString &text) {
+        if (!text.startsWith(QLatin1String("This plugin does not support")))
+            previous(type, context, text);
+    });
     QTextStream err(stderr);
 
     QString root = qEnvironmentVariable("ZV_BENCH_DIR");

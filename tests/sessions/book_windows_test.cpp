@@ -2,6 +2,8 @@
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/daily_programme.h"
+#include "support/pdf_words.h"
+#include "reports/ui/report_document.h"
 #include "sessions/rights.h"
 #include "sessions/ui/book_commands.h"
 #include "sessions/ui/change_session_dialog.h"
@@ -14,6 +16,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QLabel>
@@ -243,6 +246,28 @@ TEST_P(BookWindowsTest, PrintedProgrammeAndWorkReportOfTheDayOpenInTheViewer)
     reports::ReportViewer workViewer(workFile, p);
     EXPECT_TRUE(workViewer.browser()->toPlainText().contains(QStringLiteral("کارکرد روزانه مربیان")));
     keepPicture(workViewer, QStringLiteral("daily-work"));
+
+    // On paper, read from the PDF: the first educator's block is the right one of its row, each
+    // stamp's label stands right of its time, and a work row reads from the educator's name on
+    // the right to his sessions on the left.
+    struct Paper {
+        QString file;
+        QList<std::pair<QString, QString>> rightOfLeft;
+    } papers[] = {
+        {programmeFile, {{QStringLiteral("حسن"), QStringLiteral("نوری")}, {QStringLiteral("تهیه"), QStringLiteral("10:00")}}},
+        {workFile, {{QStringLiteral("حسن"), QStringLiteral("کریمی")}, {QStringLiteral("گزارش"), QStringLiteral("10:00")}}},
+    };
+    for (const Paper &paper : papers) {
+        const QString pdfPath = paper.file + QStringLiteral(".pdf");
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(pdfPath);
+        ASSERT_TRUE(reports::printReportFileDirectly(paper.file, &pdf));
+        const QList<PdfWord> words = pdfWords(pdfPath);
+        ASSERT_FALSE(words.isEmpty()) << "pdftotext could not read " << pdfPath.toStdString();
+        const QStringList faults = rightToLeftFaults(words, paper.rightOfLeft);
+        EXPECT_TRUE(faults.isEmpty()) << paper.file.toStdString() << ": " << faults.join(QLatin1Char('\n')).toStdString();
+    }
 }
 
 TEST_P(BookWindowsTest, DailyBookSetsAMissingShiftAndRestoresARefusedCode)

@@ -3,11 +3,16 @@
 #include "accounting/accounting_fixture.h"
 #include "accounting/codes.h"
 #include "reports/tabular_report.h"
+#include "reports/template_engine.h"
+#include "reports/ui/report_document.h"
 #include "sessions/session_codes.h"
 #include "students/student_status.h"
+#include "support/pdf_words.h"
 #include "support/scripted_prompter.h"
 
 #include <QFile>
+#include <QPrinter>
+#include <QTemporaryDir>
 #include <QRegularExpression>
 
 using namespace students;
@@ -312,6 +317,26 @@ TEST_P(StatusPageTest, ReceiptWithSessionsAndCouponsAreComplete)
     EXPECT_TRUE(receipt.contains(QStringLiteral("<b>1,500,000</b>"))); // row 3
     EXPECT_TRUE(receipt.contains(QStringLiteral("<b>2,000,000</b>"))); // row 10
     EXPECT_TRUE(receipt.contains(QStringLiteral("1405/09/12")));       // a session of the table
+    {
+        // On paper, read from the PDF: the sessions' table from "ردیف" on the right to the
+        // session number on the left, the totals from the payments on the right, the issuer's
+        // label before the issuer.
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("receipt.nrfx"));
+        const QString pdfPath = dir.filePath(QStringLiteral("receipt.pdf"));
+        ASSERT_TRUE(reports::WriteReportFile(receipt, file));
+        QPrinter pdf(QPrinter::HighResolution);
+        pdf.setOutputFormat(QPrinter::PdfFormat);
+        pdf.setOutputFileName(pdfPath);
+        ASSERT_TRUE(reports::printReportFileDirectly(file, &pdf));
+        const QList<PdfWord> words = pdfWords(pdfPath);
+        ASSERT_FALSE(words.isEmpty()) << "pdftotext could not read the receipt";
+        const QStringList faults = rightToLeftFaults(words, {{QStringLiteral("ردیف"), QStringLiteral("تاریخ")},
+                                                             {QStringLiteral("مربی"), QStringLiteral("وضعیت")},
+                                                             {QStringLiteral("پرداختی"), QStringLiteral("جلسات")},
+                                                             {QStringLiteral("صادر"), QStringLiteral("کاربر")}});
+        EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+    }
 
     const QString cell = sourceTemplate(QStringLiteral("sescopcell"));
     for (const QString &sheet : {QStringLiteral("sescopfrm"), QStringLiteral("sescopfrmnohdr"),
