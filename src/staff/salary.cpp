@@ -9,6 +9,7 @@
 #include "data/date_range.h"
 #include "sessions/session_codes.h"
 
+#include <QMap>
 #include <QSqlQuery>
 
 namespace staff {
@@ -80,19 +81,8 @@ bool readTerms(Database &db, int educatorId, int year, int month, SalaryTerms *t
     return true;
 }
 
-bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found)
+SalaryTerms carriedTerms(const SalaryTerms &last)
 {
-    bool here = false;
-    if (!readTerms(db, educatorId, year, month, terms, &here))
-        return false;
-    if (found)
-        *found = here;
-    if (here)
-        return true;
-    const int before = previousMonth(year, month);
-    SalaryTerms last;
-    if (!readTerms(db, educatorId, before / 100, before % 100, &last))
-        return false;
     SalaryTerms t;
     if (last.carryFee) {
         t.hourlyFee = last.hourlyFee;
@@ -111,7 +101,37 @@ bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerm
         t.fractional = last.fractional;
         t.carryTerms = true;
     }
-    *terms = t;
+    return t;
+}
+
+bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found,
+                   int *carriedFrom)
+{
+    *terms = SalaryTerms();
+    if (found)
+        *found = false;
+    if (carriedFrom)
+        *carriedFrom = 0;
+    // The latest row up to the month, read along the unique (EducatorID, Year, Month) index.
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT %1, Year, Month FROM tEduSalary WHERE EducatorID = ? AND "
+                                "(Year < ? OR (Year = ? AND Month <= ?)) ORDER BY Year DESC, Month DESC LIMIT 1")
+                     .arg(QLatin1String(kTermColumns)),
+                 {educatorId, year, year, month}, &q))
+        return false;
+    if (!q.next())
+        return true;
+    const SalaryTerms row = termsFrom(q, 0);
+    const int at = q.value(13).toInt() * 100 + q.value(14).toInt();
+    if (at == year * 100 + month) {
+        *terms = row;
+        if (found)
+            *found = true;
+        return true;
+    }
+    *terms = carriedTerms(row);
+    if (carriedFrom)
+        *carriedFrom = at;
     return true;
 }
 
@@ -179,32 +199,47 @@ bool carryOver(Database &db, int educatorId, int year, int month, int today, qin
     const int fromDate = first * 100, toDate = last * 100 + 99;
     using namespace sessions;
     // Per month of sessions: H (Booked and Supplementary before today, StudentAbsent) and B
-    // (EducatorAbsent), paid at that month's fee and forfeit; plus every month's additions less
-    // deductions. The months of sessions and of terms are joined on the terms' unique key.
-    const QString sql = QStringLiteral(
-        "SELECT CAST(COALESCE(SUM(v), 0) AS BIGINT) FROM ("
-        " SELECT 2 * (s.h * COALESCE(t.AmountFee, 0) - s.b * COALESCE(t.AbsenceForfeit, 0)) AS v"
-        " FROM (SELECT Date / 100 AS ym,"
-        "  SUM(CASE WHEN (TransactID IN (%1, %2) AND Date < ?) OR TransactID = %3 THEN 1 ELSE 0 END) AS h,"
-        "  SUM(CASE WHEN TransactID = %4 THEN 1 ELSE 0 END) AS b"
-        "  FROM tTimeSheet WHERE EducatorID = ? AND Date BETWEEN ? AND ? AND TransactID IN (%1, %2, %3, %4)"
-        "  GROUP BY Date / 100) s"
-        " LEFT JOIN tEduSalary t ON t.EducatorID = ? AND t.Year = s.ym / 100 AND t.Month = s.ym % 100"
-        " UNION ALL"
-        " SELECT BaseSalary + CarExpence + Benzene + OvertimeWork / 60 * AmountFee + Reward + Extende"
-        "  - Insurance - Tax - Fractional"
-        " FROM tEduSalary WHERE EducatorID = ? AND Year * 100 + Month BETWEEN ? AND ?) x")
-                            .arg(int(Booked))
-                            .arg(int(Supplementary))
-                            .arg(int(StudentAbsent))
-                            .arg(int(EducatorAbsent));
+    // (EducatorAbsent).
+    struct Hours {
+        qint64 h = 0, b = 0;
+    };
+    QMap<int, Hours> hours;
     QSqlQuery q(db.handle());
-    if (!db.exec(sql, {today, educatorId, fromDate, toDate, educatorId, educatorId, first, last}, &q) || !q.next())
+    const QString sessionsSql = QStringLiteral(
+        "SELECT Date / 100 AS ym,"
+        " SUM(CASE WHEN (TransactID IN (%1, %2) AND Date < ?) OR TransactID = %3 THEN 1 ELSE 0 END),"
+        " SUM(CASE WHEN TransactID = %4 THEN 1 ELSE 0 END)"
+        " FROM tTimeSheet WHERE EducatorID = ? AND Date BETWEEN ? AND ? AND TransactID IN (%1, %2, %3, %4)"
+        " GROUP BY Date / 100")
+                                    .arg(int(Booked))
+                                    .arg(int(Supplementary))
+                                    .arg(int(StudentAbsent))
+                                    .arg(int(EducatorAbsent));
+    if (!db.exec(sessionsSql, {today, educatorId, fromDate, toDate}, &q))
         return false;
+    while (q.next())
+        hours.insert(q.value(0).toInt(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+    // The saved rows in month order; the months between them are paid on what each hands on.
+    QMap<int, SalaryTerms> saved;
+    if (!db.exec(QStringLiteral("SELECT %1, Year, Month FROM tEduSalary WHERE EducatorID = ? AND Year * 100 + Month "
+                                "BETWEEN ? AND ?")
+                     .arg(QLatin1String(kTermColumns)),
+                 {educatorId, first, last}, &q))
+        return false;
+    while (q.next())
+        saved.insert(q.value(13).toInt() * 100 + q.value(14).toInt(), termsFrom(q, 0));
+    qint64 total = 0;
+    SalaryTerms terms; // nothing to hand on before the first saved row
+    for (int ym = first; ym <= last; ym = ym % 100 == 12 ? (ym / 100 + 1) * 100 + 1 : ym + 1) {
+        const auto row = saved.constFind(ym);
+        terms = row != saved.cend() ? *row : carriedTerms(terms);
+        const Hours h = hours.value(ym);
+        total += 2 * (h.h * terms.hourlyFee - h.b * terms.absenceForfeit) + terms.additions() - terms.deductions();
+    }
     accounting::SalaryItems paid;
     if (!accounting::salaryItems(db, educatorId, fromDate, toDate, &paid))
         return false;
-    *out = q.value(0).toLongLong() - paid.salary - paid.advances - paid.periodic;
+    *out = total - paid.salary - paid.advances - paid.periodic;
     return true;
 }
 
@@ -234,7 +269,7 @@ bool monthWork(Database &db, int educatorId, int year, int month, int today, Mon
     w.educatorId = educatorId;
     w.year = year;
     w.month = month;
-    if (!readTerms(db, educatorId, year, month, &w.terms, &w.termsFound))
+    if (!proposedTerms(db, educatorId, year, month, &w.terms, &w.termsFound, &w.termsCarriedFrom))
         return false;
     if (!carryOver(db, educatorId, year, month, today, &w.carryOver))
         return false;

@@ -40,10 +40,16 @@ bool salaryMonthValid(int year, int month);
 // The terms of an educator's month; a month without a row is all zero (found false).
 bool readTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found = nullptr);
 
-// What the terms window shows for a month: its row when there is one; otherwise what the month
-// before hands on: its hourly fee (and forfeit) when its AmountTrans is set, its other terms when
-// its SalaryTrans is set, with both flags kept; zero otherwise. Nothing is written.
-bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found = nullptr);
+// What the month before hands on to a month without its own row: the hourly fee (and forfeit) when
+// its AmountTrans is set, the other terms when its SalaryTrans is set, both flags kept; so a
+// run of months nobody opened goes on with the last saved row's carried part.
+SalaryTerms carriedTerms(const SalaryTerms &before);
+
+// The terms a month is paid on: its row when there is one (found set); otherwise what the months
+// before hand on from the latest saved row (carriedFrom its yyyymm, 0 when there is none: all
+// zero). The terms window, the sheet, the slip and the carry-over all use it. Nothing is written.
+bool proposedTerms(Database &db, int educatorId, int year, int month, SalaryTerms *terms, bool *found = nullptr,
+                   int *carriedFrom = nullptr);
 
 // Saves the month's terms: no educator (14103), a month out of range or a negative amount
 // (14047) refuse; otherwise the one row of the educator and month is updated, or inserted when
@@ -80,6 +86,7 @@ struct MonthWork {
     int educatorId = 0, year = 0, month = 0;
     SalaryTerms terms;
     bool termsFound = false;
+    int termsCarriedFrom = 0; // yyyymm of the saved row whose carried part pays this month
     qint64 carryOver = 0;
     QVector<SheetDay> days;
 
@@ -100,7 +107,7 @@ struct MonthWork {
 };
 
 // The balance of every month from 1384/01 to the month before (year, month), each with its own
-// terms: ((H x fee) - (B x forfeit)) x 2 - payments - deductions + additions, where H counts the
+// terms (a month without a row on what the month before hands on): ((H x fee) - (B x forfeit)) x 2 - payments - deductions + additions, where H counts the
 // Booked and Supplementary sessions dated before today and every StudentAbsent session, and B the
 // EducatorAbsent ones. One grouped statement for the sessions and terms, one for the payments.
 bool carryOver(Database &db, int educatorId, int year, int month, int today, qint64 *out);

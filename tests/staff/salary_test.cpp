@@ -241,6 +241,65 @@ TEST_P(SalaryTest, AMonthWithoutTermsIsOfferedWhatTheMonthBeforeHandsOn)
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tEduSalary")), 2);
 }
 
+// A month nobody opened is paid on what the months before hand on, in the sheet, the slip's
+// figures and the carry-over alike; a saved row wins, and what it does not hand on stops there.
+TEST_P(SalaryTest, AMonthNobodyOpenedIsPaidOnWhatTheMonthsBeforeHandOn)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ScriptedPrompter p;
+    SalaryTerms farvardin;
+    farvardin.hourlyFee = 100000;
+    farvardin.baseSalary = 1000000;
+    farvardin.tax = 100000;
+    farvardin.carryFee = true;
+    addSessions(db, 2, 14040310, 1002, 3); // 1404/03: 6 hours, no row of its own
+
+    struct Case {
+        bool carryTerms;
+        qint64 base;        // 1404/03's base salary
+        qint64 carryToTir;  // the carry-over into 1404/04
+    } const cases[] = {
+        // 1404/01: 1,000,000 - 100,000; 1404/02: nothing to pay; 1404/03: 2 x 3 x 100,000.
+        {false, 0, 900000 + 600000},
+        // The terms carried too: 900,000 in each of the three months.
+        {true, 1000000, 3 * 900000 + 600000},
+    };
+    for (const Case &c : cases) {
+        farvardin.carryTerms = c.carryTerms;
+        ASSERT_TRUE(saveTerms(db, p, 2, 1404, 1, farvardin));
+        MonthWork khordad;
+        ASSERT_TRUE(monthWork(db, 2, 1404, 3, kToday, &khordad));
+        EXPECT_FALSE(khordad.termsFound);
+        EXPECT_EQ(khordad.termsCarriedFrom, 140401);
+        EXPECT_EQ(khordad.terms.hourlyFee, 100000) << c.carryTerms;
+        EXPECT_EQ(khordad.terms.baseSalary, c.base);
+        EXPECT_EQ(khordad.workValue, 6 * 100000);
+        MonthWork tir;
+        ASSERT_TRUE(monthWork(db, 2, 1404, 4, kToday, &tir));
+        EXPECT_EQ(tir.carryOver, c.carryToTir) << c.carryTerms;
+        qint64 viaCarry = 0;
+        ASSERT_TRUE(carryOver(db, 2, 1404, 4, kToday, &viaCarry));
+        EXPECT_EQ(viaCarry, c.carryToTir);
+    }
+
+    // 1404/03 saved without carrying anything: it pays its own fee, and 1404/05 gets nothing.
+    SalaryTerms own;
+    own.hourlyFee = 50000;
+    ASSERT_TRUE(saveTerms(db, p, 2, 1404, 3, own));
+    MonthWork khordad, mordad;
+    ASSERT_TRUE(monthWork(db, 2, 1404, 3, kToday, &khordad));
+    EXPECT_TRUE(khordad.termsFound);
+    EXPECT_EQ(khordad.termsCarriedFrom, 0);
+    EXPECT_EQ(khordad.workValue, 6 * 50000);
+    ASSERT_TRUE(monthWork(db, 2, 1404, 5, kToday, &mordad));
+    EXPECT_EQ(mordad.terms.hourlyFee, 0);
+    EXPECT_EQ(mordad.terms.baseSalary, 0);
+    EXPECT_EQ(mordad.termsCarriedFrom, 140403);
+    // 1404/01..02 as above (terms carried), 1404/03 on its own row: 2 x 900,000 + 6 x 50,000.
+    EXPECT_EQ(mordad.carryOver, 2 * 900000 + 6 * 50000);
+}
+
 TEST_P(SalaryTest, EmptyHoursNeverGoBelowZero)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

@@ -178,6 +178,25 @@ TEST_P(StaffWindowsTest, MonthWorkShowsTheHandComputedMonthAndWritesEveryPlaceho
     EXPECT_TRUE(p.ids().isEmpty());
 }
 
+// The sheet says when the month's terms are not its own but handed on from an earlier month.
+TEST_P(StaffWindowsTest, MonthWorkSaysWhenItsTermsComeFromAMonthBefore)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(payslip_school::write(db));
+    ScriptedPrompter p;
+    MonthWorkWindow own(db, p, payslip_school::kEducator, payslip_school::kYear, payslip_school::kMonth);
+    auto *source = own.findChild<QLabel *>(QStringLiteral("termsSourceLabel"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_TRUE(source->text().isEmpty());
+    MonthWorkWindow next(db, p, payslip_school::kEducator, payslip_school::kYear, payslip_school::kMonth + 2);
+    source = next.findChild<QLabel *>(QStringLiteral("termsSourceLabel"));
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(source->text(), QStringLiteral("حقوق و مزایای این ماه: از ماه قبل (ثبت شده در 1399/07)"));
+    shot(next, "staff-month-work-carried");
+    EXPECT_TRUE(p.ids().isEmpty());
+}
+
 TEST_P(StaffWindowsTest, TermsDialogLoadsTheChosenMonthAndSavesOneRow)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

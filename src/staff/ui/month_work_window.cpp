@@ -108,7 +108,11 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
         figures->addWidget(value, i / 2, (i % 2) * 2 + 1);
         ++i;
     }
-    figures->setRowStretch(i / 2 + 1, 1);
+    m_termsSource = new QLabel(this);
+    m_termsSource->setObjectName(QStringLiteral("termsSourceLabel"));
+    m_termsSource->setWordWrap(true);
+    figures->addWidget(m_termsSource, (i + 1) / 2, 0, 1, 4);
+    figures->setRowStretch((i + 1) / 2 + 1, 1);
 
     auto button = [this](const QString &text, const QString &tip, const char *name) {
         auto *b = new QPushButton(text, this);
@@ -249,6 +253,12 @@ void MonthWorkWindow::fill()
     const MonthWork &w = m_work;
     const SalaryTerms &t = w.terms;
     m_carry->setText(balanceText(w.carryOver));
+    // A month without its own terms is paid on what the months before hand on: said here, as the
+    // figures would otherwise look typed for this month.
+    m_termsSource->setText(w.termsCarriedFrom == 0 ? QString()
+                                                   : QStringLiteral("حقوق و مزایای این ماه: از ماه قبل (ثبت شده در %1/%2)")
+                                                         .arg(w.termsCarriedFrom / 100)
+                                                         .arg(w.termsCarriedFrom % 100, 2, 10, QLatin1Char('0')));
     const QMap<QString, qint64> values = {
         {QStringLiteral("base"), t.baseSalary},   {QStringLiteral("benzene"), t.benzene},
         {QStringLiteral("car"), t.carExpense},    {QStringLiteral("overtime"), t.overtimePay()},

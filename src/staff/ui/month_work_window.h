@@ -54,6 +54,7 @@ private:
     QComboBox *m_years = nullptr;
     QTableWidget *m_sheet = nullptr;
     QLabel *m_carry = nullptr;
+    QLabel *m_termsSource = nullptr; // where the month's terms come from when it has no row
     QMap<QString, QLabel *> m_figures;
     staff::MonthWork m_work;
     EducatorRow m_educator;
