@@ -3,6 +3,7 @@
 #include "educators.h"
 
 #include "accounting/codes.h"
+#include "accounting/receipts.h"
 #include "base/number_text.h"
 #include "base/persian_text.h"
 #include "base/prompter.h"
@@ -69,11 +70,23 @@ bool addPeriodicItem(Database &db, Prompter &prompter, const PeriodicInput &inpu
         prompter.show(14199, texts::TitleError, Icon::Stop);
         return false;
     }
+    // A document inside the closed financial period is refused like every other one; the end is
+    // read again under the writers' lock, where a period closed meanwhile is seen.
+    Transaction tx(db);
+    int periodEnd = 0;
+    if (!tx.ok() || !db.lock(Database::Lock::Accounting) || !accounting::readPeriodEnd(db, &periodEnd)) {
+        prompter.databaseError();
+        return false;
+    }
+    if (accounting::isInClosedPeriod(date, periodEnd)) {
+        prompter.show(14160, texts::TitleMessage, Icon::Information);
+        return false;
+    }
     CAccountingSet set(db);
     set.AddNew();
     set.CurrentRow() = periodicRow(input.educatorId, date, amount, input.title, input.note,
                                    LoginState::current().userId);
-    if (!set.Update()) {
+    if (!set.Update() || !tx.commit()) {
         prompter.databaseError();
         return false;
     }
@@ -84,6 +97,15 @@ bool deletePeriodicItem(Database &db, Prompter &prompter, const PeriodicItem &it
 {
     if (!users::require(63, prompter))
         return false;
+    int periodEnd = 0;
+    if (!accounting::readPeriodEnd(db, &periodEnd)) {
+        prompter.databaseError();
+        return false;
+    }
+    if (accounting::isInClosedPeriod(item.row.Date, periodEnd)) {
+        prompter.show(14160, texts::TitleMessage, Icon::Information);
+        return false;
+    }
     if (prompter.show(14004, texts::TitleAlert, Icon::Exclamation, Buttons::YesNo) != Answer::Yes)
         return false;
     CAccountingSet set(db);

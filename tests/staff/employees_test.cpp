@@ -140,4 +140,33 @@ TEST_P(EmployeesTest, PeriodicItemsNeedTheirRights)
     EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tAccounting")), 1);
 }
 
+// A periodic item is a document like any other: none added or deleted inside the closed
+// financial period; the day after the period's end is open.
+TEST_P(EmployeesTest, PeriodicItemsInsideTheClosedPeriodAreRefused)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    insertEducator(db, educator(9));
+    addMoney(db, 9, 14050820, 142, 10);
+    CSettingSet settings(db);
+    ASSERT_TRUE(settings.Open());
+    ASSERT_TRUE(settings.WriteSetting(CSettingSet::PeriodEnd, 14050830, QString()));
+
+    ScriptedPrompter inside;
+    EXPECT_FALSE(addPeriodicItem(db, inside, {9, QStringLiteral("1405/08/30"), QStringLiteral("10"), QString(), QString()}));
+    EXPECT_EQ(inside.ids(), QList<int>{14160});
+    QVector<PeriodicItem> items;
+    ASSERT_TRUE(periodicItems(db, 9, &items));
+    ASSERT_EQ(items.size(), 1);
+    ScriptedPrompter remove({Answer::Yes});
+    EXPECT_FALSE(deletePeriodicItem(db, remove, items.first()));
+    EXPECT_EQ(remove.ids(), QList<int>{14160});
+
+    ScriptedPrompter after;
+    EXPECT_TRUE(addPeriodicItem(db, after, {9, QStringLiteral("1405/09/01"), QStringLiteral("10"), QString(), QString()}));
+    EXPECT_TRUE(after.ids().isEmpty());
+    EXPECT_EQ(count(db, QStringLiteral("SELECT COUNT(*) FROM tAccounting")), 2);
+}
+
 ZV_STAFF_BACKENDS(EmployeesTest);
