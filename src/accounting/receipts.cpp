@@ -27,6 +27,8 @@ namespace accounting {
 namespace {
 
 constexpr int kRightBackDated = 90;
+constexpr int kRightInstitutePayment = 91;
+constexpr int kRightInstituteReceipt = 92;
 constexpr int kRightWithdrawal = 14;
 
 ReceiptResult refused(Prompter &prompter, int message, int title = texts::TitleMessage,
@@ -275,6 +277,9 @@ ReceiptResult saveInstituteReceipt(Database &db, Prompter &prompter, const Insti
     row.InteractResult = reason;
     // A car expense is always money paid, whatever the list showed.
     row.InteractType = reason == CarExpense || input.directionIndex == 1;
+    // Paying out and taking in are separate rights of the school's own documents.
+    if (!users::require(row.InteractType ? kRightInstitutePayment : kRightInstituteReceipt, prompter))
+        return {ReceiptResult::Refused, {}};
     row.OrderType = methodCodeAt(input.methodIndex);
     row.ReceiptNum = input.number.trimmed();
     row.Description = input.description.trimmed();

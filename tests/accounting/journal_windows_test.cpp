@@ -181,6 +181,26 @@ TEST_P(JournalWindowTest, EmployeePaymentWindow)
     EXPECT_TRUE(page.contains(QStringLiteral("20,000,000")));
 }
 
+// Without right 108 the salary's figures are hidden; the payment can still be made.
+TEST_P(JournalWindowTest, EmployeeSalaryFiguresNeedTheirRight)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db, {108});
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEmployees (ID, Name, Family, salBase, salInsurance) "
+                                       "VALUES (2, 'زهرا', 'نوری', 30000000, 2000000)")));
+    ScriptedPrompter prompter;
+    EmployeePaymentDialog dialog(db, prompter, 2);
+    for (const char *name : {"baseLabel", "insuranceLabel", "payableLabel", "paidThisMonthLabel"}) {
+        ASSERT_NE(dialog.figure(QLatin1String(name)), nullptr) << name;
+        EXPECT_EQ(dialog.figure(QLatin1String(name))->text(), QStringLiteral("*****")) << name;
+    }
+    dialog.amountEdit()->setText(QStringLiteral("1000000"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tAccounting WHERE EmployeeID = 2")).toInt(), 1);
+}
+
 // The educator and the school print what they saved.
 TEST_P(JournalWindowTest, EducatorAndSchoolReceiptsPrint)
 {

@@ -293,6 +293,43 @@ TEST_P(ReceiptTest, InstituteReceipts)
     EXPECT_EQ(r.row.InteractResult, int(OtherIncome));
 }
 
+// The school's own payments need right 91 and its receipts right 92; a car expense is a payment
+// whatever the direction shown.
+TEST_P(ReceiptTest, InstitutePaymentsAndReceiptsNeedTheirRights)
+{
+    const struct {
+        int missing;
+        int reasonIndex;
+        int direction;
+        bool saved;
+    } cases[] = {
+        {91, 6, 1, false}, {91, 6, 0, true}, {91, 5, 0, false},
+        {92, 6, 0, false}, {92, 6, 1, true}, {92, 5, 0, true},
+    };
+    for (const auto &c : cases) {
+        ZV_OPEN_TEMP_DB(tdb, GetParam());
+        Database &db = tdb.db();
+        prepare(db, {c.missing});
+        InstituteReceiptInput in;
+        in.dateText = QStringLiteral("1405/09/21");
+        in.time = 120000;
+        in.amountText = QStringLiteral("5000");
+        in.methodIndex = 0;
+        in.reasonIndex = c.reasonIndex;
+        in.directionIndex = c.direction;
+        in.title = QStringLiteral("تعمیرگاه");
+        ScriptedPrompter prompter;
+        const ReceiptResult r = saveInstituteReceipt(db, prompter, in);
+        const std::string what = std::to_string(c.missing) + "/" + std::to_string(c.reasonIndex) + "/" + std::to_string(c.direction);
+        EXPECT_EQ(r.status == ReceiptResult::Saved, c.saved) << what;
+        EXPECT_EQ(prompter.ids().contains(14062), !c.saved) << what;
+        if (!c.saved) {
+            EXPECT_EQ(prompter.ids(), QList<int>{14062}) << what;
+        }
+        EXPECT_EQ(rowCount(db), c.saved ? 1 : 0) << what;
+    }
+}
+
 // An educator's payment: paid, his name, the listed reason and method (salary and cash when
 // nothing is chosen); the common checks still apply.
 TEST_P(ReceiptTest, EducatorPayments)

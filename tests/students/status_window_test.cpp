@@ -82,6 +82,42 @@ protected:
 
 };
 
+// The skill sheet of a student who owes needs right 16; one who does not owe gets it without,
+// and the other forms of a debtor need no such right.
+TEST_P(StatusWindowTest, ADebtorsSkillSheetNeedsItsRight)
+{
+    ZV_OPEN_TEMP_DB(main, GetParam());
+    Database &db = main.db();
+    logIn(db, {16});
+    // Student 1301 paid ahead for sessions to come; 1302 owes for two held and paid nothing.
+    addStudent(db, kStudent, 400000, true, 0, 0, QStringLiteral("زهرا"), QStringLiteral("احمدی"), false);
+    addMoney(db, kStudent, 1000000, accounting::CitySessions, Received);
+    addStudent(db, kStudent + 1, 400000, true, 0, 0, QStringLiteral("علی"), QStringLiteral("رضایی"), true);
+    addSessions(db, kStudent + 1, 14050901, sessions::Booked, 2);
+    ReportFolders folders;
+    packTemplates(folders);
+    RecordingNavigator navigator;
+    QStringList shownFiles;
+    navigator.reportShown = [&](const QString &file) { shownFiles << file; };
+
+    ScriptedPrompter prompter;
+    StatusPageWindow paid(db, nullptr, prompter, kStudent);
+    ASSERT_TRUE(paid.isLoaded());
+    ASSERT_FALSE(paid.status().balance.debtor());
+    EXPECT_TRUE(paid.produceForm(StudentForm::SkillSheet));
+    EXPECT_EQ(shownFiles.size(), 1);
+
+    StatusPageWindow owes(db, nullptr, prompter, kStudent + 1);
+    ASSERT_TRUE(owes.isLoaded());
+    ASSERT_TRUE(owes.status().balance.debtor());
+    prompter.clear();
+    EXPECT_FALSE(owes.produceForm(StudentForm::SkillSheet));
+    EXPECT_EQ(prompter.ids(), QList<int>{14062});
+    EXPECT_EQ(shownFiles.size(), 1);
+    EXPECT_TRUE(owes.produceForm(StudentForm::RecordCard));
+    EXPECT_EQ(shownFiles.size(), 2);
+}
+
 TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
 {
     ZV_OPEN_TEMP_DB(main, GetParam());

@@ -5,6 +5,7 @@
 #include "base/navigator.h"
 #include "base/number_text.h"
 #include "base/prompter.h"
+#include "users/permissions.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "controls/ui/dialog_buttons.h"
@@ -21,6 +22,10 @@
 #include <QVBoxLayout>
 
 using namespace accounting;
+
+namespace {
+constexpr int kRightSalaryValues = 108; // employees' salary values shown
+} // namespace
 
 EmployeePaymentDialog::EmployeePaymentDialog(Database &db, Prompter &prompter, int employeeId, QWidget *parent)
     : QDialog(parent), m_db(db), m_prompter(prompter), m_employeeId(employeeId)
@@ -106,9 +111,12 @@ void EmployeePaymentDialog::showFigures()
     const SolarDate today = SolarDate::Today();
     if (!readEmployeeMonth(m_db, m_employeeId, today.Year(), today.Month(), &m_month))
         m_month = EmployeeMonth();
-    const auto set = [this](const char *name, qint64 v) {
+    // The salary's figures are shown only with the right to see them; the payment itself is
+    // still made under the payment right.
+    const bool shown = users::hasPermission(kRightSalaryValues);
+    const auto set = [this, shown](const char *name, qint64 v) {
         if (QLabel *l = figure(QLatin1String(name)))
-            l->setText(numbertext::format(v));
+            l->setText(shown ? numbertext::format(v) : QStringLiteral("*****"));
     };
     set("baseLabel", m_month.base);
     set("rewardLabel", m_month.reward);

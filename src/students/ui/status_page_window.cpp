@@ -37,6 +37,7 @@ namespace {
 constexpr int kRightReceipt = 8;
 constexpr int kRightRecord = 5;
 constexpr int kRightCoupons = 15;
+constexpr int kRightDebtorSkillSheet = 16;
 
 QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &headers,
                         const QVector<int> &widthsInTwips)
@@ -409,6 +410,9 @@ bool StatusPageWindow::produceForm(StudentForm form)
     case StudentForm::NationalContract:
     case StudentForm::ProvincialContract:
     case StudentForm::SkillSheet: {
+        // A debtor's skill sheet is a right of its own.
+        if (form == StudentForm::SkillSheet && m_status.balance.debtor() && !users::require(kRightDebtorSkillSheet, m_prompter))
+            return false;
         const QTime now = Clock::current().time();
         const FormInput in = formInput(m_status, today,
                                        timevalue::TimeToText(now.hour() * 10000 + now.minute() * 100 + now.second(), false),
