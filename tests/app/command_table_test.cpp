@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QKeySequence>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
@@ -195,6 +196,103 @@ TEST(CommandTable, EachCommandAsksForTheCatalogueRightNamedForIt)
     }
     for (auto it = rightText.cbegin(); it != rightText.cend(); ++it)
         EXPECT_TRUE(seen.contains(it.key())) << it.key().toStdString() << " is not in the command table";
+}
+
+namespace {
+
+const char *const kHelpPages[] = {"help.htm", "KeyboardShortcut.htm"};
+
+QString helpPage(const QString &name)
+{
+    QFile f(QStringLiteral(ZV_SOURCE_DIR "/resources/help/") + name);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+QSet<QString> idsOf(const QString &html)
+{
+    static const QRegularExpression id(QStringLiteral("\\bid=\"([^\"]+)\""));
+    QSet<QString> out;
+    for (auto it = id.globalMatch(html); it.hasNext();)
+        out.insert(it.next().captured(1));
+    return out;
+}
+
+} // namespace
+
+// Every picture and every link of the help names a file of resources/help (the help window reads
+// only the packaged pages), and every "#anchor" an id of the page it points into.
+TEST(HelpPages, EveryPictureAndLinkNamesAFileAndAnAnchorThatExist)
+{
+    static const QRegularExpression reference(QStringLiteral("<(img|a)\\b[^>]*\\b(src|href)=\"([^\"]*)\""));
+    int count = 0;
+    for (const char *page : kHelpPages) {
+        const QString html = helpPage(QLatin1String(page));
+        ASSERT_FALSE(html.isEmpty()) << page;
+        for (auto it = reference.globalMatch(html); it.hasNext();) {
+            const QString target = it.next().captured(3);
+            ++count;
+            const QString file = target.section(QLatin1Char('#'), 0, 0);
+            const QString anchor = target.section(QLatin1Char('#'), 1);
+            const QString into = file.isEmpty() ? QString::fromLatin1(page) : file;
+            const QString path = QStringLiteral(ZV_SOURCE_DIR "/resources/help/") + into;
+            EXPECT_TRUE(!into.contains(QLatin1Char(':')) && QFileInfo(path).isFile())
+                << page << ": \"" << target.toStdString() << "\" names no file of the help";
+            if (!anchor.isEmpty()) {
+                EXPECT_TRUE(idsOf(helpPage(into)).contains(anchor))
+                    << page << ": \"" << target.toStdString() << "\" names no id of " << into.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(count, 0) << "no link read at all: the pattern no longer matches the markup";
+}
+
+// Every key combination with Ctrl, Alt or Shift the help names is a command's key in the table
+// (Latin or the same key on the Persian keyboard), or one of the keys windows bind themselves,
+// each checked in its window's code: a help key that does nothing is a false statement.
+TEST(HelpPages, EveryModifiedKeyOfTheHelpIsBound)
+{
+    const QStringList windowKeys{
+        QStringLiteral("Ctrl+F2"),     // the tables, board, classes, month work, status page: the report
+        QStringLiteral("Ctrl+Return"), // daily book: book a session for the active student
+        QStringLiteral("Ctrl+P"),      // report viewer: print preview
+        QStringLiteral("Ctrl+S"),      // report viewer: page set-up
+        QStringLiteral("Ctrl+H"),      // report viewer: save as HTML
+        QStringLiteral("Ctrl+Ins"),    // theory classes: new class
+        QStringLiteral("Ctrl+Home"),   // board: previous year
+        QStringLiteral("Ctrl+End"),    // board: next year
+        QStringLiteral("Ctrl+F"),      // student table: to the archive
+        QStringLiteral("Shift+P"),     // status page: receipt with sessions
+    };
+    QList<QKeySequence> bound;
+    for (const Command &c : commands::all()) {
+        if (c.key.isEmpty())
+            continue;
+        bound << QKeySequence(c.key);
+        const QString persian = commands::persianKey(c.key);
+        if (!persian.isEmpty())
+            bound << QKeySequence(persian);
+    }
+    for (const QString &k : windowKeys)
+        bound << QKeySequence(k);
+
+    static const QRegularExpression kbd(QStringLiteral("<kbd>([^<]*)</kbd>"));
+    static const QRegularExpression modified(QStringLiteral("^(Ctrl|Alt|Shift)\\+"));
+    int count = 0;
+    for (const char *page : kHelpPages) {
+        const QString html = helpPage(QLatin1String(page));
+        ASSERT_FALSE(html.isEmpty()) << page;
+        for (auto it = kbd.globalMatch(html); it.hasNext();) {
+            QString key = it.next().captured(1).simplified();
+            if (!modified.match(key).hasMatch())
+                continue;
+            ++count;
+            key.replace(QStringLiteral("Enter"), QStringLiteral("Return"));
+            const QKeySequence sequence(key);
+            EXPECT_FALSE(sequence.isEmpty()) << page << ": \"" << key.toStdString() << "\" is no key";
+            EXPECT_TRUE(bound.contains(sequence)) << page << ": " << key.toStdString() << " is bound to nothing";
+        }
+    }
+    EXPECT_GT(count, 0) << "no key with Ctrl read at all: the pattern no longer matches the markup";
 }
 
 // Every "menu ← command" the help names is a command of that menu, under that caption (the
