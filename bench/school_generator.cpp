@@ -7,6 +7,7 @@
 
 #include "calendar/solar_date.h"
 #include "data/database.h"
+#include "data/audit_schema.h"
 #include "data/schema.h"
 #include "sessions/work_shifts.h"
 
@@ -148,7 +149,7 @@ bool dropServerTables(Database &db, Database::Role role, QString &error)
         error = db.lastError();
         return false;
     }
-    QStringList names{QStringLiteral("zschema")};
+    QStringList names{QStringLiteral("zschema"), QStringLiteral("zaudit")};
     if (role == Database::Role::Main)
         for (const schema::Table *t : schema::mainTables())
             names << QString::fromLatin1(t->name);
@@ -176,6 +177,26 @@ bool updateBalances(Database &db, Stats &stats, QString &error)
         return false;
     }
     stats.activeStudents = r.active;
+    return true;
+}
+
+// The made-up history is written, and its balances set, with the audit trail's triggers away:
+// the trail records what users change, and starts empty like a real school's after its upgrade.
+bool writeWithoutAudit(Database &db, const SchoolData &school, Stats &stats, QString &error)
+{
+    const bool server = db.mode() == DatabaseMode::Network;
+    for (const QString &sql : audit_schema::dropTriggerStatements(server))
+        if (!db.exec(sql)) {
+            error = db.lastError();
+            return false;
+        }
+    if (!writeSchool(db, school, stats, error) || !updateBalances(db, stats, error))
+        return false;
+    for (const QString &sql : audit_schema::installStatements(server))
+        if (!db.exec(sql)) {
+            error = db.lastError();
+            return false;
+        }
     return true;
 }
 
@@ -224,7 +245,7 @@ bool generate(const QString &dir, const Size &size, Stats &stats, QString &error
     db.exec(QStringLiteral("PRAGMA journal_mode = OFF"));
     db.exec(QStringLiteral("PRAGMA synchronous = OFF"));
     db.exec(QStringLiteral("PRAGMA cache_size = -262144"));
-    if (!writeSchool(db, school, stats, error) || !updateBalances(db, stats, error))
+    if (!writeWithoutAudit(db, school, stats, error))
         return false;
     // Left as the program keeps it.
     db.exec(QStringLiteral("PRAGMA journal_mode = WAL"));
@@ -264,7 +285,7 @@ bool generatePostgres(const QString &connect, const Size &size, Stats &stats, QS
             error = db.lastError();
         return false;
     }
-    if (!writeSchool(db, school, stats, error) || !updateBalances(db, stats, error))
+    if (!writeWithoutAudit(db, school, stats, error))
         return false;
     db.close();
     stats.seconds = timer.elapsed() / 1000.0;

@@ -1,4 +1,6 @@
 #include "database.h"
+
+#include "audit_schema.h"
 #include "setting_rows.h"
 
 #include <QDir>
@@ -472,6 +474,17 @@ bool Database::refreshStatistics()
     return sql.isEmpty() || exec(sql);
 }
 
+bool Database::setAuditUser(const QString &user, const QString &workstation)
+{
+    if (m_mode == DatabaseMode::Network)
+        return exec(QStringLiteral("SELECT set_config('zorvand.user', ?, false), set_config('zorvand.workstation', ?, false)"),
+                    {user, workstation});
+    Transaction tx(*this);
+    return tx.ok() && exec(QStringLiteral("DELETE FROM zAuditSession"))
+           && exec(QStringLiteral("INSERT INTO zAuditSession (UserName, Workstation) VALUES (?, ?)"), {user, workstation})
+           && tx.commit();
+}
+
 bool Database::ensureSchema(Role role, OpenMode mode)
 {
     m_problem = Problem::None;
@@ -603,6 +616,11 @@ bool Database::upgrade(Role role)
                            QString::fromLatin1(ix.columns),
                            ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString())))
             return false;
+    // The audit trail of the main database: its table and the triggers that write it.
+    if (role == Role::Main)
+        for (const QString &sql : audit_schema::installStatements(m_mode == DatabaseMode::Network))
+            if (!exec(sql))
+                return false;
     if (!exec(QStringLiteral("DELETE FROM zschema"))
         || !exec(QStringLiteral("INSERT INTO zschema (version) VALUES (?)"), {schema::kVersion}))
         return false;

@@ -78,6 +78,10 @@ public:
     // After a bulk load (a restore, an upgrade): the server's planner statistics made anew
     // (ANALYZE), so that its first plans are not made for empty tables. SQLite keeps none; true.
     bool refreshStatistics();
+    // Tells the audit trail's triggers who makes the changes on this connection from now on: the
+    // program user and the workstation (the server: settings of the session; SQLite: the one row
+    // of zAuditSession, as one program at a time holds the file).
+    bool setAuditUser(const QString &user, const QString &workstation);
     // The catalogue's type name of a column (Dialect::columnTypeQuery); empty where columns have
     // no fixed type (SQLite) or on an error.
     QString columnType(const QString &table, const QString &column);

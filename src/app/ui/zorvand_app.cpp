@@ -49,6 +49,7 @@
 #include <QProcess>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QSysInfo>
 #include <QTimer>
 #include <QUrl>
 
@@ -202,6 +203,7 @@ bool CZorvandApp::InitInstance(const StartOptions &options)
 
     if (login(false) != LoginOutcome::Ok)
         return false;
+    nameAuditUser();
 
     // Screen size.
     QSize screen = options.screen;
@@ -323,6 +325,13 @@ bool CZorvandApp::runPendingRestore()
     return true;
 }
 
+// The audit trail names the program user and this computer for every change made from here on.
+void CZorvandApp::nameAuditUser()
+{
+    if (m_main && !m_main->setAuditUser(LoginState::current().userName, QSysInfo::machineHostName()))
+        qWarning("the audit trail's user could not be set: %s", qPrintable(m_main->lastError()));
+}
+
 void CZorvandApp::showSplash()
 {
     SplashDialog splash(3000);
@@ -371,6 +380,7 @@ void CZorvandApp::relogin()
     switch (outcome) {
     case LoginOutcome::Ok:
         LoginState::current().temporarilyExited = false;
+        nameAuditUser();
         for (const QPointer<QWidget> &cover : std::as_const(m_covers))
             delete cover.data();
         m_covers.clear();

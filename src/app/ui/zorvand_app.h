@@ -88,6 +88,7 @@ private:
     bool confirmClose();
     void relogin();
     void showSplash();
+    void nameAuditUser();
     bool openDatabases(const InstallationProfile &profile);
     bool takeSchoolLock();
 
