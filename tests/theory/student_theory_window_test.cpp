@@ -203,6 +203,7 @@ TEST_P(StudentTheoryWindowTest, ExamMenuAttendanceListCannotChangeClasses)
         EXPECT_NE(w->findChild<QPushButton *>(QStringLiteral("attendanceButton")), nullptr);
         EXPECT_FALSE(w->classes().isEmpty());
         selectListRow(w->classTable(), 0);
+        shoot(*w, "course-attendance-list");
         QTest::keyClick(w, Qt::Key_Insert, Qt::ControlModifier);
         QTest::keyClick(w, Qt::Key_Insert);
         QTest::keyClick(w, Qt::Key_Delete);

@@ -18,6 +18,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
@@ -270,6 +271,7 @@ StudentTheoryWindow::StudentTheoryWindow(Database &db, Prompter &prompter, int s
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("sessionTableView"));
     showAsList(m_table, m_model);
+    m_table->horizontalHeader()->setSectionResizeMode(5, QHeaderView::Stretch); // the teacher
     auto *add = button(this, 4473, 4443, "addSessionButton");
     auto *course = button(this, 4474, 4444, "addCourseButton");
     auto *edit = button(this, 4475, 4445, "editSessionButton");
