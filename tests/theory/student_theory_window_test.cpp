@@ -189,6 +189,18 @@ TEST_P(StudentTheoryWindowTest, ExamMenuAttendanceListCannotChangeClasses)
     ScriptedPrompter p({}, Answer::Yes); // any question would be answered Yes
     ExamMenuDialog menu(db, p);
     QStringList seen;
+    // A window the list should never open (a class or session dialog) is recorded and closed, so
+    // that the test fails instead of waiting on it.
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&seen] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && !qobject_cast<ClassesWindow *>(modal) && !qobject_cast<ExamMenuDialog *>(modal)) {
+            seen << QStringLiteral("opened ") + modal->objectName();
+            modal->close();
+        }
+    });
+    watch.start();
     QTimer::singleShot(0, [&] {
         auto *w = qobject_cast<ClassesWindow *>(QApplication::activeModalWidget());
         if (!w) {
@@ -214,6 +226,7 @@ TEST_P(StudentTheoryWindowTest, ExamMenuAttendanceListCannotChangeClasses)
         w->reject();
     });
     menu.open(3);
+    watch.stop();
     users::setWorkGroupTable(nullptr);
     LoginState::current() = LoginState();
     EXPECT_EQ(seen, (QStringList{QStringLiteral("courseAttendanceWindow"), QStringLiteral("still the list")}));
