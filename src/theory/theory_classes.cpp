@@ -27,16 +27,24 @@ QString escapedName(const QString &plain)
     return sealed(reports::htmlText(plain));
 }
 
-bool readAttendees(Database &db, const QString &classCondition, const SessionRow &s, QVector<Attendee> *out)
+// The session's attendees of one kind, present on the session's day and end time: the class's own
+// students (ClassID the session's class, so that two classes meeting at the same time are never
+// mixed) or those making a session up (ClassID 0). A make-up row names no class; it is told apart
+// from another class meeting at the same time by the session's teacher, which it copies.
+bool readAttendees(Database &db, bool ownClass, const SessionRow &s, QVector<Attendee> *out)
 {
     out->clear();
     QSqlQuery q;
+    const QString kind = ownClass ? QStringLiteral("a.ClassID = ?")
+                                  : QStringLiteral("a.ClassID = 0 AND %1 = ?")
+                                        .arg(db.dialect().searchable(QStringLiteral("a.EduName")));
+    const QVariant which = ownClass ? QVariant(s.classId) : QVariant(normalizeText(s.teacher.trimmed()));
     if (!db.exec(QStringLiteral("SELECT a.StudentID, COALESCE(s.Name, ''), COALESCE(s.Family, ''), "
                                 "COALESCE(s.FatherName, '') FROM tStdTheoSession a LEFT JOIN tStudents s "
                                 "ON s.ID = a.StudentID WHERE a.Status = 1 AND %1 AND a.Date = ? "
                                 "AND a.FinishTime = ? ORDER BY a.StudentID")
-                     .arg(classCondition),
-                 {s.date, s.end}, &q))
+                     .arg(kind),
+                 {which, s.date, s.end}, &q))
         return false;
     while (q.next())
         out->append({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString()});
@@ -238,8 +246,7 @@ WriteOutcome deleteClass(Database &db, Prompter &prompter, const ClassRow &cls)
 
 bool sessionAttendance(Database &db, const SessionRow &session, QVector<Attendee> *inClass, QVector<Attendee> *makeUp)
 {
-    return readAttendees(db, QStringLiteral("a.ClassID <> 0"), session, inClass)
-           && readAttendees(db, QStringLiteral("a.ClassID = 0"), session, makeUp);
+    return readAttendees(db, true, session, inClass) && readAttendees(db, false, session, makeUp);
 }
 
 void padTo30(QVector<Attendee> *rows)

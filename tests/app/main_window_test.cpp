@@ -23,6 +23,7 @@
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/status_page_window.h"
 #include "students/ui/student_edit_dialog.h"
+#include "theory/ui/student_theory_window.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
 #include "users/permissions.h"
@@ -212,7 +213,7 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
         "sessions.dailyProgramme", "sessions.educatorSessions", "sessions.shifts", "sessions.studentSessions",
         "sessions.workReport", "staff.documents", "staff.monthWork", "staff.periodicItems", "students.board",
         "students.edit", "students.fees", "students.info", "students.receipt", "students.register",
-        "students.search", "students.status", "theory.acceptance", "theory.classes",
+        "students.search", "students.status", "students.theory", "theory.acceptance", "theory.classes",
         "theory.educatorEvaluation", "theory.exams", "theory.instituteEvaluation", "tools.monthCalendar",
         "users.create", "users.delete", "users.edit", "users.workGroups", "view.calculator", "view.clock",
         "view.holidays", "view.notes", "view.phoneBook", "view.planner", "view.refresh", "view.sideBar",
@@ -665,7 +666,8 @@ QList<NavigatorCase> navigatorCases(const QString &reportFile)
          &students::ui::StudentEditDialog::staticMetaObject, 5},
         {"studentReceipt", [](Navigator &n, QWidget *p, Prompter &) { n.openStudentReceipt(p, kStudent); },
          &StudentReceiptDialog::staticMetaObject, 8},
-        {"studentTheory", [](Navigator &n, QWidget *p, Prompter &) { n.openStudentTheory(p, kStudent); }, nullptr, 2},
+        {"studentTheory", [](Navigator &n, QWidget *p, Prompter &) { n.openStudentTheory(p, kStudent); },
+         &theory::ui::StudentTheoryWindow::staticMetaObject, 2},
         {"pickStudent", [](Navigator &n, QWidget *p, Prompter &) { n.pickStudent(p); },
          &students::ui::QuickSearchDialog::staticMetaObject, -1},
         {"educatorRecord", [](Navigator &n, QWidget *p, Prompter &) { n.openEducatorRecord(p, kEducator); },
@@ -930,7 +932,9 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // The windows that must have been measured (a fault in opening them would hide a misfit).
     for (const char *window : {"students.status:students::ui::StatusPageWindow", "educators.board:BoardWindow",
-                               "accounting.instituteReceipt:InstituteReceiptDialog"})
+                               "accounting.instituteReceipt:InstituteReceiptDialog",
+                               "students.theory:theory::ui::StudentTheoryWindow",
+                               "studentTheory:theory::ui::StudentTheoryWindow"})
         EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << "\n" << seen.join(QLatin1Char(' ')).toStdString();
 }
 

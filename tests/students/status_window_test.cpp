@@ -155,6 +155,18 @@ TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
     EXPECT_EQ(navigator.idsOf(QStringLiteral("studentRecord")), QList<int>{kStudent});
     EXPECT_EQ(window.financialTable()->item(12, 1)->text(), QStringLiteral("900,000"));
 
+    // F4: the theory window gave the booking permission; the acceptance table shows it.
+    EXPECT_EQ(window.acceptanceTable()->item(0, 1)->text(), QStringLiteral("ندارد"));
+    navigator.theoryEditor = [&db](int id) {
+        EXPECT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET TSAllow = 1 WHERE ID = ?"), {id}));
+    };
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_F4);
+    EXPECT_EQ(navigator.idsOf(QStringLiteral("studentTheory")), QList<int>{kStudent});
+    EXPECT_EQ(window.acceptanceTable()->item(0, 1)->text(), QStringLiteral("دارد"));
+
     // Deleting the selected document.
     window.paymentTable()->setCurrentCell(1, 0);
     prompter.queue(Answer::Yes);

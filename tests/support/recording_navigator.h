@@ -49,6 +49,8 @@ public:
     void openStudentTheory(QWidget *, int studentId) override
     {
         calls << call("studentTheory", studentId);
+        if (theoryEditor)
+            theoryEditor(studentId);
     }
     int pickStudent(QWidget *) override
     {
@@ -125,6 +127,8 @@ public:
     int pickedStudent = 0;                  // what pickStudent answers
     std::function<int()> studentPicker;     // or this, when set
     std::function<bool(int)> recordEditor;  // the record's real action: true when it changed
+    // Stands in for the student's theory window (what it changes, if anything).
+    std::function<void(int)> theoryEditor;
     std::function<bool(const QList<int> &, Prompter &)> archiveMover;
     std::function<void(const QString &file)> reportShown; // told of each report shown
 };

@@ -15,6 +15,7 @@
 #include "students/ui/quick_search_dialog.h"
 #include "students/ui/status_page_window.h"
 #include "students/ui/student_edit_dialog.h"
+#include "theory/ui/student_theory_window.h"
 #include "users/permissions.h"
 
 namespace {
@@ -53,11 +54,10 @@ bool ShellNavigator::openStudentReceipt(QWidget *parent, int studentId)
     return receipt.exec() == QDialog::Accepted;
 }
 
-void ShellNavigator::openStudentTheory(QWidget *, int)
+void ShellNavigator::openStudentTheory(QWidget *parent, int studentId)
 {
-    // The student's theory window is not in this version: the menu command's answer.
     if (allowed("students.theory"))
-        CMainFrame::showNotAvailable(m_prompter);
+        theory::ui::StudentTheoryWindow::open(m_main, m_prompter, studentId, parentOr(parent));
 }
 
 int ShellNavigator::pickStudent(QWidget *parent)

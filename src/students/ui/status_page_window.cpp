@@ -156,6 +156,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
                                   QStringLiteral("ثبت دریافتی و انصرافی هنرجو\nF3"));
     auto *record = commandButton(this, "recordButton", QStringLiteral("تغییر مشخصات"),
                                  QStringLiteral("تغییر مشخصات هنرجو\nF5"));
+    auto *theory = commandButton(this, "theoryButton", texts::get(4485), texts::get(4484));
     auto *coupons = commandButton(this, "couponButton", QStringLiteral("کوپن تمرین"),
                                   QStringLiteral("نمایش و چاپ کوپن تمرین جلسات شهر\nF6"));
     auto *receiptPrint = commandButton(this, "receiptPrintButton", QStringLiteral("رسید با جلسات"),
@@ -170,6 +171,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     connect(receipt, &QPushButton::clicked, this, &StatusPageWindow::openReceipt);
     connect(record, &QPushButton::clicked, this, &StatusPageWindow::openRecord);
     connect(coupons, &QPushButton::clicked, this, &StatusPageWindow::showCoupons);
+    connect(theory, &QPushButton::clicked, this, &StatusPageWindow::openTheory);
     connect(receiptPrint, &QPushButton::clicked, this, &StatusPageWindow::printReceiptWithSessions);
     connect(card, &QPushButton::clicked, this, [this] { produceForm(StudentForm::RecordCard); });
     connect(forms, &QPushButton::clicked, this, &StatusPageWindow::chooseForms);
@@ -178,6 +180,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+F2")), this, [this] { showStatement(); });
     new QShortcut(QKeySequence(Qt::Key_F3), this, [this] { openReceipt(); });
     new QShortcut(QKeySequence(Qt::Key_F5), this, [this] { openRecord(); });
+    new QShortcut(QKeySequence(Qt::Key_F4), this, [this] { openTheory(); });
     new QShortcut(QKeySequence(Qt::Key_F6), this, [this] { showCoupons(); });
     new QShortcut(QKeySequence(QStringLiteral("Shift+P")), this, [this] { printReceiptWithSessions(); });
     new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { produceForm(StudentForm::RecordCard); });
@@ -189,7 +192,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     connect(m_couponSlip, &QCheckBox::clicked, this, [this] { showCoupons(); });
 
     auto *commands = new QHBoxLayout;
-    for (QPushButton *b : {statement, receipt, record, coupons, receiptPrint, card, forms, remove})
+    for (QPushButton *b : {statement, receipt, record, theory, coupons, receiptPrint, card, forms, remove})
         commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(close);
@@ -333,6 +336,12 @@ void StatusPageWindow::openRecord()
         return;
     if (Navigator::current().openStudentRecord(this, m_studentId))
         reload();
+}
+
+void StatusPageWindow::openTheory()
+{
+    Navigator::current().openStudentTheory(this, m_studentId);
+    reload();
 }
 
 void StatusPageWindow::showCoupons()

@@ -54,6 +54,8 @@ public slots:
     void showStatement();
     void openReceipt();
     void openRecord();
+    // The student's theory classes and exams (F4), through the navigator (right 2 there).
+    void openTheory();
     void showCoupons();
     void printReceiptWithSessions();
     void chooseForms();

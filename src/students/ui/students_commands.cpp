@@ -72,6 +72,12 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         if (const int id = rowOrSearch(b, s, frame))
             Navigator::current().openStudentReceipt(frame, id);
     });
+    // The student's theory classes and exams, through the navigator (the window is the theory
+    // subsystem's).
+    b.bind(QStringLiteral("students.theory"), [&b, s, frame] {
+        if (const int id = rowOrSearch(b, s, frame))
+            Navigator::current().openStudentTheory(frame, id);
+    });
     b.bind(QStringLiteral("students.status"), [&b, s, frame] {
         if (const int id = rowOrSearch(b, s, frame))
             StatusPageWindow::open(s.main, &s.archive, s.prompter, id, frame);

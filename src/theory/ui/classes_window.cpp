@@ -218,12 +218,13 @@ void AttendanceDialog::print()
 
 // ---- classes window --------------------------------------------------------------------------
 
-ClassesWindow::ClassesWindow(Database &db, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_db(db), m_prompter(prompter)
+ClassesWindow::ClassesWindow(Database &db, Prompter &prompter, Mode mode, QWidget *parent)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_mode(mode)
 {
+    const bool writes = mode == Mode::Register;
     setLayoutDirection(Qt::RightToLeft);
-    setWindowTitle(QStringLiteral("ایجاد دوره تئوری"));
-    setObjectName(QStringLiteral("classesWindow"));
+    setWindowTitle(writes ? QStringLiteral("ایجاد دوره تئوری") : texts::get(4472));
+    setObjectName(writes ? QStringLiteral("classesWindow") : QStringLiteral("courseAttendanceWindow"));
     m_filter = new QComboBox(this);
     m_filter->setObjectName(QStringLiteral("filterComboBox"));
     m_filter->addItems({QStringLiteral("کلاسهای فعال"), QStringLiteral("همه کلاسها")});
@@ -260,14 +261,21 @@ ClassesWindow::ClassesWindow(Database &db, Prompter &prompter, QWidget *parent)
     left->addWidget(m_classes, 1);
     auto *classButtons = new QHBoxLayout;
     for (QPushButton *b : {newClassButton, editClassButton, deleteClassButton, printButton})
-        classButtons->addWidget(b);
+        if (writes || b == printButton)
+            classButtons->addWidget(b);
     left->addLayout(classButtons);
     auto *right = new QVBoxLayout;
     right->addWidget(new QLabel(QStringLiteral("جلسات کلاس:"), this));
     right->addWidget(m_sessions, 1);
     auto *sessionButtons = new QHBoxLayout;
     for (QPushButton *b : {newSessionButton, editSessionButton, deleteSessionButton, attendanceButton})
-        sessionButtons->addWidget(b);
+        if (writes || b == attendanceButton)
+            sessionButtons->addWidget(b);
+    // The attendance list has no command that writes: those buttons are never made part of it.
+    if (!writes)
+        for (QPushButton *b : {newClassButton, editClassButton, deleteClassButton, newSessionButton, editSessionButton,
+                               deleteSessionButton})
+            delete b;
     right->addLayout(sessionButtons);
     auto *body = new QHBoxLayout;
     body->addLayout(left, 4);
@@ -281,17 +289,19 @@ ClassesWindow::ClassesWindow(Database &db, Prompter &prompter, QWidget *parent)
 
     connect(m_filter, qOverload<int>(&QComboBox::activated), this, &ClassesWindow::reload);
     connect(m_classes->selectionModel(), &QItemSelectionModel::selectionChanged, this, &ClassesWindow::showSessions);
-    connect(newClassButton, &QPushButton::clicked, this, &ClassesWindow::newClass);
-    connect(editClassButton, &QPushButton::clicked, this, &ClassesWindow::editClass);
-    connect(deleteClassButton, &QPushButton::clicked, this, &ClassesWindow::removeClass);
-    connect(newSessionButton, &QPushButton::clicked, this, &ClassesWindow::newSession);
-    connect(editSessionButton, &QPushButton::clicked, this, &ClassesWindow::editSession);
-    connect(deleteSessionButton, &QPushButton::clicked, this, &ClassesWindow::removeSession);
+    if (writes) {
+        connect(newClassButton, &QPushButton::clicked, this, &ClassesWindow::newClass);
+        connect(editClassButton, &QPushButton::clicked, this, &ClassesWindow::editClass);
+        connect(deleteClassButton, &QPushButton::clicked, this, &ClassesWindow::removeClass);
+        connect(newSessionButton, &QPushButton::clicked, this, &ClassesWindow::newSession);
+        connect(editSessionButton, &QPushButton::clicked, this, &ClassesWindow::editSession);
+        connect(deleteSessionButton, &QPushButton::clicked, this, &ClassesWindow::removeSession);
+        new QShortcut(QKeySequence(QStringLiteral("Ctrl+Ins")), this, [this] { newClass(); });
+        new QShortcut(QKeySequence(Qt::Key_Insert), this, [this] { newSession(); });
+    }
     connect(printButton, &QPushButton::clicked, this, &ClassesWindow::printClassList);
     connect(attendanceButton, &QPushButton::clicked, this, &ClassesWindow::showAttendance);
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
-    new QShortcut(QKeySequence(QStringLiteral("Ctrl+Ins")), this, [this] { newClass(); });
-    new QShortcut(QKeySequence(Qt::Key_Insert), this, [this] { newSession(); });
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+F2")), this, [this] { printClassList(); });
     new QShortcut(QKeySequence(Qt::Key_F2), this, [this] { showAttendance(); });
     new QShortcut(QKeySequence(QStringLiteral("Ctrl+Q")), this, [this] { reload(); });
@@ -346,6 +356,8 @@ void ClassesWindow::showSessions()
 
 void ClassesWindow::newClass()
 {
+    if (m_mode != Mode::Register)
+        return;
     ClassDialog dialog(0, {QString(), QString(), true}, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
@@ -360,6 +372,8 @@ void ClassesWindow::newClass()
 
 void ClassesWindow::editClass()
 {
+    if (m_mode != Mode::Register)
+        return;
     const ClassRow *c = currentClass();
     if (!c)
         return;
@@ -371,6 +385,8 @@ void ClassesWindow::editClass()
 
 void ClassesWindow::removeClass()
 {
+    if (m_mode != Mode::Register)
+        return;
     const ClassRow *c = currentClass();
     if (!c)
         return;
@@ -380,6 +396,8 @@ void ClassesWindow::removeClass()
 
 void ClassesWindow::newSession()
 {
+    if (m_mode != Mode::Register)
+        return;
     const ClassRow *c = currentClass();
     if (!c)
         return;
@@ -390,6 +408,8 @@ void ClassesWindow::newSession()
 
 void ClassesWindow::editSession()
 {
+    if (m_mode != Mode::Register)
+        return;
     const ClassRow *c = currentClass();
     const SessionRow *s = currentSession();
     if (!c || !s)
@@ -401,6 +421,8 @@ void ClassesWindow::editSession()
 
 void ClassesWindow::removeSession()
 {
+    if (m_mode != Mode::Register)
+        return;
     const SessionRow *s = currentSession();
     if (!s)
         return;

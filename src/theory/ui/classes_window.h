@@ -83,12 +83,21 @@ private:
     QVector<Attendee> m_inClass, m_makeUp;
 };
 
-// "ایجاد دوره تئوری": the classes, their sessions and students.
+// "ایجاد دوره تئوری": the classes, their sessions and students. As the course attendance list
+// ("فهرست حاضرین دوره آییننامه و فنی", the exam menu's fourth entry, under the exam lists' right)
+// it only shows: classes, sessions, the class list and each session's attendance, with no command
+// that writes.
 class ClassesWindow : public QDialog
 {
     Q_OBJECT
 public:
-    ClassesWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr);
+    enum class Mode { Register, AttendanceOnly };
+    ClassesWindow(Database &db, Prompter &prompter, QWidget *parent = nullptr)
+        : ClassesWindow(db, prompter, Mode::Register, parent)
+    {
+    }
+    ClassesWindow(Database &db, Prompter &prompter, Mode mode, QWidget *parent = nullptr);
+    Mode mode() const { return m_mode; }
 
     QComboBox *filterBox() const { return m_filter; }
     QTableView *classTable() const { return m_classes; }
@@ -115,6 +124,7 @@ private:
 
     Database &m_db;
     Prompter &m_prompter;
+    Mode m_mode = Mode::Register;
     QComboBox *m_filter = nullptr;
     QTableView *m_classes = nullptr;
     QTableView *m_sessions = nullptr;

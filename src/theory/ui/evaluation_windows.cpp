@@ -330,7 +330,8 @@ void ExamMenuDialog::open(int entry)
         break;
     }
     case 3: {
-        ClassesWindow w(m_db, m_prompter, this);
+        // The course attendance list: the classes shown, never changed (the register needs right 81).
+        ClassesWindow w(m_db, m_prompter, ClassesWindow::Mode::AttendanceOnly, this);
         w.exec();
         break;
     }
