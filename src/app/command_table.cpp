@@ -162,6 +162,8 @@ QVector<Command> build()
               QStringLiteral("گزارش قبولی آزمونها"));
     t << item(kTools, "tools.monthCalendar", QStringLiteral("ماهنامه"), none, 150,
               QStringLiteral("نمایش جدول ماهنامه"));
+    t << item(kTools, "audit.trail", QStringLiteral("سابقه تغییرات"), none, 152,
+              QStringLiteral("چه کسی و کی اسناد مالی، جلسات، شهریه ها و کاربران را تغییر داده است"));
 
     t << item(kHelp, "help.contents", QStringLiteral("راهنمای برنامه"), QStringLiteral("F1"), -1,
               QStringLiteral("نمایش راهنمای استفاده از برنامه"))

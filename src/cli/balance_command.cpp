@@ -9,6 +9,7 @@
 #include "data/database.h"
 
 #include <QDir>
+#include <QSysInfo>
 #include <QFileInfo>
 
 using namespace accounting;
@@ -85,7 +86,16 @@ int runUpdateBalances(QStringList args, QTextStream &out, QTextStream &err)
     Database db;
     if (!openSchool(home, db, err))
         return 1;
+    // The trail names the tool for the balances it writes. A single-user school keeps one name
+    // for the file: the program's user, when it runs beside the tool, is named again afterwards.
+    QString programUser, programWorkstation;
+    if (!db.auditUser(&programUser, &programWorkstation)
+        || !db.setAuditUser(QStringLiteral("zorvand-admin"), QSysInfo::machineHostName())) {
+        err << texts::get(14001) << " (" << db.lastError() << ")\n";
+        return 1;
+    }
     const UpdateResult r = updateBalances(db, options, SolarDate::TodayValue());
+    db.setAuditUser(programUser, programWorkstation);
     switch (r.status) {
     case UpdateResult::Failed:
         err << texts::get(14001) << " (" << db.lastError() << ")\n";

@@ -1,4 +1,5 @@
 // zorvand-admin: the command-line tool for administrators and scripts.
+#include "audit_command.h"
 #include "backup_command.h"
 #include "balance_command.h"
 #include "date_command.h"
@@ -48,6 +49,9 @@ const char *const kUsage =
     "  restore [--home DIR] [--from FILE_OR_FOLDER]\n"
     "        replace the school's databases with a backup pair (a file of the pair, or the newest\n"
     "        pair of a folder; default: the backup folder); refused while the school is in use\n"
+    "  audit [--home DIR] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--csv]\n"
+    "        print the audit trail of the period (who changed money, sessions, fees, users):\n"
+    "        one tab-separated line per change, or CSV with one row per changed column\n"
     "  date g2s            read Gregorian dates YYYY-MM-DD, print solar dates and weekdays\n"
     "  date months YEAR    print the twelve month lengths of a solar year\n"
     "  template pack IN.html OUT.etf | template unpack IN.etf\n"
@@ -173,6 +177,9 @@ const QList<CommandSpec> &commandSpecs()
         {"restore", {QStringLiteral("--home"), QStringLiteral("--from")}, {}, 0, 0,
          "usage: zorvand-admin restore [--home DIR] [--from FILE_OR_FOLDER]\n"
          "  replace the school's databases with a backup pair; refused while the school is in use\n"},
+        {"audit", {QStringLiteral("--home"), QStringLiteral("--from"), QStringLiteral("--to")}, {QStringLiteral("--csv")}, 0, 0,
+         "usage: zorvand-admin audit [--home DIR] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--csv]\n"
+         "  print the audit trail of the period: one tab-separated line per change, or CSV\n"},
         {"template", {}, {}, 2, 3,
          "usage: zorvand-admin template pack IN.html OUT.etf | template unpack IN.etf\n"},
     };
@@ -267,6 +274,8 @@ int main(int argc, char **argv)
         return runBackup(args, out, err);
     if (command == QLatin1String("restore"))
         return runRestore(args, out, err);
+    if (command == QLatin1String("audit"))
+        return runAudit(args, out, err);
 
     if (command == QLatin1String("init")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();

@@ -485,6 +485,21 @@ bool Database::setAuditUser(const QString &user, const QString &workstation)
            && tx.commit();
 }
 
+bool Database::auditUser(QString *user, QString *workstation)
+{
+    QSqlQuery q(handle());
+    const QString sql = m_mode == DatabaseMode::Network
+                            ? QStringLiteral("SELECT COALESCE(current_setting('zorvand.user', true), ''), "
+                                             "COALESCE(current_setting('zorvand.workstation', true), '')")
+                            : QStringLiteral("SELECT UserName, Workstation FROM zAuditSession LIMIT 1");
+    if (!exec(sql, {}, &q))
+        return false;
+    const bool any = q.next();
+    *user = any ? q.value(0).toString() : QString();
+    *workstation = any ? q.value(1).toString() : QString();
+    return true;
+}
+
 bool Database::ensureSchema(Role role, OpenMode mode)
 {
     m_problem = Problem::None;

@@ -82,6 +82,8 @@ public:
     // program user and the workstation (the server: settings of the session; SQLite: the one row
     // of zAuditSession, as one program at a time holds the file).
     bool setAuditUser(const QString &user, const QString &workstation);
+    // The user and workstation the triggers name now (empty when none was set).
+    bool auditUser(QString *user, QString *workstation);
     // The catalogue's type name of a column (Dialect::columnTypeQuery); empty where columns have
     // no fixed type (SQLite) or on an error.
     QString columnType(const QString &table, const QString &column);

@@ -28,6 +28,7 @@ inline QHash<QString, QString> expectedRightTexts()
         {"employees.hire", u"کارمند - استخدام"},
         {"employees.payment", u"کارمند - پرداختی"},
         {"employees.salary", u"کارمند - حقوق و دستمزد"},
+        {"audit.trail", u"سابقه تغییرات"},
         {"file.archive", u"بایگانی"},
         {"file.backup", u"پشتیبان گیری"},
         {"file.restore", u"پشتیبان گیری"},

@@ -204,7 +204,7 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
     QStringList bound = frame()->boundTargets();
     QStringList expected = {
         "accounting.creditors", "accounting.debtors", "accounting.educatorPayment",
-        "accounting.instituteReceipt", "accounting.periodEnd", "educators.board", "educators.delete",
+        "accounting.instituteReceipt", "accounting.periodEnd", "audit.trail", "educators.board", "educators.delete",
         "educators.edit", "educators.hire", "educators.info", "educators.performance", "educators.salary",
         "educators.search", "employees.delete", "employees.edit", "employees.hire", "employees.payment",
         "employees.salary", "file.archive", "file.backup", "file.balanceUpdate", "file.cashBox",

@@ -2,6 +2,7 @@
 
 #include "accounting/balance_update.h"
 #include "accounting/ui/accounting_commands.h"
+#include "audit/ui/audit_commands.h"
 #include "app/startup_rules.h"
 #include "backup/archive_move.h"
 #include "backup/ui/backup_commands.h"
@@ -470,6 +471,7 @@ void CZorvandApp::bindCommands()
     staff::ui::bindCommands(*m_frame, services);
     backup::ui::bindCommands(*m_frame, services);
     theory::ui::bindCommands(*m_frame, services);
+    audit::ui::bindCommands(*m_frame, services);
     m_frame->optionPanel()->setPanelPage(0, false);
 }
 
