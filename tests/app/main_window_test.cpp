@@ -928,6 +928,6 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // The windows that must have been measured (a fault in opening them would hide a misfit).
     for (const char *window : {"students.status:students::ui::StatusPageWindow", "educators.board:BoardWindow",
-                               "accounting.instituteReceipt:InstituteReceiptDialog"})
+                               "accounting.instituteReceipt:InstituteReceiptDialog", "institute.cars:CarsWindow"})
         EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << "\n" << seen.join(QLatin1Char(' ')).toStdString();
 }
