@@ -184,6 +184,9 @@ void CarsWindow::reload()
             m_grid->setItem(i, col, new QTableWidgetItem(cells.at(col)));
     }
     m_grid->resizeColumnsToContents();
+    // Room for a model's name and a colour before the plate takes the rest.
+    m_grid->setColumnWidth(1, qMax(m_grid->columnWidth(1), 200));
+    m_grid->setColumnWidth(2, qMax(m_grid->columnWidth(2), 100));
     if (!selectId(keep) && !m_rows.isEmpty()) {
         m_grid->setCurrentCell(0, 0);
     }

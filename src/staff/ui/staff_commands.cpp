@@ -146,8 +146,11 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         if (auto *page = educators(true))
             page->deleteEducator();
     });
-    b.bind(QStringLiteral("educators.search"), [educators] {
-        if (auto *page = educators(true))
+    // The search needs no chosen row: the educators' page is shown and asks for the number.
+    b.bind(QStringLiteral("educators.search"), [&b, educators] {
+        if (!educators(false))
+            b.setPage(pages::Educators);
+        if (auto *page = educators(false))
             page->jump();
     });
     b.bind(QStringLiteral("educators.performance"), [s, frame, educators] {
