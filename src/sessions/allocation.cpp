@@ -1,4 +1,5 @@
 #include "allocation.h"
+#include "educator_choices.h"
 
 #include "rights.h"
 #include "session_codes.h"
@@ -242,10 +243,7 @@ bool listAllocationEducators(Database &db, const QString &carType, int sex, int 
     out.clear();
     QString where = QStringLiteral("Active <> 0");
     QVariantList params;
-    if (!carType.isEmpty()) {
-        where += QStringLiteral(" AND CarType = ?");
-        params << carType;
-    }
+    where += carTypeCondition(db, carType, CarTypeMatch::Exact, &params);
     if (sex == 1)
         where += QStringLiteral(" AND Sex <> 0");
     else if (sex == 2)

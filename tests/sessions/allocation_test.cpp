@@ -273,4 +273,37 @@ TEST_P(AllocationTest, EducatorListWithLoadsInOneGroupedRead)
     EXPECT_TRUE(list.isEmpty());
 }
 
+// The car type finds either spelling of ی and ک, typed or stored, as the daily book does; the
+// text is still matched whole.
+TEST_P(AllocationTest, CarTypeFindsEitherSpelling)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ASSERT_NO_FATAL_FAILURE(addEducator(db, 3, true, true, QStringLiteral("رضا"), QStringLiteral("نیک")));
+    // Stored: 1 with the Persian letters, 2 with the Arabic yeh and kaf, 3 another car.
+    const QString persian = QStringLiteral("پیکان");
+    const QString arabic = QStringLiteral("پ\u064Aك\u0627ن");
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET CarType = ? WHERE ID = 1"), {persian}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET CarType = ? WHERE ID = 2"), {arabic}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET CarType = ? WHERE ID = 3"), {QStringLiteral("پیکانها")}));
+    struct Case {
+        QString typed;
+        QList<int> found;
+    } const cases[] = {
+        {persian, {1, 2}},
+        {arabic, {1, 2}},
+        {QStringLiteral(" پ\u064Aکان "), {1, 2}},
+        {QStringLiteral("پیکان%"), {}},
+    };
+    for (const Case &c : cases) {
+        QVector<AllocationEducator> list;
+        ASSERT_TRUE(listAllocationEducators(db, c.typed, 0, 14050301, 14050331, 0, 2400, list));
+        QList<int> ids;
+        for (const AllocationEducator &e : list)
+            ids << e.id;
+        EXPECT_EQ(ids, c.found) << c.typed.toStdString();
+    }
+}
+
 ZV_SESSION_BACKENDS(AllocationTest);
