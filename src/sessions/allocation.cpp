@@ -128,7 +128,7 @@ AllocationResult runAllocation(Database &db, const ActiveStudent &student,
     QSqlQuery q;
     bool read = holidayDates(db, from, to, holidayList)
                 && db.exec(QStringLiteral("SELECT Date, StartTime FROM tTimeSheet WHERE EducatorID = ? AND ")
-                               + DateRange::days(from, to).condition(),
+                               + DateRange::days(from, to).condition() + QStringLiteral(" AND ") + slotTakingRows(),
                            QVariantList{educator.id} + DateRange::days(from, to).params(), &q);
     while (read && q.next())
         educatorSlots.insert(slotKey(q.value(0).toInt(), q.value(1).toInt()));
