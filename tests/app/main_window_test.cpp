@@ -786,6 +786,10 @@ TEST_F(NavigatorTest, PanelItemsActOnTheChosenRowOrOpenThePicker)
                 what += QLatin1Char(' ') + modal->windowTitle();
             else if (qobject_cast<QInputDialog *>(modal))
                 what += QLatin1Char(' ') + modal->objectName();
+            // ZV_SCREENSHOT_DIR set: a picture of the picker, to look at.
+            if (const QString shots = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+                !shots.isEmpty() && modal->objectName() == QLatin1String("educatorPicker"))
+                modal->grab().save(shots + QStringLiteral("/educator-picker.png"));
             out << what;
             modal->close();
         });

@@ -32,6 +32,7 @@ int pickEducator(Database &db, Prompter &prompter, QWidget *parent, const QStrin
     dialog.setLabelText(QStringLiteral("مربی:"));
     dialog.setComboBoxItems(labels);
     dialog.setComboBoxEditable(false);
+    dialog.setMinimumWidth(320);
     dialog.setOkButtonText(QStringLiteral("تائید"));
     dialog.setCancelButtonText(QStringLiteral("انصراف"));
     if (labels.isEmpty() || dialog.exec() != QDialog::Accepted)
