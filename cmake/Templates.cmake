@@ -1,7 +1,9 @@
 # Report templates are kept as readable HTML in resources/templates/ and packed into template
-# files (.etf) by "zorvand-admin template pack". The packed files and the logo picture land in
-# ${CMAKE_BINARY_DIR}/share/zorvand/ (templates/*.etf and logo.gif), laid out as an installation
-# folder wants them, and are installed to share/zorvand/.
+# files (.etf) by "zorvand-admin template pack". The packed files and the pictures the forms show
+# land in ${CMAKE_BINARY_DIR}/share/zorvand/ (templates/*.etf, logo.gif, photoframe.gif for a
+# student without a photo, PostLogo.gif for the post list; the last two drawn by
+# scripts/make-pictures.py), laid out as an installation folder wants them, and are installed to
+# share/zorvand/.
 set(ZV_TEMPLATE_SOURCE_DIR ${PROJECT_SOURCE_DIR}/resources/templates)
 set(ZV_SHARE_DIR ${CMAKE_BINARY_DIR}/share/zorvand)
 set(ZV_TEMPLATE_OUTPUT_DIR ${ZV_SHARE_DIR}/templates)
@@ -21,15 +23,18 @@ foreach(html ${zv_template_sources})
   list(APPEND zv_packed_templates ${etf})
 endforeach()
 
-set(zv_logo ${ZV_SHARE_DIR}/logo.gif)
-add_custom_command(
-  OUTPUT ${zv_logo}
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/resources/logo.gif ${zv_logo}
-  DEPENDS ${PROJECT_SOURCE_DIR}/resources/logo.gif
-  COMMENT "Copying the logo picture"
-  VERBATIM)
+set(zv_pictures)
+foreach(picture logo.gif photoframe.gif PostLogo.gif)
+  add_custom_command(
+    OUTPUT ${ZV_SHARE_DIR}/${picture}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/resources/${picture} ${ZV_SHARE_DIR}/${picture}
+    DEPENDS ${PROJECT_SOURCE_DIR}/resources/${picture}
+    COMMENT "Copying the picture ${picture}"
+    VERBATIM)
+  list(APPEND zv_pictures ${ZV_SHARE_DIR}/${picture})
+endforeach()
 
-add_custom_target(zorvand_templates ALL DEPENDS ${zv_packed_templates} ${zv_logo})
+add_custom_target(zorvand_templates ALL DEPENDS ${zv_packed_templates} ${zv_pictures})
 
 install(DIRECTORY ${ZV_TEMPLATE_OUTPUT_DIR} DESTINATION share/zorvand)
-install(FILES ${zv_logo} DESTINATION share/zorvand)
+install(FILES ${zv_pictures} DESTINATION share/zorvand)

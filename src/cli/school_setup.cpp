@@ -89,9 +89,12 @@ bool prepare(const QString &home, const QString &instituteName, QTextStream &err
     }
     if (!share.isEmpty()) {
         copyMissing(share + QStringLiteral("/templates"), folders.templates);
-        const QString logo = QDir(folders.installed).filePath(QStringLiteral("logo.gif"));
-        if (!QFileInfo::exists(logo))
-            QFile::copy(share + QStringLiteral("/logo.gif"), logo);
+        // The pictures the printed forms show: the logo, the empty photo frame, the post logo.
+        for (const char *name : {"logo.gif", "photoframe.gif", "PostLogo.gif"}) {
+            const QString picture = QDir(folders.installed).filePath(QLatin1String(name));
+            if (!QFileInfo::exists(picture))
+                QFile::copy(share + QLatin1Char('/') + QLatin1String(name), picture);
+        }
     }
     Database main, archive;
     if (!openBoth(home, main, archive, err, Database::OpenMode::Create))

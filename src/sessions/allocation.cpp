@@ -1,4 +1,5 @@
 #include "allocation.h"
+#include "educator_choices.h"
 
 #include "rights.h"
 #include "session_codes.h"
@@ -127,7 +128,7 @@ AllocationResult runAllocation(Database &db, const ActiveStudent &student,
     QSqlQuery q;
     bool read = holidayDates(db, from, to, holidayList)
                 && db.exec(QStringLiteral("SELECT Date, StartTime FROM tTimeSheet WHERE EducatorID = ? AND ")
-                               + DateRange::days(from, to).condition(),
+                               + DateRange::days(from, to).condition() + QStringLiteral(" AND ") + slotTakingRows(),
                            QVariantList{educator.id} + DateRange::days(from, to).params(), &q);
     while (read && q.next())
         educatorSlots.insert(slotKey(q.value(0).toInt(), q.value(1).toInt()));
@@ -242,10 +243,7 @@ bool listAllocationEducators(Database &db, const QString &carType, int sex, int 
     out.clear();
     QString where = QStringLiteral("Active <> 0");
     QVariantList params;
-    if (!carType.isEmpty()) {
-        where += QStringLiteral(" AND CarType = ?");
-        params << carType;
-    }
+    where += carTypeCondition(db, carType, CarTypeMatch::Exact, &params);
     if (sex == 1)
         where += QStringLiteral(" AND Sex <> 0");
     else if (sex == 2)

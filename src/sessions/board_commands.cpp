@@ -36,8 +36,10 @@ SlotLookup lookUpSlot(Database &db, int educatorId, int date, int startTime)
 {
     SlotLookup s;
     QSqlQuery q;
+    // Only the rows that take the slot: a cancelled session leaves it free.
     if (!db.exec(QStringLiteral("SELECT StudentID, StudentName, Active FROM tTimeSheet WHERE "
-                                "EducatorID = ? AND Date = ? AND StartTime = ? ORDER BY zkey"),
+                                "EducatorID = ? AND Date = ? AND StartTime = ? AND ")
+                     + slotTakingRows() + QStringLiteral(" ORDER BY zkey"),
                  {educatorId, date, startTime}, &q))
         return s;
     s.ok = true;
@@ -62,12 +64,13 @@ bool lockSlots(Database &db)
                    {int(CSettingSet::CounterNew)});
 }
 
-// Inside a transaction holding lockSlots: whether the slot holds any row (-1 on an error).
+// Inside a transaction holding lockSlots: how many rows take the slot (-1 on an error).
 int slotRows(Database &db, int educatorId, int date, int startTime)
 {
     QSqlQuery q;
     if (!db.exec(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE EducatorID = ? AND Date = ? "
-                                "AND StartTime = ?"),
+                                "AND StartTime = ? AND ")
+                     + slotTakingRows(),
                  {educatorId, date, startTime}, &q)
         || !q.next())
         return -1;
@@ -171,7 +174,7 @@ BoardClickResult boardClick(Database &db, const BoardContext &board, const Board
             r.action = BoardAction::Refill;
         return r;
     }
-    if (cell.hasRow()) {
+    if (cell.taken) {
         // The cell showed a row that has gone meanwhile.
         r.action = BoardAction::OpenSessionDialog;
         return r;

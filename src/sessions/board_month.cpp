@@ -1,4 +1,5 @@
 #include "board_month.h"
+#include "booking.h"
 
 #include "session_codes.h"
 
@@ -183,6 +184,7 @@ BoardMonth buildBoardMonth(int educatorId, int year, int month, const MonthShift
             cell.studentId = r.session.StudentID;
             cell.studentName = r.session.StudentName;
             cell.rowsInSlot = found->count;
+            cell.taken = takesSlot(r.session);
             cell.text = boardCellText(r, options, today);
             if (cell.kind != SlotKind::Rest) {
                 cell.background = boardCellColour(r, options, cell.past, &cell.laterRegistration);

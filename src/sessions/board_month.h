@@ -73,6 +73,7 @@ struct BoardSlot {
     int studentId = 0;
     QString studentName;
     int rowsInSlot = 0;
+    bool taken = false; // the row shown takes the slot (takesSlot): a cancelled one does not
 
     QString text;
     quint32 background = colours::Empty;

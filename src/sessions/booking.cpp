@@ -159,13 +159,20 @@ TimeSheetRow newSessionRow(const ActiveStudent &student, int educatorId, int dat
 // The counter is taken first inside the transaction: it stays locked until the end, so two
 // workstations adding at once take turns and the second one sees the first one's row in the
 // slot.
+bool takesSlot(const TimeSheetRow &row)
+{
+    return row.Active;
+}
+
+QString slotTakingRows()
+{
+    return QStringLiteral("Active <> 0");
+}
+
 AddResult storeNewSession(Database &db, TimeSheetRow row, SlotRule rule, Prompter &prompter)
 {
     AddResult result;
-    // The daily book shows active rows only; on the board any row, even a cancelled one, fills
-    // the cell.
-    const QString condition = rule == SlotRule::ActiveRows ? QStringLiteral(" AND ACTIVE <> 0")
-                                                            : QString();
+    const QString condition = QStringLiteral(" AND ") + slotTakingRows();
     Transaction tx(db);
     const int id = tx.ok() ? takeSessionId(db, CSettingSet::CounterNew) : 0;
     QSqlQuery q;

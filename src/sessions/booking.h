@@ -93,8 +93,17 @@ struct AddResult {
     }
 };
 
-// Which rows of a slot make it taken when a new session is stored: the active ones (daily
-// book) or any row (board).
+// The one rule of a slot: only its active rows take it. A cancelled session (not active) never
+// does, on the board, in the daily book, in the allocation or in the store; a row without a
+// student (leave, repairs, removed hours) is active and takes its slot. A booking made over a
+// cancelled row is shown in front of it.
+bool takesSlot(const TimeSheetRow &row);
+// The same rule as SQL, to AND with a condition on tTimeSheet.
+QString slotTakingRows();
+
+// Who stores, for the message of a slot filled meanwhile: the daily book (ActiveRows, 14087) or
+// the board and the allocation (AnyRow, 14026). The slot is taken by the rows takesSlot names
+// either way.
 enum class SlotRule { ActiveRows, AnyRow };
 // The last step of the add procedures: stores row (its ID taken from the new-session counter)
 // unless the slot was filled meanwhile, which is reported with 14087 (daily book) or 14026

@@ -1,4 +1,5 @@
 #include "daily_book.h"
+#include "educator_choices.h"
 
 #include "rights.h"
 #include "session_codes.h"
@@ -33,12 +34,7 @@ bool readEducators(Database &db, const BookFilter &filter, QVector<DayBookRow> &
     QString sql = QStringLiteral("SELECT ID, Name, Family, Sex, AllowFemale FROM tEducators "
                                  "WHERE Active <> 0");
     QVariantList params;
-    const QString carType = normalizeText(filter.carType.trimmed());
-    if (!carType.isEmpty()) {
-        sql += QStringLiteral(" AND ") + db.dialect().searchable(QStringLiteral("CarType"))
-               + QLatin1Char(' ') + db.dialect().like() + QStringLiteral(" ?");
-        params << carType;
-    }
+    sql += carTypeCondition(db, filter.carType, CarTypeMatch::Pattern, &params);
     if (filter.sex == 0 || filter.sex == 1) {
         sql += QStringLiteral(" AND Sex = ?");
         params << filter.sex;

@@ -1,11 +1,22 @@
 #include "educator_choices.h"
 
+#include "base/persian_text.h"
 #include "data/database.h"
 #include "data/tables.h"
 
 #include <QSqlQuery>
 
 namespace sessions {
+
+QString carTypeCondition(Database &db, const QString &carType, CarTypeMatch match, QVariantList *params)
+{
+    const QString typed = normalizeText(carType.trimmed());
+    if (typed.isEmpty())
+        return QString();
+    *params << typed;
+    return QStringLiteral(" AND ") + db.dialect().searchable(QStringLiteral("CarType")) + QLatin1Char(' ')
+        + (match == CarTypeMatch::Pattern ? db.dialect().like() : QStringLiteral("=")) + QStringLiteral(" ?");
+}
 
 bool educatorChoices(Database &db, EducatorScope scope, QVector<EducatorChoice> *out)
 {

@@ -18,6 +18,13 @@
 #include "calendar/solar_date.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/ui/board_window.h"
+#include "sessions/ui/session_list_windows.h"
+#include "accounting/ui/journal_window.h"
+#include "staff/ui/educator_table_window.h"
+#include "students/ui/student_table_window.h"
+#include <QComboBox>
+#include <QInputDialog>
+#include <QTableWidget>
 #include "staff/ui/document_alerts_window.h"
 #include "staff/ui/educator_dialog.h"
 #include "students/ui/quick_search_dialog.h"
@@ -218,7 +225,8 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
         "users.create", "users.delete", "users.edit", "users.workGroups", "view.calculator", "view.clock",
         "view.holidays", "view.notes", "view.phoneBook", "view.planner", "view.refresh", "view.sideBar",
         "view.statusBar", "view.toolBar", "journal.general", "journal.received", "journal.paid",
-        "page.students", "page.educators", "page.institute", "page.employees", "page.users"};
+        "page.students", "page.educators", "page.institute", "page.employees", "page.users",
+        "institute.cars", "institute.recall", "institute.show", "students.delete"};
     bound.sort();
     expected.sort();
     EXPECT_EQ(bound, expected);
@@ -747,6 +755,124 @@ protected:
 
 } // namespace
 
+// The panel items of the students' and educators' pages act on the page's chosen row; with no
+// row chosen they open the picker, never a person of their own choosing. The search of the
+// educators needs no row. The institute page's "فراخوانی" reads it again, "نمایش" shows its
+// chosen document; the students' "حذف" deletes a student nothing holds and offers the archive
+// for one that something holds.
+TEST_F(NavigatorTest, PanelItemsActOnTheChosenRowOrOpenThePicker)
+{
+    start(kAll);
+    ASSERT_NO_FATAL_FAILURE(fillSchool());
+    Database &db = *Database::main();
+    // A second educator, not the first active one, and a second student of another name.
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEducators (ID, Name, Family, Sex, Active, AllowFemale) "
+                                       "VALUES (9, 'حمید', 'صادقی', 1, 1, 1)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET Name = 'حسن' WHERE ID = ?"), {kMovedStudent}));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, EducatorID, Date, TransactID, StartTime, "
+                                       "EndTime) VALUES (1, ?, ?, ?, 1002, 800, 1000)"),
+                        {kStudent, kEducator, SolarDate::TodayValue()}));
+    // Runs a target; each modal window it opened, as its class and what it shows, closed at once.
+    const auto windowsOfTarget = [this](const QString &target) {
+        QStringList out;
+        QTimer watch;
+        watch.setInterval(10);
+        QObject::connect(&watch, &QTimer::timeout, [&out] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            QString what = QString::fromLatin1(modal->metaObject()->className());
+            if (auto *board = qobject_cast<BoardWindow *>(modal))
+                what += QLatin1Char(' ') + QString::number(board->educatorId());
+            else if (auto *list = qobject_cast<EducatorSessionsWindow *>(modal))
+                what += QLatin1Char(' ') + list->educatorList()->currentData().toString();
+            else if (qobject_cast<StudentSessionsWindow *>(modal))
+                what += QLatin1Char(' ') + modal->windowTitle();
+            else if (qobject_cast<QInputDialog *>(modal))
+                what += QLatin1Char(' ') + modal->objectName();
+            // ZV_SCREENSHOT_DIR set: a picture of the picker, to look at.
+            if (const QString shots = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
+                !shots.isEmpty() && modal->objectName() == QLatin1String("educatorPicker"))
+                modal->grab().save(shots + QStringLiteral("/educator-picker.png"));
+            out << what;
+            modal->close();
+        });
+        watch.start();
+        prompter.clear();
+        frame()->run(target);
+        watch.stop();
+        return out;
+    };
+    OptionPanel *panel = frame()->optionPanel();
+
+    panel->setPanelPage(1);
+    auto *educators = static_cast<EducatorTableWindow *>(view()->pageWidget(commands::pageByPanel(1)->code));
+    ASSERT_TRUE(educators);
+    educators->refresh();
+    ASSERT_TRUE(educators->selectId(9));
+    EXPECT_EQ(windowsOfTarget(QStringLiteral("educators.board")), QStringList{QStringLiteral("BoardWindow 9")});
+    EXPECT_EQ(windowsOfTarget(QStringLiteral("sessions.educatorSessions")),
+              QStringList{QStringLiteral("EducatorSessionsWindow 9")});
+    educators->grid()->setCurrentCell(-1, -1);
+    ASSERT_EQ(educators->selectedId(), 0);
+    for (const char *target : {"educators.board", "sessions.educatorSessions"}) {
+        EXPECT_EQ(windowsOfTarget(QLatin1String(target)), QStringList{QStringLiteral("QInputDialog educatorPicker")})
+            << target;
+        EXPECT_TRUE(prompter.shown().isEmpty()) << target;
+    }
+    // The search asks for the number with no row chosen.
+    const QStringList search = windowsOfTarget(QStringLiteral("educators.search"));
+    EXPECT_EQ(search.size(), 1);
+    EXPECT_TRUE(search.value(0).startsWith(QLatin1String("QInputDialog"))) << search.join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(prompter.shown().isEmpty());
+
+    panel->setPanelPage(0);
+    auto *students = static_cast<students::ui::StudentTableWindow *>(view()->pageWidget(commands::pageByPanel(0)->code));
+    ASSERT_TRUE(students);
+    students->requery();
+    ASSERT_TRUE(students->selectCode(kMovedStudent));
+    const QStringList sessions = windowsOfTarget(QStringLiteral("sessions.studentSessions"));
+    ASSERT_EQ(sessions.size(), 1);
+    EXPECT_TRUE(sessions.first().startsWith(QLatin1String("StudentSessionsWindow")) && sessions.first().contains(QStringLiteral("حسن")))
+        << sessions.first().toStdString();
+    for (QAbstractItemView *table : students->findChildren<QAbstractItemView *>())
+        table->setCurrentIndex(QModelIndex());
+    ASSERT_EQ(students->chosenRowId(), 0);
+    EXPECT_EQ(windowsOfTarget(QStringLiteral("sessions.studentSessions")),
+              QStringList{QStringLiteral("students::ui::QuickSearchDialog")});
+
+    // "حذف": the student with a session is named and offered the archive (No keeps him); the free
+    // one goes after the question.
+    ASSERT_TRUE(students->selectCode(kStudent));
+    prompter.queue(Answer::No);
+    EXPECT_TRUE(windowsOfTarget(QStringLiteral("students.delete")).isEmpty());
+    EXPECT_EQ(prompter.ids(), QList<int>{15418});
+    ASSERT_TRUE(students->selectCode(kMovedStudent));
+    prompter.queue(Answer::Yes);
+    EXPECT_TRUE(windowsOfTarget(QStringLiteral("students.delete")).isEmpty());
+    EXPECT_EQ(prompter.ids(), QList<int>{14004});
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {kMovedStudent}).toInt(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ID = ?"), {kStudent}).toInt(), 1);
+    EXPECT_FALSE(students->selectCode(kMovedStudent));
+
+    // The institute page: read again by "فراخوانی" (a document written meanwhile appears), its
+    // chosen document shown by "نمایش".
+    panel->setPanelPage(2);
+    auto *journal = static_cast<JournalWindow *>(view()->pageWidget(commands::pageByPanel(2)->code));
+    ASSERT_TRUE(journal);
+    const int before = int(journal->journal().entries.size());
+    EXPECT_TRUE(windowsOfTarget(QStringLiteral("institute.show")).isEmpty());
+    EXPECT_EQ(prompter.shown().size(), 1); // choose a row first
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, "
+                                       "UserID, InteractResult, InteractType, OrderType, ReceiptNum, Description, Name, "
+                                       "CarID) VALUES (?, 100000, 700000, ?, 0, 0, 1, 1, 0, 4, '', '', '', 0)"),
+                        {SolarDate::TodayValue(), kStudent}));
+    EXPECT_TRUE(windowsOfTarget(QStringLiteral("institute.recall")).isEmpty());
+    ASSERT_EQ(int(journal->journal().entries.size()), before + 1);
+    journal->table()->setCurrentIndex(journal->table()->model()->index(0, 0));
+    EXPECT_EQ(windowsOfTarget(QStringLiteral("institute.show")), QStringList{QStringLiteral("DocumentDialog")});
+}
+
 // Every call of the program's navigator reaches its window (or, for a window this version does
 // not have, says so as the menu does); the archive move moves the student.
 TEST_F(NavigatorTest, EveryCallReachesItsWindow)
@@ -932,7 +1058,7 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
     // The windows that must have been measured (a fault in opening them would hide a misfit).
     for (const char *window : {"students.status:students::ui::StatusPageWindow", "educators.board:BoardWindow",
-                               "accounting.instituteReceipt:InstituteReceiptDialog",
+                               "accounting.instituteReceipt:InstituteReceiptDialog", "institute.cars:CarsWindow",
                                "students.theory:theory::ui::StudentTheoryWindow",
                                "studentTheory:theory::ui::StudentTheoryWindow"})
         EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << "\n" << seen.join(QLatin1Char(' ')).toStdString();

@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QFile>
 #include <QProcess>
+#include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -159,8 +161,24 @@ TEST(AdminTool, InitCreatesTheSchoolAndItsSupervisorFromStandardInput)
                         "boss\nsecret-6\n");
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     for (const char *sub : {"DB/velmora.db", "DB/archive.db", "templates/report.etf", "zorvand.ini",
-                            "exports", "Backup", "logo.gif"})
+                            "exports", "Backup", "logo.gif", "photoframe.gif", "PostLogo.gif"})
         EXPECT_TRUE(QFileInfo::exists(QDir(home).filePath(QLatin1String(sub)))) << sub;
+    // The pictures are real pictures, drawn (not one colour), of the size the forms place them at.
+    const struct {
+        const char *name;
+        QSize size;
+    } pictures[] = {{"photoframe.gif", QSize(120, 160)}, {"PostLogo.gif", QSize(96, 96)}};
+    for (const auto &picture : pictures) {
+        const QImage image(QDir(home).filePath(QLatin1String(picture.name)));
+        EXPECT_EQ(image.size(), picture.size) << picture.name;
+        QSet<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                colours.insert(image.pixel(x, y));
+        EXPECT_GE(colours.size(), 3) << picture.name;
+        if (const QByteArray shots = qgetenv("ZV_SHOTS"); !shots.isEmpty())
+            image.save(QString::fromLocal8Bit(shots) + QLatin1Char('/') + QLatin1String(picture.name) + QStringLiteral(".png"));
+    }
     const InstallationProfile profile = InstallationProfile::load(home);
     EXPECT_EQ(profile.instituteName, QStringLiteral("آموزشگاه آزمون"));
     EXPECT_FALSE(profile.databasePassword.isEmpty());

@@ -153,6 +153,34 @@ TEST_P(AllocationTest, EndsAtAnEndDateThatDoesNotExistAndReportsAMissingShift)
     EXPECT_TRUE(allocationResultText(result, {}, {}, {}, {}).startsWith(QStringLiteral("خطا در هنگام انتخاب جلسات")));
 }
 
+// A slot holding only a cancelled session is free to the allocation as to the board and the daily
+// book; an active row (a booking, a leave) still takes it.
+TEST_P(AllocationTest, BooksOverACancelledRowButNotOverAnActiveOne)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ASSERT_NO_FATAL_FAILURE(addShift(db, 1, 1408, 12));
+    // Day 25: 7-9 cancelled by a student; day 26: 7-9 the educator's leave (active, no student).
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(1, 11, 1, 14081225, CancelledByStudent, 700, 900)));
+    TimeSheetRow leave = session(2, 0, 1, 14081226, CancelledByEducator, 700, 900);
+    leave.Active = true;
+    ASSERT_NO_FATAL_FAILURE(addSession(db, leave));
+    AllocationRequest r;
+    r.fromDate = 14081225;
+    r.toDate = 14081226;
+    r.wanted = 2;
+    r.fridays = true;
+    ScriptedPrompter p;
+    const AllocationResult result = runAllocation(db, active(), educator(1), QString(), r, p);
+    EXPECT_EQ(result.booked, 2);
+    EXPECT_TRUE(p.ids().isEmpty());
+    QMap<int, int> startOf;
+    for (const TimeSheetRow &row : studentRows(db))
+        startOf[row.Date] = row.StartTime;
+    EXPECT_EQ(startOf, (QMap<int, int>{{14081225, 700}, {14081226, 900}}));
+}
+
 TEST_P(AllocationTest, NeverBooksInThePastAndKeepsTheWindowAndDayRules)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
@@ -271,6 +299,39 @@ TEST_P(AllocationTest, EducatorListWithLoadsInOneGroupedRead)
     EXPECT_EQ(list[0].id, 2);
     ASSERT_TRUE(listAllocationEducators(db, QStringLiteral("%"), 0, 14050301, 14050331, 0, 2400, list));
     EXPECT_TRUE(list.isEmpty());
+}
+
+// The car type finds either spelling of ی and ک, typed or stored, as the daily book does; the
+// text is still matched whole.
+TEST_P(AllocationTest, CarTypeFindsEitherSpelling)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ASSERT_NO_FATAL_FAILURE(addEducator(db, 3, true, true, QStringLiteral("رضا"), QStringLiteral("نیک")));
+    // Stored: 1 with the Persian letters, 2 with the Arabic yeh and kaf, 3 another car.
+    const QString persian = QStringLiteral("پیکان");
+    const QString arabic = QStringLiteral("پ\u064Aك\u0627ن");
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET CarType = ? WHERE ID = 1"), {persian}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET CarType = ? WHERE ID = 2"), {arabic}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tEducators SET CarType = ? WHERE ID = 3"), {QStringLiteral("پیکانها")}));
+    struct Case {
+        QString typed;
+        QList<int> found;
+    } const cases[] = {
+        {persian, {1, 2}},
+        {arabic, {1, 2}},
+        {QStringLiteral(" پ\u064Aکان "), {1, 2}},
+        {QStringLiteral("پیکان%"), {}},
+    };
+    for (const Case &c : cases) {
+        QVector<AllocationEducator> list;
+        ASSERT_TRUE(listAllocationEducators(db, c.typed, 0, 14050301, 14050331, 0, 2400, list));
+        QList<int> ids;
+        for (const AllocationEducator &e : list)
+            ids << e.id;
+        EXPECT_EQ(ids, c.found) << c.typed.toStdString();
+    }
 }
 
 ZV_SESSION_BACKENDS(AllocationTest);

@@ -146,6 +146,48 @@ TEST_P(BoardCommandsTest, ClickFlowDecidesOnTheCellsData)
     EXPECT_TRUE(again.shown().first().text.contains(QStringLiteral("(10) علی رضایی")));
 }
 
+// A slot holding only cancelled rows is free on the board as in the daily book: a click books it
+// (no 14163), and the booking is the row the cell shows. The educator's leave
+// (active, without a student) still takes its slot.
+TEST_P(BoardCommandsTest, TheBoardBooksOverACancelledRow)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    TimeSheetRow cancelled = session(700, 11, kEdu, 14050225, CancelledByStudent, 700, 900);
+    cancelled.StudentName = QStringLiteral("رضا کریمی");
+    ASSERT_NO_FATAL_FAILURE(addSession(db, cancelled));
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(701, 11, kEdu, 14050225, CancelledBySchool, 900, 1100)));
+    TimeSheetRow leave = session(702, 0, kEdu, 14050225, CancelledByEducator, 1100, 1300);
+    leave.Active = true; // as the board writes the educator's leave
+    ASSERT_NO_FATAL_FAILURE(addSession(db, leave));
+    BoardMonth m = month(db);
+    ASSERT_TRUE(m.cell(25, 1).hasRow());
+    EXPECT_FALSE(m.cell(25, 1).taken);
+    EXPECT_TRUE(m.cell(25, 3).taken);
+
+    ScriptedPrompter p;
+    const BoardClickResult booked = boardClick(db, context(), m.cell(25, 1), p);
+    EXPECT_TRUE(p.ids().isEmpty());
+    EXPECT_EQ(booked.add.outcome, AddOutcome::Added);
+    EXPECT_EQ(countRows(db, QStringLiteral("Date = 14050225 AND StartTime = 700")), 2);
+    m = month(db);
+    EXPECT_EQ(m.cell(25, 1).code, Temporary);
+    EXPECT_EQ(m.cell(25, 1).studentId, 10);
+    EXPECT_TRUE(m.cell(25, 1).taken);
+
+    // The leave is asked about (14163) and nothing is added.
+    ScriptedPrompter leaveAsk({Answer::No});
+    EXPECT_EQ(boardClick(db, context(), m.cell(25, 3), leaveAsk).action, BoardAction::Nothing);
+    EXPECT_EQ(leaveAsk.ids(), QList<int>{14163});
+    EXPECT_EQ(countRows(db, QStringLiteral("Date = 14050225 AND StartTime = 1100")), 1);
+
+    // A click on the slot holding only a school-cancelled row books it as well.
+    ScriptedPrompter second;
+    EXPECT_EQ(boardClick(db, context(), m.cell(25, 2), second).add.outcome, AddOutcome::Added);
+    EXPECT_TRUE(second.ids().isEmpty());
+}
+
 TEST_P(BoardCommandsTest, TemporaryActivatedElsewhereIsNotDeletedFromAStaleCell)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
@@ -185,8 +227,12 @@ TEST_P(BoardCommandsTest, InsertChecksBothRightsThenTheSlot)
     EXPECT_EQ(boardInsert(db, context(true), m.cell(25, 1), viewOnly), BoardAction::Nothing);
     EXPECT_TRUE(viewOnly.ids().isEmpty());
 
-    // Filled by another workstation since the board was filled.
-    ASSERT_NO_FATAL_FAILURE(addSession(db, session(600, 11, kEdu, 14050225, CancelledByStudent, 700, 900)));
+    // A cancelled row written by another workstation leaves the slot free; a booking fills it.
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(599, 11, kEdu, 14050225, CancelledByStudent, 700, 900)));
+    ScriptedPrompter cancelled;
+    EXPECT_EQ(boardInsert(db, context(), m.cell(25, 1), cancelled), BoardAction::OpenSessionDialog);
+    EXPECT_TRUE(cancelled.ids().isEmpty());
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(600, 11, kEdu, 14050225, Booked, 700, 900)));
     ScriptedPrompter p;
     EXPECT_EQ(boardInsert(db, context(), m.cell(25, 1), p), BoardAction::Refill);
     EXPECT_EQ(p.ids(), QList<int>{14087});

@@ -1,5 +1,6 @@
 #include "sessions_fixture.h"
 #include "reports/report_fixture.h"
+#include "base/settings.h"
 #include "base/texts.h"
 #include "calendar/ui/date_field.h"
 #include "sessions/ui/allocation_window.h"
@@ -119,6 +120,36 @@ TEST_P(BoardWindowTest, ShowsTheMonthAndBooksAndBlocksThroughTheModel)
     w.showMonth(1405, 3);
     EXPECT_EQ(p.ids(), QList<int>{14044}); // no shift in month 3: asked, answered No
     EXPECT_EQ(w.grid()->rowCount(), 0);
+}
+
+// With the later-registration colour on, the count goes to the board's status line at each
+// refill; no box is shown.
+TEST_P(BoardWindowTest, LaterRegistrationCountIsOnTheStatusLine)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET RegDate = 14050201 WHERE ID = 11")));
+    settings::setNumber(QStringLiteral("ShowSessionWithDiffColor"), 1);
+    settings::setText(QStringLiteral("DiffColorDate"), QStringLiteral("1405/01/15"));
+    ScriptedPrompter p;
+    {
+        BoardWindow w(db, p, active(), 1, 1405, 2);
+        EXPECT_TRUE(p.ids().isEmpty());
+        EXPECT_TRUE(p.shown().isEmpty());
+        EXPECT_EQ(w.statusLine()->text(), laterRegistrationCountText(14050115, w.month().laterRegistrations));
+        EXPECT_EQ(w.month().laterRegistrations, 1);
+        keepPicture(w, QStringLiteral("board_window_status_line"));
+        // A refill after a booking: still no box, the line counts again.
+        w.clickCell(21, 4, Qt::NoModifier);
+        EXPECT_TRUE(p.shown().isEmpty());
+        EXPECT_EQ(w.statusLine()->text(), laterRegistrationCountText(14050115, 1));
+    }
+    settings::setNumber(QStringLiteral("ShowSessionWithDiffColor"), 0);
+    settings::setText(QStringLiteral("DiffColorDate"), QStringLiteral("____/__/__"));
+    BoardWindow plain(db, p, active(), 1, 1405, 2);
+    EXPECT_TRUE(plain.statusLine()->text().isEmpty());
+    EXPECT_TRUE(p.shown().isEmpty());
 }
 
 TEST_P(BoardWindowTest, ViewOnlyShowsDashesAndActsOnNothing)

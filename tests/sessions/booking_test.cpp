@@ -583,17 +583,31 @@ TEST_P(BookingTest, BoardReportsTheSessionTarget)
     EXPECT_FALSE(none.targetReached);
 }
 
-TEST_P(BookingTest, BoardSlotFilledMeanwhileEvenByACancelledRow)
+// A slot filled meanwhile by an active row is taken (14026); one holding only a cancelled row is
+// not, and the board books it.
+TEST_P(BookingTest, BoardSlotFilledMeanwhileByAnActiveRowNeverByACancelledOne)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
     ASSERT_NO_FATAL_FAILURE(prepare(db));
     addSession(db, session(1, 11, kEducator, tomorrow, CancelledByStudent, 800, 1000));
-    ScriptedPrompter p;
-    const AddResult r = addFromBoard(db, student(), boardCell(tomorrow), {}, p);
-    EXPECT_EQ(r.outcome, AddOutcome::SlotTaken);
-    EXPECT_EQ(p.ids(), QList<int>{14026});
-    EXPECT_EQ(allSessions(db).size(), 1);
+    addSession(db, session(2, 11, kEducator, tomorrow, Booked, 1000, 1200));
+    struct Case {
+        int start;
+        AddOutcome outcome;
+        QList<int> ids;
+        int rows;
+    } const cases[] = {
+        {1000, AddOutcome::SlotTaken, {14026}, 2},
+        {800, AddOutcome::Added, {}, 3},
+    };
+    for (const Case &c : cases) {
+        ScriptedPrompter p;
+        const AddResult r = addFromBoard(db, student(), boardCell(tomorrow, c.start, c.start + 200), {}, p);
+        EXPECT_EQ(r.outcome, c.outcome) << c.start;
+        EXPECT_EQ(p.ids(), c.ids) << c.start;
+        EXPECT_EQ(allSessions(db).size(), c.rows) << c.start;
+    }
 }
 
 // A write the database refuses is reported with 14001, stores nothing and leaves the counter as it

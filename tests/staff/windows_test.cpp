@@ -11,7 +11,10 @@
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/book_commands.h"
 #include "staff/educators.h"
+#include "staff/cars.h"
+#include "staff/ui/cars_window.h"
 #include "staff/ui/document_alerts_window.h"
+#include "accounting/ui/institute_receipt_dialog.h"
 #include "staff/ui/educator_dialog.h"
 #include "staff/ui/staff_commands.h"
 #include "support/pdf_words.h"
@@ -31,6 +34,7 @@
 #include <QLabel>
 #include <QPrinter>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -322,6 +326,156 @@ TEST_P(StaffWindowsTest, PaymentCodesAreAskedAndLookedUp)
             EXPECT_EQ(p.shown().first().text, c.message);
         }
     }
+}
+
+// Runs the car dialog the next modal window opens as: fills the four fields (an empty text left as
+// it is) and confirms; a dialog still open after that is left with cancel.
+void fillCarDialog(const QString &number, const QString &name, const QString &color, const QString &plate,
+                   QList<int> *refusals = nullptr, ScriptedPrompter *prompter = nullptr)
+{
+    auto *timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [=] {
+        auto *dialog = qobject_cast<CarDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        const std::pair<QLineEdit *, QString> fields[] = {
+            {dialog->numberEdit(), number}, {dialog->nameEdit(), name}, {dialog->colorEdit(), color}, {dialog->plateEdit(), plate}};
+        for (const auto &[edit, text] : fields)
+            if (!text.isNull() && !edit->isReadOnly())
+                edit->setText(text);
+        dialog->accept();
+        if (dialog->isVisible()) {
+            if (refusals && prompter)
+                *refusals = prompter->ids();
+            dialog->reject();
+        }
+    });
+    timer->start();
+}
+
+TEST_P(StaffWindowsTest, CarsPageAddsEditsAndDeletesAndTheReceiptOffersTheCar)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db);
+    ScriptedPrompter p;
+    CarsWindow window(db, p, nullptr);
+    EXPECT_EQ(window.grid()->rowCount(), 0);
+
+    fillCarDialog(QStringLiteral("5"), QStringLiteral("پژو 405"), QStringLiteral("نقره ای"), QStringLiteral("22ی333"));
+    window.addCar();
+    fillCarDialog(QStringLiteral("2"), QStringLiteral("پراید"), QString(), QString());
+    window.addCar();
+    // The same number again: refused, nothing added.
+    QList<int> refusals;
+    fillCarDialog(QStringLiteral("5"), QStringLiteral("سمند"), QString(), QString(), &refusals, &p);
+    window.addCar();
+    EXPECT_EQ(refusals, QList<int>{14069});
+    ASSERT_EQ(window.grid()->rowCount(), 2);
+    EXPECT_EQ(window.grid()->item(0, 0)->text(), QStringLiteral("2"));
+    EXPECT_EQ(window.grid()->item(1, 3)->text(), QStringLiteral("22ی333"));
+
+    // Edit keeps the number and writes the colour.
+    ASSERT_TRUE(window.selectId(5));
+    ASSERT_EQ(window.selectedId(), 5) << window.grid()->currentRow();
+    fillCarDialog(QStringLiteral("9"), QString(), QStringLiteral("سفید"), QString());
+    window.editCar();
+    CarRow five;
+    ASSERT_TRUE(readCar(db, 5, &five));
+    EXPECT_EQ(five.Color, QStringLiteral("سفید"));
+    EXPECT_EQ(five.Name, QStringLiteral("پژو 405"));
+    shot(window, "staff-cars-window");
+    {
+        CarDialog edit(db, p, 5, nullptr);
+        EXPECT_TRUE(edit.numberEdit()->isReadOnly());
+        EXPECT_EQ(edit.plateEdit()->text(), QStringLiteral("22ی333"));
+        shot(edit, "staff-car-dialog");
+    }
+
+    // The institute's receipt offers the cars for "هزینه خودرو".
+    {
+        InstituteReceiptDialog receipt(db, p, nullptr);
+        auto *cars = receipt.findChild<QComboBox *>(QStringLiteral("carComboBox"));
+        ASSERT_TRUE(cars);
+        QStringList offered;
+        for (int i = 0; i < cars->count(); ++i)
+            offered << cars->itemText(i);
+        EXPECT_EQ(offered, (QStringList{QStringLiteral("(2) پراید"), QStringLiteral("(5) پژو 405 22ی333")}));
+    }
+
+    // A car an educator drives is kept and named; a free one goes after the question.
+    EducatorRow e = educator(12);
+    e.CarID = 5;
+    insertEducator(db, e);
+    p.clear();
+    p.queue(Answer::Yes);
+    window.deleteCar();
+    EXPECT_EQ(p.ids(), (QList<int>{14004, 15402}));
+    ASSERT_TRUE(window.selectId(2));
+    p.clear();
+    p.queue(Answer::No);
+    window.deleteCar();
+    EXPECT_EQ(window.grid()->rowCount(), 2);
+    p.queue(Answer::Yes);
+    window.deleteCar();
+    ASSERT_EQ(window.grid()->rowCount(), 1);
+    EXPECT_EQ(window.rows().first().ID, 5);
+}
+
+TEST_P(StaffWindowsTest, EducatorRecordAddsACarAndLinksIt)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    logIn(db, {85});
+    insertEducator(db, educator(31));
+    ASSERT_TRUE(addCar(db, [] {
+                    CarRow c;
+                    c.ID = 3;
+                    c.Name = QStringLiteral("پراید");
+                    c.Color = QStringLiteral("سفید");
+                    return c;
+                }())
+                    .ok());
+    ScriptedPrompter p;
+    EducatorDialog dialog(db, p, 31, nullptr);
+    ASSERT_EQ(dialog.carList()->count(), 2); // none, car 3
+    EXPECT_EQ(dialog.carList()->currentData().toInt(), 0);
+
+    // Without the cars' right the car dialog does not open.
+    dialog.addCar();
+    EXPECT_EQ(p.ids(), QList<int>{14062});
+    EXPECT_EQ(dialog.carList()->count(), 2);
+
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ?"), {QString(170, QLatin1Char('1'))}));
+    ASSERT_TRUE(groups->Requery());
+    p.clear();
+    fillCarDialog(QStringLiteral("7"), QStringLiteral("پژو پارس"), QStringLiteral("مشکی"), QStringLiteral("44د555"));
+    dialog.addCar();
+    EXPECT_TRUE(p.ids().isEmpty());
+    EXPECT_EQ(dialog.carList()->currentData().toInt(), 7);
+    EXPECT_EQ(dialog.carList()->currentText(), QStringLiteral("(7) پژو پارس 44د555"));
+    EXPECT_EQ(dialog.textField(QStringLiteral("CarModel"))->text(), QStringLiteral("پژو پارس"));
+    EXPECT_EQ(dialog.textField(QStringLiteral("CarColor"))->text(), QStringLiteral("مشکی"));
+    if (auto *tabs = dialog.findChild<QTabWidget *>())
+        tabs->setCurrentIndex(3);
+    shot(dialog, "staff-educator-car");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), int(QDialog::Accepted));
+    EducatorRow row;
+    ASSERT_TRUE(readEducator(db, 31, &row));
+    EXPECT_EQ(row.CarID, 7);
+    EXPECT_EQ(row.CarModel, QStringLiteral("پژو پارس"));
+
+    // Reopened, the linked car is chosen; choosing none unlinks it.
+    EducatorDialog again(db, p, 31, nullptr);
+    EXPECT_EQ(again.carList()->currentData().toInt(), 7);
+    again.carList()->setCurrentIndex(0);
+    again.accept();
+    ASSERT_TRUE(readEducator(db, 31, &row));
+    EXPECT_EQ(row.CarID, 0);
 }
 
 ZV_STAFF_BACKENDS(StaffWindowsTest);

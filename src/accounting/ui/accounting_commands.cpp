@@ -40,6 +40,20 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
     // their own list.
     b.setPageHooks(pages::Journal, {[s](QWidget *parent) -> QWidget * { return new JournalWindow(s.main, s.prompter, parent); },
                                   [](QWidget *page) { static_cast<JournalWindow *>(page)->reload(); }});
+    // "فراخوانی": the institute's page shown and read again; "نمایش": its selected document.
+    b.bind(QStringLiteral("institute.recall"), [&b] {
+        b.setPage(pages::Journal);
+        if (auto *page = b.shownPage<JournalWindow>(pages::Journal))
+            page->reload();
+    });
+    b.bind(QStringLiteral("institute.show"), [&b, s] {
+        auto *page = b.shownPage<JournalWindow>(pages::Journal);
+        if (!page || !page->selectedEntry()) {
+            showChooseRowFirst(s.prompter);
+            return;
+        }
+        page->showDocument();
+    });
     const char *const ledgers[] = {"journal.general", "journal.received", "journal.paid"};
     for (int ledger = 0; ledger < 3; ++ledger) {
         b.bind(QLatin1String(ledgers[ledger]), [&b, ledger] {

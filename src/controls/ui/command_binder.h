@@ -8,6 +8,15 @@ class Database;
 class Prompter;
 class QWidget;
 
+// A table page whose rows are people or things with a number: the number of its chosen row, so
+// that a command of another subsystem acts on it (0 when no row is chosen).
+class RowPage
+{
+public:
+    virtual ~RowPage() = default;
+    virtual int chosenRowId() const = 0;
+};
+
 // How a subsystem binds the main window's commands (the targets of the command table) to its
 // windows without knowing the shell: each subsystem's `<subsystem>/ui/<subsystem>_commands.cpp`
 // has a `bindCommands(CommandBinder &, const CommandServices &)`, and the shell's main window
@@ -48,6 +57,8 @@ public:
             return nullptr;
         return static_cast<Page *>(pageWidget(code));
     }
+    // The number of the chosen row of a code's page while that page is shown; 0 otherwise.
+    int shownRowId(int code) const;
 };
 
 // What the bindings open their windows over: the school's databases and the prompter.

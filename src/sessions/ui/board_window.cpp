@@ -225,6 +225,9 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
     layout->addLayout(lists);
     layout->addLayout(commands);
     layout->addWidget(m_grid, 1);
+    m_statusLine = new QLabel(this);
+    m_statusLine->setObjectName(QStringLiteral("statusLine"));
+    layout->addWidget(m_statusLine);
     controls::resizeWithinScreen(this, QSize(1340, 720));
 
     m_openShift = [this](QWidget *parent, int educator, int y, int m) {
@@ -304,6 +307,7 @@ void BoardWindow::setActiveStudent(int studentId)
 void BoardWindow::clearGrid()
 {
     m_month = BoardMonth();
+    m_statusLine->clear();
     m_grid->clearContents();
     m_grid->setRowCount(0);
     for (int c = 0; c < kPositions; ++c)
@@ -361,9 +365,10 @@ void BoardWindow::fill()
                               SolarDate::TodayValue());
     paint();
     m_filling = false;
-    if (m_options.diffColourDate > 0)
-        m_prompter.showText(laterRegistrationCountText(m_options.diffColourDate, m_month.laterRegistrations),
-                            texts::TitleMessage, Icon::Information);
+    // The later registrations are counted on the status line, not in a box after every refill.
+    m_statusLine->setText(m_options.diffColourDate > 0
+                              ? laterRegistrationCountText(m_options.diffColourDate, m_month.laterRegistrations)
+                              : QString());
 }
 
 void BoardWindow::paint()

@@ -43,6 +43,8 @@ public:
     QComboBox *yearList() const { return m_years; }
     QComboBox *monthList() const { return m_months; }
     QLabel *heading() const { return m_heading; }
+    // The line under the grid: the count of later registrations when their colour is on.
+    QLabel *statusLine() const { return m_statusLine; }
     const sessions::BoardMonth &month() const { return m_month; }
     const sessions::ActiveStudent &student() const { return m_student; }
     int educatorId() const;
@@ -98,6 +100,7 @@ private:
     bool m_filling = false;
 
     QLabel *m_heading = nullptr;
+    QLabel *m_statusLine = nullptr;
     QComboBox *m_educators = nullptr;
     QComboBox *m_years = nullptr;
     QComboBox *m_months = nullptr;

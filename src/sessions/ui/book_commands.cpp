@@ -1,6 +1,7 @@
 #include "book_commands.h"
 
 #include "daily_book_window.h"
+#include "educator_list.h"
 #include "session_list_windows.h"
 #include "shift_window.h"
 
@@ -108,15 +109,15 @@ bool showDailyWorkReport(Database &db, Prompter &prompter, QWidget *parent, int 
     return writeAndShow(page, paths.reports.dailyWork, prompter, parent);
 }
 
-void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent)
+void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent, int educatorId)
 {
-    EducatorSessionsWindow window(db, prompter, 0, parent);
+    EducatorSessionsWindow window(db, prompter, educatorId, parent);
     window.exec();
 }
 
-void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent)
+void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent, int studentId)
 {
-    const int id = Navigator::current().pickStudent(parent);
+    const int id = studentId > 0 ? studentId : Navigator::current().pickStudent(parent);
     if (id <= 0)
         return;
     ActiveStudent student;
@@ -156,21 +157,35 @@ namespace sessions::ui {
 void bindCommands(CommandBinder &b, const CommandServices &s)
 {
     QWidget *frame = b.mainWindow();
-    // The board of this month for the first active educator; the educator and month are chosen on it.
-    const auto board = [s, frame](bool viewOnly) {
+    // The board of this month for an educator (0: the first active one); the educator and month
+    // can be changed on it.
+    const auto board = [s, frame](bool viewOnly, int educatorId) {
         const SolarDate today = SolarDate::Today();
-        BoardWindow window(s.main, s.prompter, ActiveStudent(), 0, today.Year(), today.Month(),
+        BoardWindow window(s.main, s.prompter, ActiveStudent(), educatorId, today.Year(), today.Month(),
                            viewOnly ? BoardWindow::Mode::ViewOnly : BoardWindow::Mode::Normal, frame);
         commands::prepareBoard(window, s.main, s.prompter);
         window.exec();
     };
     b.bind(QStringLiteral("sessions.dailyBook"), [s, frame] { commands::openDailyBook(s.main, s.prompter, frame); });
-    b.bind(QStringLiteral("sessions.board"), [board] { board(false); });
-    b.bind(QStringLiteral("educators.board"), [board] { board(true); });
-    b.bind(QStringLiteral("sessions.educatorSessions"),
-           [s, frame] { commands::openEducatorSessions(s.main, s.prompter, frame); });
-    b.bind(QStringLiteral("sessions.studentSessions"),
-           [s, frame] { commands::openStudentSessions(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("sessions.board"), [board] { board(false, 0); });
+    // The educators' page's items act on its chosen educator; with none chosen (or another page
+    // shown) the educator is picked, never guessed.
+    const auto educator = [&b, s, frame](const QString &title) {
+        const int id = b.shownRowId(pages::Educators);
+        return id > 0 ? id : pickEducator(s.main, s.prompter, frame, title);
+    };
+    b.bind(QStringLiteral("educators.board"), [board, educator] {
+        if (const int id = educator(QStringLiteral("برنامه کار")))
+            board(true, id);
+    });
+    b.bind(QStringLiteral("sessions.educatorSessions"), [s, frame, educator] {
+        if (const int id = educator(QStringLiteral("جلسات")))
+            commands::openEducatorSessions(s.main, s.prompter, frame, id);
+    });
+    // The students' page's chosen student, else the one chosen in the student search.
+    b.bind(QStringLiteral("sessions.studentSessions"), [&b, s, frame] {
+        commands::openStudentSessions(s.main, s.prompter, frame, b.shownRowId(pages::Students));
+    });
     b.bind(QStringLiteral("sessions.shifts"), modalWindow<ShiftWindow>(b, s));
     b.bind(QStringLiteral("sessions.dailyProgramme"),
            [s, frame] { commands::pickDayForProgramme(s.main, s.prompter, frame); });

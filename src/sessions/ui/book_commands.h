@@ -17,10 +17,10 @@ namespace sessions::commands {
 void prepareBoard(BoardWindow &board, Database &db, Prompter &prompter);
 // The daily book of today, with no active student.
 void openDailyBook(Database &db, Prompter &prompter, QWidget *parent);
-// The sessions of the school in the current month.
-void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent);
-// Picks a student through the student search and shows that student's sessions.
-void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent);
+// The sessions of an educator in the current month (0: the school's, "همه").
+void openEducatorSessions(Database &db, Prompter &prompter, QWidget *parent, int educatorId = 0);
+// A student's sessions; studentId 0: the student chosen in the student search (none: nothing).
+void openStudentSessions(Database &db, Prompter &prompter, QWidget *parent, int studentId = 0);
 
 // The educators' daily programme and the daily work report of a date (the active educators),
 // written to their report files and shown in the viewer. False (with the message shown) when

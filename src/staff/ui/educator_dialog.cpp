@@ -1,7 +1,9 @@
 #include "educator_dialog.h"
+#include "cars_window.h"
 
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
+#include "staff/cars.h"
 #include "staff/document_expiry.h"
 #include "staff/educators.h"
 
@@ -13,6 +15,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QRegularExpressionValidator>
@@ -122,6 +125,19 @@ EducatorDialog::EducatorDialog(Database &db, Prompter &prompter, int id, QWidget
     text(f, "WarningNum", QStringLiteral("شماره اخطار:"));
     date(f, "WarningDate", QStringLiteral("تاریخ اخطار:"));
     flag(f, "SendToLicCenetr", QStringLiteral("گزارش به مرکز صدور گواهینامه"));
+    // The car group: the school's car linked to the educator (or none), and a new car added and
+    // linked at once; choosing a car copies its model and colour into the record.
+    m_car = new QComboBox(this);
+    m_car->setObjectName(QStringLiteral("carComboBox"));
+    auto *addCar = new QPushButton(QStringLiteral("افزودن خودرو"), this);
+    addCar->setObjectName(QStringLiteral("addCarButton"));
+    addCar->setAutoDefault(false);
+    auto *carRow = new QHBoxLayout;
+    carRow->addWidget(m_car, 1);
+    carRow->addWidget(addCar);
+    f->addRow(QStringLiteral("خودرو:"), carRow);
+    connect(addCar, &QPushButton::clicked, this, &EducatorDialog::addCar);
+    connect(m_car, qOverload<int>(&QComboBox::activated), this, [this] { carChosen(); });
     text(f, "CarType", QStringLiteral("نوع:"));
     text(f, "CarModel", QStringLiteral("مدل:"));
     text(f, "CarColor", QStringLiteral("رنگ:"));
@@ -183,6 +199,7 @@ void EducatorDialog::show(const EducatorRow &row)
         else if (QCheckBox *c = m_flags.value(name))
             c->setChecked(values.at(i).toLongLong() != 0);
     }
+    fillCars(row.CarID);
     m_sex->setCurrentIndex(row.Sex ? 1 : 0);
     m_married->setCurrentIndex(row.Married ? 1 : 0);
     const int percents[5] = {row.WorkDirectionPercent, row.TreatPercent, row.TrainingPercent,
@@ -211,6 +228,7 @@ EducatorRow EducatorDialog::fromFields() const
     }
     row.assign(values);
     row.ID = m_new ? m_number->text().toInt() : m_before.ID;
+    row.CarID = m_car->currentData().toInt();
     row.Sex = m_sex->currentIndex() == 1;
     row.Married = m_married->currentIndex() == 1;
     row.WorkDirectionPercent = m_percents[0]->value();
@@ -219,6 +237,40 @@ EducatorRow EducatorDialog::fromFields() const
     row.FirstTimeAcceptPercent = m_percents[3]->value();
     row.RenewedAcceptPercent = m_percents[4]->value();
     return row;
+}
+
+void EducatorDialog::fillCars(int carId)
+{
+    m_car->clear();
+    m_car->addItem(QStringLiteral("-"), 0);
+    if (!readCars(m_db, &m_cars))
+        m_cars.clear();
+    for (const CarRow &c : m_cars)
+        m_car->addItem(carLabel(c), c.ID);
+    // A car that is no longer listed stays linked, shown by its number.
+    if (carId != 0 && m_car->findData(carId) < 0)
+        m_car->addItem(QStringLiteral("(%1)").arg(carId), carId);
+    m_car->setCurrentIndex(qMax(0, m_car->findData(carId)));
+}
+
+void EducatorDialog::carChosen()
+{
+    const int id = m_car->currentData().toInt();
+    for (const CarRow &c : m_cars) {
+        if (c.ID != id)
+            continue;
+        m_texts.value(QStringLiteral("CarModel"))->setText(c.Name);
+        m_texts.value(QStringLiteral("CarColor"))->setText(c.Color);
+    }
+}
+
+void EducatorDialog::addCar()
+{
+    const CarRow car = CarDialog::addNew(m_db, m_prompter, this);
+    if (car.ID <= 0)
+        return;
+    fillCars(car.ID);
+    carChosen();
 }
 
 void EducatorDialog::accept()

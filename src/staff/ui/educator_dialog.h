@@ -3,6 +3,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QVector>
 
 class Database;
 class DateField;
@@ -28,6 +29,7 @@ public:
     DateField *dateField(const QString &column) const { return m_dates.value(column); }
     QLineEdit *moneyField(const QString &column) const { return m_money.value(column); }
     const EducatorRow &savedRow() const { return m_saved; }
+    QComboBox *carList() const { return m_car; }
 
     // Opens the dialog (edit: the educator's record; 14009 when it cannot be read). True when a
     // row was saved.
@@ -35,11 +37,16 @@ public:
 
 public slots:
     void accept() override;
+    // "افزودن خودرو": a new car (right 85), added and chosen for the educator.
+    void addCar();
 
 private:
     // The record as the fields hold it; false (and -1 in the date) for a date that is no date.
     EducatorRow fromFields() const;
     void show(const EducatorRow &row);
+    // The car list: none, then the school's cars; carId chosen.
+    void fillCars(int carId);
+    void carChosen();
 
     Database &m_db;
     Prompter &m_prompter;
@@ -52,6 +59,8 @@ private:
     QMap<QString, DateField *> m_dates;
     QMap<QString, QLineEdit *> m_money;
     QMap<QString, QCheckBox *> m_flags;
+    QComboBox *m_car = nullptr;
+    QVector<CarRow> m_cars;
     QComboBox *m_sex = nullptr;
     QComboBox *m_married = nullptr;
     QSpinBox *m_percents[5] = {};

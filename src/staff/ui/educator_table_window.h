@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/ui/command_binder.h"
 #include "data/tables.h"
 
 #include <QDialog>
@@ -14,7 +15,7 @@ class QTableWidget;
 // "جدول مربیان": the educators with the filter and sort lists and the search, and the commands
 // on the selected educator (add, edit, delete, work programme, monthly work), each under its
 // right. Keys: Ctrl+F2 print, Ctrl+Q refresh, F9 jump to a number.
-class EducatorTableWindow : public QDialog
+class EducatorTableWindow : public QDialog, public RowPage
 {
     Q_OBJECT
 public:
@@ -31,6 +32,7 @@ public:
     QLineEdit *searchEdit() const { return m_search; }
     const QVector<EducatorRow> &rows() const { return m_rows; }
     int selectedId() const;
+    int chosenRowId() const override { return selectedId(); }
     bool selectId(int id);
 
 public slots:

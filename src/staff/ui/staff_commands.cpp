@@ -1,5 +1,6 @@
 #include "staff_commands.h"
 
+#include "cars_window.h"
 #include "document_alerts_window.h"
 #include "educator_dialog.h"
 #include "educator_table_window.h"
@@ -145,8 +146,11 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         if (auto *page = educators(true))
             page->deleteEducator();
     });
-    b.bind(QStringLiteral("educators.search"), [educators] {
-        if (auto *page = educators(true))
+    // The search needs no chosen row: the educators' page is shown and asks for the number.
+    b.bind(QStringLiteral("educators.search"), [&b, educators] {
+        if (!educators(false))
+            b.setPage(pages::Educators);
+        if (auto *page = educators(false))
             page->jump();
     });
     b.bind(QStringLiteral("educators.performance"), [s, frame, educators] {
@@ -156,6 +160,7 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
     b.bind(QStringLiteral("educators.salary"), [s, frame] { openSalaryTerms(s.main, s.prompter, frame); });
     b.bind(QStringLiteral("staff.monthWork"), [s, frame] { openMonthWork(s.main, s.prompter, frame); });
     b.bind(QStringLiteral("staff.periodicItems"), [s, frame] { openPeriodicItems(s.main, s.prompter, frame); });
+    b.bind(QStringLiteral("institute.cars"), modalWindow<CarsWindow>(b, s));
     b.bind(QStringLiteral("staff.documents"), [s, frame] {
         DocumentAlertsWindow window(s.main, s.prompter, frame);
         window.exec();

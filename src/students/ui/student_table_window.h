@@ -1,4 +1,5 @@
 #pragma once
+#include "controls/ui/command_binder.h"
 #include "students/search_condition.h"
 #include "students/student_search.h"
 
@@ -20,7 +21,7 @@ class StudentPagesModel;
 // "جدول هنرجویان": every student through the filters of the table (search text, view type,
 // class, registration period) in one of its sorts. Only the list's columns are read, and only
 // when the window is shown.
-class StudentTableWindow : public QDialog
+class StudentTableWindow : public QDialog, public RowPage
 {
 public:
     StudentTableWindow(Database &main, Database *archive, Prompter &prompter, QWidget *parent = nullptr);
@@ -32,6 +33,7 @@ public:
     // Makes the student with that code the current row; false when the list lacks it.
     bool selectCode(int id);
     const StudentListRow *currentRow() const;
+    int chosenRowId() const override { return currentRow() ? currentRow()->id : 0; }
     int rowCount() const;
     // Applies a condition of the advanced search on top of the other filters (cleared by the reset).
     void applyAdvanced(const ParsedCondition &condition);

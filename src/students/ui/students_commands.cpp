@@ -7,6 +7,8 @@
 #include "student_table_window.h"
 
 #include "base/navigator.h"
+#include "data/people.h"
+#include "students/student_delete.h"
 #include "calendar/solar_date.h"
 #include "controls/ui/command_binder.h"
 #include "users/permissions.h"
@@ -89,6 +91,20 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
             return;
         const SolarDate today = SolarDate::Today();
         Navigator::current().openBoard(frame, 0, today.Year(), today.Month(), false, page->currentRow()->id);
+    });
+    // "حذف": the page's student, or one chosen in the search; a student something holds is offered
+    // the archive instead.
+    b.bind(QStringLiteral("students.delete"), [&b, s, frame] {
+        const int id = rowOrSearch(b, s, frame);
+        if (id == 0)
+            return;
+        const QString label = personLabelOf(s.main, PersonKind::Student, id);
+        const DeleteAnswer answer = deleteStudent(s.main, s.prompter, id, label);
+        if (answer == DeleteAnswer::MoveToArchive)
+            Navigator::current().moveToArchive(frame, {id}, s.prompter, Navigator::Debtors::Ask);
+        if (answer != DeleteAnswer::Kept)
+            if (auto *page = studentsPage(b, s.prompter))
+                page->requery();
     });
     b.bind(QStringLiteral("students.fees"), [s, frame] {
         FeePageDialog dialog(s.prompter, frame);
