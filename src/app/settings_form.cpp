@@ -37,7 +37,7 @@ const QHash<QString, Range> &ranges()
         h.insert(QStringLiteral("StudentTableViewType"), {0, 6}); // the students table's seven views
         h.insert(QStringLiteral("IEFontSize"), {0, 72});           // 1..5 refused below
         h.insert(QStringLiteral("AutoLogOffTime"), {0, 24 * 60});
-        h.insert(QStringLiteral("ReminderTimeLimit"), {1, 3600}); // seconds a reminder program may run
+        h.insert(QStringLiteral("ReminderTimeLimit"), {0, 3600}); // seconds a reminder program may run (0: 30)
         // The contract number may lie below the student's code as well as above it.
         h.insert(QStringLiteral("AutoAgreeDiff"), {-kInt32Max, kInt32Max});
         return h;

@@ -61,7 +61,7 @@ std::vector<Value> build()
     // Reminders page: the program run per reminder, its message template and time limit.
     text("ReminderProgram");
     text("ReminderMessage", kSet, texts::get(15300));
-    v.push_back({QStringLiteral("ReminderTimeLimit"), kSet, Kind::Dword, {}, 30});
+    dword("ReminderTimeLimit"); // seconds; 0: 30
     // Written by other windows.
     text("LastUserName");
     for (const char *n : {"LateUpdateDate", "SmartSelConfirm", "SmartSelDate", "SmartSelTime",

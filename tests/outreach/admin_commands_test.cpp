@@ -1,6 +1,8 @@
 // "zorvand-admin ical" and "zorvand-admin reminders" run as processes on a school folder.
 #include "outreach_school.h"
 
+#include "base/registry_key.h"
+#include "base/settings.h"
 #include "data/database.h"
 
 #include <QDir>
@@ -19,9 +21,15 @@ struct ToolRun {
     QString err;
 };
 
-ToolRun admin(const QStringList &args)
+ToolRun admin(const QStringList &args, const QString &configHome = QString())
 {
     QProcess p;
+    if (!configHome.isEmpty()) {
+        // The tool reads the user's settings from $XDG_CONFIG_HOME/zorvand/registry.ini.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome);
+        p.setProcessEnvironment(env);
+    }
     p.start(QStringLiteral(ZV_ADMIN_PATH), args);
     if (!p.waitForStarted() || !p.waitForFinished(120000))
         return {};
@@ -89,4 +97,45 @@ TEST_F(OutreachCommands, WrongArgumentsAreUsageErrors)
         EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
+}
+
+TEST_F(OutreachCommands, RemindersSendOncePerSessionAndSayWhatFailed)
+{
+    QTemporaryDir config;
+    const QString log = config.filePath(QStringLiteral("log"));
+    auto writeProgram = [&](const QString &name, int status) {
+        const QString path = config.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("#!/bin/sh\nprintf '%s|%s\\n' \"$1\" \"$2\" >> '%1'\nexit %2\n").arg(log).arg(status).toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    // The settings the tool reads, written through the program's own catalogue.
+    auto setProgram = [&](const QString &program) {
+        const QString saved = RegistryKey::overrideFile();
+        RegistryKey::useFile(config.filePath(QStringLiteral("zorvand/registry.ini")));
+        settings::setText(QStringLiteral("ReminderProgram"), program);
+        settings::setText(QStringLiteral("ReminderMessage"), QStringLiteral("{name} {time}"));
+        RegistryKey::useFile(saved);
+    };
+    const QStringList args = {QStringLiteral("reminders"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
+                              QStringLiteral("1399/01/03"), QStringLiteral("--send")};
+    setProgram(writeProgram(QStringLiteral("fail.sh"), 3));
+    ToolRun r = admin(args, config.path());
+    EXPECT_EQ(r.code, 1) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("11\t09121111111\tfailed (exit 3)\n12\t\tno mobile\n"));
+
+    setProgram(writeProgram(QStringLiteral("send.sh"), 0));
+    r = admin(args, config.path());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("11\t09121111111\tsent\n12\t\tno mobile\n"));
+    r = admin(args, config.path());
+    EXPECT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("11\t09121111111\talready sent\n12\t\tno mobile\n"));
+    QFile f(log);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(f.readAll()),
+              QStringLiteral("09121111111|سارا نوری 8:00\n09121111111|سارا نوری 8:00\n"));
 }

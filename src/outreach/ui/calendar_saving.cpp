@@ -20,6 +20,9 @@ QString chooseCalendarPath(QWidget *parent, const QString &proposed)
     dialog.setDefaultSuffix(QStringLiteral("ics"));
     dialog.setLabelText(QFileDialog::Accept, texts::get(15308));
     dialog.setLabelText(QFileDialog::Reject, texts::get(15325));
+    dialog.setLabelText(QFileDialog::LookIn, texts::get(15336));
+    dialog.setLabelText(QFileDialog::FileName, texts::get(15337));
+    dialog.setLabelText(QFileDialog::FileType, texts::get(15338));
     dialog.selectFile(proposed);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
