@@ -37,6 +37,7 @@ const QHash<QString, Range> &ranges()
         h.insert(QStringLiteral("StudentTableViewType"), {0, 6}); // the students table's seven views
         h.insert(QStringLiteral("IEFontSize"), {0, 72});           // 1..5 refused below
         h.insert(QStringLiteral("AutoLogOffTime"), {0, 24 * 60});
+        h.insert(QStringLiteral("ReminderTimeLimit"), {0, 3600}); // seconds a reminder program may run (0: 30)
         // The contract number may lie below the student's code as well as above it.
         h.insert(QStringLiteral("AutoAgreeDiff"), {-kInt32Max, kInt32Max});
         return h;
@@ -84,6 +85,9 @@ QString formLabel(const QString &name)
         {QStringLiteral("DiffColorDate"), QStringLiteral("از تاریخ")},
         {QStringLiteral("IEFontSize"), QStringLiteral("اندازه حروف")},
         {QStringLiteral("AutoAgreeDiff"), QStringLiteral("تفاوت با کد هنرجو")},
+        {QStringLiteral("ReminderProgram"), QStringLiteral("برنامه ارسال یادآوری")},
+        {QStringLiteral("ReminderMessage"), QStringLiteral("متن پیام یادآوری")},
+        {QStringLiteral("ReminderTimeLimit"), QStringLiteral("مهلت اجرای برنامه")},
     };
     static const QHash<QString, QString> grades = {
         {QString(), QStringLiteral("پایه 3")},         {QStringLiteral("P2"), QStringLiteral("پایه 2")},

@@ -29,6 +29,10 @@ public:
     void openBoard(QWidget *, int id, int, int, bool, int) override { missing("board", id); }
     void openBoardNote(QWidget *, int id, int, int) override { missing("board note", id); }
     void openReport(QWidget *, const QString &, Prompter &) override { missing("report viewer", 0); }
+    void saveCalendar(QWidget *, int educatorId, int studentId) override
+    {
+        missing("calendar", educatorId ? educatorId : studentId);
+    }
     bool moveToArchive(QWidget *, const QList<int> &, Prompter &, Debtors) override
     {
         missing("archive move", 0);

@@ -1,6 +1,7 @@
 #include "settings.h"
 
 #include "registry_key.h"
+#include "texts.h"
 
 #include <limits>
 
@@ -57,6 +58,10 @@ std::vector<Value> build()
         for (const QString &s : gradeSuffixes())
             v.push_back({p + s, kSet, s.endsWith(QLatin1String("Price")) ? Kind::Money : Kind::Dword,
                          {}, 0});
+    // Reminders page: the program run per reminder, its message template and time limit.
+    text("ReminderProgram");
+    text("ReminderMessage", kSet, texts::get(15300));
+    dword("ReminderTimeLimit"); // seconds; 0: 30
     // Written by other windows.
     text("LastUserName");
     for (const char *n : {"LateUpdateDate", "SmartSelConfirm", "SmartSelDate", "SmartSelTime",

@@ -3,6 +3,7 @@
 #include "backup_command.h"
 #include "balance_command.h"
 #include "date_command.h"
+#include "outreach_command.h"
 #include "payslip_command.h"
 #include "school_setup.h"
 #include "template_command.h"
@@ -46,6 +47,11 @@ const char *const kUsage =
     "  backup [--home DIR] [--to FOLDER]\n"
     "        back up the main and archive databases (default FOLDER: the school's backup folder);\n"
     "        prints each file written, exit 0 only when every one was written and checked\n"
+    "  ical [--home DIR] (--educator ID | --student ID) [--from YYYY/MM/DD] [--to YYYY/MM/DD]\n"
+    "        print the sessions of an educator or a student as an iCalendar file\n"
+    "  reminders [--home DIR] [--date YYYY/MM/DD] [--send]\n"
+    "        list the lessons of a day (default tomorrow), one tab-separated line a session, or\n"
+    "        send their reminders; prints one line per result\n"
     "  restore [--home DIR] [--from FILE_OR_FOLDER]\n"
     "        replace the school's databases with a backup pair (a file of the pair, or the newest\n"
     "        pair of a folder; default: the backup folder); refused while the school is in use\n"
@@ -180,6 +186,14 @@ const QList<CommandSpec> &commandSpecs()
         {"audit", {QStringLiteral("--home"), QStringLiteral("--from"), QStringLiteral("--to")}, {QStringLiteral("--csv")}, 0, 0,
          "usage: zorvand-admin audit [--home DIR] [--from YYYY/MM/DD] [--to YYYY/MM/DD] [--csv]\n"
          "  print the audit trail of the period: one tab-separated line per change, or CSV\n"},
+        {"ical", {QStringLiteral("--home"), QStringLiteral("--educator"), QStringLiteral("--student"),
+                  QStringLiteral("--from"), QStringLiteral("--to")}, {}, 0, 0,
+         "usage: zorvand-admin ical [--home DIR] (--educator ID | --student ID) [--from YYYY/MM/DD] [--to YYYY/MM/DD]\n"
+         "  print the sessions of an educator or a student as an iCalendar file\n"},
+        {"reminders", {QStringLiteral("--home"), QStringLiteral("--date")}, {QStringLiteral("--send")}, 0, 0,
+         "usage: zorvand-admin reminders [--home DIR] [--date YYYY/MM/DD] [--send]\n"
+         "  list the lessons of a day (default tomorrow) with the students' mobile numbers, or send\n"
+         "  their reminders through the reminder program of the settings\n"},
         {"template", {}, {}, 2, 3,
          "usage: zorvand-admin template pack IN.html OUT.etf | template unpack IN.etf\n"},
     };
@@ -276,6 +290,10 @@ int main(int argc, char **argv)
         return runRestore(args, out, err);
     if (command == QLatin1String("audit"))
         return runAudit(args, out, err);
+    if (command == QLatin1String("ical"))
+        return runIcal(args, out, err);
+    if (command == QLatin1String("reminders"))
+        return runReminders(args, out, err);
 
     if (command == QLatin1String("init")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();

@@ -32,6 +32,7 @@ const Table tExcList{"tExcList", {ZV_COLUMNS_tExcList(ZV_SCHEMA_COLUMN)}};
 const Table tTheoList{"tTheoList", {ZV_COLUMNS_tTheoList(ZV_SCHEMA_COLUMN)}};
 const Table zArchiveMove{"zArchiveMove", {ZV_COLUMNS_zArchiveMove(ZV_SCHEMA_COLUMN)}};
 const Table tPostList{"tPostList", {ZV_COLUMNS_tPostList(ZV_SCHEMA_COLUMN)}};
+const Table zReminder{"zReminder", {ZV_COLUMNS_zReminder(ZV_SCHEMA_COLUMN)}};
 } // namespace
 
 bool Table::hasId() const
@@ -53,7 +54,8 @@ const std::vector<const Table *> &mainTables()
         &tStudents,   &tEducators,      &tUsers,    &tTimeSheet, &tEduWorkTime,
         &tHolydays,   &tAccounting,     &tEmployees, &tMeetTime, &tPhoneBook,
         &tEduSalary,  &tTheorySession,  &tWorkGroup, &tSetting,  &tCars,
-        &tStdTheoSession, &tExcList,    &tTheoList, &zArchiveMove, &tPostList};
+        &tStdTheoSession, &tExcList,    &tTheoList, &zArchiveMove, &tPostList,
+        &zReminder};
     return all;
 }
 
@@ -112,6 +114,9 @@ const std::vector<Index> &indexes(bool main)
         {"ix_stdtheo_student", "tStdTheoSession", "StudentID", false},
         // One move at a time for a student.
         {"ux_archivemove_student", "zArchiveMove", "StudentID", true},
+        // One reminder a session; a day's reminders by date.
+        {"ux_reminder_session", "zReminder", "SessionKey", true},
+        {"ix_reminder_date", "zReminder", "Date", false},
         // The planner's alerts: the first active entry in alert order.
         {"ix_meettime_alert", "tMeetTime", "AlertDate, AlertTime", false, "Active <> 0"},
     };

@@ -14,6 +14,7 @@ struct SettingRows {
         CounterPostList = 116,  // row IDs of the post lists
         CounterPlanner = 118,   // row IDs of the planner's meetings (tMeetTime)
         CounterPhoneBook = 120, // row IDs of the phone book
+        SchoolIdentity = 130,   // strValue: the school's random identity (calendar UIDs)
         FirstSentence = 150,    // 150..169: the receipt windows' twenty description sentences
         SentenceCount = 20,
     };

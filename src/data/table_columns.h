@@ -129,3 +129,10 @@
 // The journal of moves between the main and the archive database (one row a student while a move
 // is under way): Direction 1 to the archive, 2 back from it.
 #define ZV_COLUMNS_zArchiveMove(X) X(StudentID, Long, 0) X(Direction, Byte, 0)
+
+// The lesson reminders sent (one row a session, by the session's row key): State 1 being sent,
+// 2 sent, 3 failed (ExitCode: the program's status, -1 stopped at the time limit, -2 not started).
+#define ZV_COLUMNS_zReminder(X)                                                                    \
+    X(SessionKey, Money, 0) X(SessionID, Long, 0) X(Date, Long, 0) X(StudentID, Long, 0)           \
+    X(Mobile, Text, 0) X(State, Byte, 0) X(ExitCode, Long, 0) X(SentDate, Long, 0)                 \
+    X(SentTime, Long, 0) X(Workstation, Text, 0)

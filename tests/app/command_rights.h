@@ -49,6 +49,7 @@ inline QHash<QString, QString> expectedRightTexts()
         {"sessions.shifts", u"مربی - تعیین شیفت ماهانه"},
         {"sessions.studentSessions", u"هنرجو - نمایش جلسات"},
         {"sessions.workReport", u"آموزشگاه - کارکرد مربیان"},
+        {"outreach.reminders", u"یادآوری جلسات"},
         {"staff.documents", u"مربی - نمایش جدول"},
         {"staff.monthWork", u"آموزشگاه - کارکرد مربیان"},
         {"staff.periodicItems", u"مربی - نمایش کسورات دورهای"},

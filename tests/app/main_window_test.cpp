@@ -45,6 +45,7 @@
 #include <QTabBar>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
 #include <QListWidget>
 #include <QTextBrowser>
@@ -226,7 +227,8 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
         "view.holidays", "view.notes", "view.phoneBook", "view.planner", "view.refresh", "view.sideBar",
         "view.statusBar", "view.toolBar", "journal.general", "journal.received", "journal.paid",
         "page.students", "page.educators", "page.institute", "page.employees", "page.users",
-        "institute.cars", "institute.recall", "institute.show", "students.delete"};
+        "institute.cars", "institute.recall", "institute.show", "students.delete",
+        "outreach.reminders"};
     bound.sort();
     expected.sort();
     EXPECT_EQ(bound, expected);
@@ -689,6 +691,12 @@ QList<NavigatorCase> navigatorCases(const QString &reportFile)
         {"boardNote", [](Navigator &n, QWidget *p, Prompter &) { n.openBoardNote(p, kEducator, 1405, 9); }, nullptr, -1},
         {"report", [reportFile](Navigator &n, QWidget *p, Prompter &pr) { n.openReport(p, reportFile, pr); },
          &reports::ReportViewer::staticMetaObject, -1},
+        // The calendars' save dialog, under the view-only board's right (an educator) or the
+        // student's session list's (a student).
+        {"educatorCalendar", [](Navigator &n, QWidget *p, Prompter &) { n.saveCalendar(p, kEducator, 0); },
+         &QFileDialog::staticMetaObject, 50},
+        {"studentCalendar", [](Navigator &n, QWidget *p, Prompter &) { n.saveCalendar(p, 0, kStudent); },
+         &QFileDialog::staticMetaObject, 4},
     };
 }
 

@@ -330,5 +330,28 @@ TEST_P(SchemaUpgrade, ExamRowCountersStartAboveTheRowsOfVersionTwo)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tSetting WHERE ID = 112")).toInt(), 1);
 }
 
+// A school of version 3 has no table of sent reminders: the step adds it with its unique index on
+// the session's key, and keeps the school's rows.
+TEST_P(SchemaUpgrade, VersionThreeGainsTheSentRemindersWithOneRowASession)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE zReminder")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 3")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, Date) VALUES (5, 1001, 14050922)")));
+
+    auto again = tdb.connectAgain();
+    ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet")).toInt(), 1);
+    const QString insert = QStringLiteral("INSERT INTO zReminder (SessionKey, SessionID, Date, StudentID, Mobile, State, "
+                                          "ExitCode, SentDate, SentTime, Workstation) "
+                                          "VALUES (?, 5, 14050922, 1001, '0912', 2, 0, 14050921, 210000, 'a')");
+    const qint64 bigKey = qint64(5) << 33; // row keys are 64-bit
+    EXPECT_TRUE(db.exec(insert, {bigKey})) << db.lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT SessionKey FROM zReminder")).toLongLong(), bigKey);
+    EXPECT_FALSE(again->exec(insert, {bigKey}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgrade, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &info) { return backendName(info.param).toStdString(); });

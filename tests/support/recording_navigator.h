@@ -14,7 +14,7 @@ public:
     struct Call {
         QString window; // "statusPage", "studentRecord", "studentReceipt", "studentTheory",
                         // "pickStudent", "educatorRecord", "educatorPayment", "board", "boardNote",
-                        // "report", "archive"
+                        // "report", "archive", "calendar"
         int id = 0;     // the student or educator; 0 for the others
         int year = 0, month = 0;
         bool viewOnly = false;
@@ -88,6 +88,12 @@ public:
         calls << c;
         if (reportShown)
             reportShown(reportFile);
+    }
+    void saveCalendar(QWidget *, int educatorId, int studentId) override
+    {
+        Call c = call("calendar", educatorId);
+        c.studentId = studentId;
+        calls << c;
     }
     bool moveToArchive(QWidget *, const QList<int> &studentIds, Prompter &prompter, Debtors debtors) override
     {

@@ -55,6 +55,7 @@ SettingsDialog::SettingsDialog(Prompter &prompter, QWidget *parent) : QDialog(pa
     m_pages->addTab(generalPage(), QStringLiteral("  عمومی  "));
     m_pages->addTab(institutePage(), QStringLiteral("  آموزشگاه  "));
     m_pages->addTab(reportsPage(), QStringLiteral("  گزارشها  "));
+    m_pages->addTab(remindersPage(), QStringLiteral("  ") + texts::get(15332) + QStringLiteral("  "));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_pages, 1);
@@ -460,6 +461,51 @@ void SettingsDialog::chooseEditor()
 {
     auto *edit = static_cast<QLineEdit *>(field(name("VirayeshgarPath")));
     const QString chosen = QFileDialog::getOpenFileName(this, QStringLiteral("مسیر ویرایشگر"), edit->text(),
+                                                        QStringLiteral("برنامه (*.exe *);;همه پرونده‌ها (*)"));
+    if (!chosen.isEmpty())
+        edit->setText(chosen);
+}
+
+QWidget *SettingsDialog::remindersPage()
+{
+    // The lesson reminders: the school's program (run with the mobile number and the message as
+    // two arguments), the message template and the program's time limit.
+    auto *page = new QWidget(this);
+    auto *form = new QFormLayout(page);
+    auto *program = new QLineEdit(page);
+    program->setMaxLength(255);
+    program->setLayoutDirection(Qt::LeftToRight);
+    m_fields.insert(name("ReminderProgram"), program);
+    auto *choose = new QToolButton(page);
+    choose->setText(QStringLiteral("..."));
+    choose->setObjectName(QStringLiteral("ReminderProgramButton"));
+    connect(choose, &QToolButton::clicked, this, [this] { chooseReminderProgram(); });
+    auto *row = new QHBoxLayout;
+    row->addWidget(program, 1);
+    row->addWidget(choose);
+    form->addRow(texts::get(15328), row);
+
+    auto *message = new QLineEdit(page);
+    message->setMaxLength(255);
+    m_fields.insert(name("ReminderMessage"), message);
+    form->addRow(texts::get(15329), message);
+    form->addRow(QString(), new QLabel(texts::get(15333), page));
+
+    auto *seconds = new QLineEdit(page);
+    seconds->setObjectName(QStringLiteral("ReminderTimeLimit"));
+    m_fields.insert(name("ReminderTimeLimit"), seconds);
+    auto *limit = new QHBoxLayout;
+    limit->addWidget(seconds);
+    limit->addWidget(new QLabel(texts::get(15331), page));
+    limit->addStretch(1);
+    form->addRow(texts::get(15330), limit);
+    return page;
+}
+
+void SettingsDialog::chooseReminderProgram()
+{
+    auto *edit = static_cast<QLineEdit *>(field(name("ReminderProgram")));
+    const QString chosen = QFileDialog::getOpenFileName(this, texts::get(15328), edit->text(),
                                                         QStringLiteral("برنامه (*.exe *);;همه پرونده‌ها (*)"));
     if (!chosen.isEmpty())
         edit->setText(chosen);

@@ -38,10 +38,12 @@ private:
     QWidget *institutePage();
     QWidget *gradePage(const QString &prefix);
     QWidget *reportsPage();
+    QWidget *remindersPage();
     void showForm(const settings::SettingsForm &form);
     void recomputeGrade(const QString &prefix);
     void chooseFolder(const QString &name);
     void chooseEditor();
+    void chooseReminderProgram();
 
     Prompter &m_prompter;
     QTabWidget *m_pages = nullptr;

@@ -7,6 +7,7 @@
 #include "backup/ui/backup_commands.h"
 #include "calendar/solar_date.h"
 #include "main_frame.h"
+#include "outreach/ui/calendar_saving.h"
 #include "reports/ui/report_viewer.h"
 #include "sessions/booking.h"
 #include "sessions/ui/board_window.h"
@@ -114,4 +115,23 @@ bool ShellNavigator::moveToArchive(QWidget *, const QList<int> &studentIds, Prom
     const backup::BatchOutcome out = backup::moveAllToArchive(m_main, *m_archive, studentIds, prompter,
                                                               SolarDate::TodayValue(), backup::DebtorRule::Refuse);
     return out.result == backup::MoveResult::Moved;
+}
+
+void ShellNavigator::saveCalendar(QWidget *parent, int educatorId, int studentId)
+{
+    // The calendar follows the right of the window it is saved from: the board (booking or view
+    // only) for an educator, the student's session list for a student.
+    outreach::CalendarRequest request;
+    if (educatorId > 0) {
+        if (!users::hasPermission(26) && !allowed("educators.board"))
+            return;
+        request.owner = outreach::CalendarOwner::Educator;
+        request.id = educatorId;
+    } else {
+        if (studentId <= 0 || !allowed("sessions.studentSessions"))
+            return;
+        request.owner = outreach::CalendarOwner::Student;
+        request.id = studentId;
+    }
+    outreach::ui::saveCalendar(parentOr(parent), m_main, m_prompter, request);
 }

@@ -23,6 +23,7 @@ public:
     void openReport(QWidget *parent, const QString &reportFile, Prompter &prompter) override;
     bool moveToArchive(QWidget *parent, const QList<int> &studentIds, Prompter &prompter,
                        Debtors debtors) override;
+    void saveCalendar(QWidget *parent, int educatorId, int studentId) override;
 
 
 private:

@@ -188,6 +188,10 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
             Navigator::current().openBoardNote(this, educatorId(), year(), monthNumber());
     }, false);
     command(QStringLiteral("نوسازی جدول"), QStringLiteral("Ctrl+Q"), [this] { fill(); }, false);
+    command(texts::get(15308), QStringLiteral("Ctrl+E"), [this] {
+        if (educatorId() > 0)
+            Navigator::current().saveCalendar(this, educatorId(), 0);
+    }, false);
     commands->addStretch(1);
 
     m_grid = new QTableWidget(0, kPositions, this);

@@ -4,6 +4,7 @@
 #include "educator_list.h"
 
 #include "base/prompter.h"
+#include "base/navigator.h"
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "controls/ui/row_table_model.h"
@@ -100,10 +101,16 @@ StudentSessionsWindow::StudentSessionsWindow(Database &db, Prompter &prompter, i
     QToolButton *printButton = commandButton(QStringLiteral("چاپ جلسات\nCtrl+P"), QStringLiteral("printButton"), this);
     connect(remove, &QToolButton::clicked, this, &StudentSessionsWindow::deleteSelected);
     connect(printButton, &QToolButton::clicked, this, &StudentSessionsWindow::print);
+    // The student's sessions as a calendar file (the outreach subsystem's window, through the
+    // navigator).
+    QToolButton *calendarButton = commandButton(texts::get(15308), QStringLiteral("calendarButton"), this);
+    connect(calendarButton, &QToolButton::clicked, this,
+            [this] { Navigator::current().saveCalendar(this, 0, m_studentId); });
 
     auto *top = new QHBoxLayout;
     top->addWidget(remove);
     top->addWidget(printButton);
+    top->addWidget(calendarButton);
     top->addStretch(1);
     top->addWidget(new QLabel(QStringLiteral("ترتیب:"), this));
     top->addWidget(m_order);
