@@ -33,6 +33,8 @@ QVariant RowTableModelBase::headerData(int section, Qt::Orientation orientation,
         return m_headings.at(section).text;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case spreadsheet::KindRole:
+        return int(m_headings.at(section).kind);
     default:
         return {};
     }

@@ -126,7 +126,7 @@ private:
     {
         QVector<Heading> out;
         for (const ListColumn<StudentListRow> &c : columns)
-            out.append({c.header, c.widthTwips, c.alignment});
+            out.append({c.header, c.widthTwips, c.alignment, c.kind});
         return out;
     }
 
