@@ -15,8 +15,11 @@ enum class ExportFormat { Xlsx, Csv };
 QString exportSuffix(ExportFormat format);
 
 // The model's header texts and rows in its order (what the view shows), with each column's
-// kind from the header's spreadsheet::KindRole; title names the sheet.
-spreadsheet::Table tableFromModel(const QAbstractItemModel &model, const QString &title);
+// kind from the header's spreadsheet::KindRole; title names the sheet. With rowHeaders, the
+// vertical header's texts (a grid whose rows are named, as the daily book's educators) come
+// first in each row, under an empty header.
+spreadsheet::Table tableFromModel(const QAbstractItemModel &model, const QString &title,
+                                  bool rowHeaders = false);
 
 // Writes table to path in format; error receives the reason of a failure.
 bool writeExport(const spreadsheet::Table &table, ExportFormat format, const QString &path,

@@ -40,6 +40,15 @@ QVariant RowTableModelBase::headerData(int section, Qt::Orientation orientation,
     }
 }
 
+bool RowTableModelBase::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || role != spreadsheet::KindRole || section < 0 || section >= m_headings.size())
+        return false;
+    m_headings[section].kind = spreadsheet::CellKind(value.toInt());
+    emit headerDataChanged(orientation, section, section);
+    return true;
+}
+
 QVariant RowTableModelBase::data(const QModelIndex &index, int role) const
 {
     if (!holds(index))

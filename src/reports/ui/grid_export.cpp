@@ -78,6 +78,11 @@ QAbstractButton *makeButton(QAbstractButton *like, int textId, int tipId, const 
 
 } // namespace
 
+QString exportCommandText(ExportFormat format)
+{
+    return texts::get(format == ExportFormat::Xlsx ? XlsxCommand : CsvCommand);
+}
+
 ExportPlatformOverride::ExportPlatformOverride(ViewerPlatform &p) : m_previous(g_override)
 {
     g_override = &p;
@@ -89,7 +94,8 @@ ExportPlatformOverride::~ExportPlatformOverride()
 }
 
 bool exportGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,
-                const QAbstractItemModel &model, ExportFormat format, const PermissionCheck &allowed)
+                const QAbstractItemModel &model, ExportFormat format, bool rowHeaders,
+                const PermissionCheck &allowed)
 {
     if (request.right > 0 && !(allowed && allowed(request.right))) {
         prompter.accessDenied();
@@ -106,7 +112,7 @@ bool exportGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &re
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString reason;
-    const bool written = writeExport(tableFromModel(model, request.subject), format, path, &reason);
+    const bool written = writeExport(tableFromModel(model, request.subject, rowHeaders), format, path, &reason);
     QApplication::restoreOverrideCursor();
     if (!written) {
         prompter.showText(texts::get(NotWritten) + QLatin1Char('\n') + path + QLatin1Char('\n') + reason,
@@ -116,6 +122,12 @@ bool exportGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &re
     if (prompter.show(14099, texts::TitleMessage, Icon::Question, Buttons::YesNo) == Answer::Yes)
         platform().openDocument(path);
     return true;
+}
+
+void setColumnKinds(QAbstractItemModel &model, std::initializer_list<std::pair<int, spreadsheet::CellKind>> kinds)
+{
+    for (const auto &[column, kind] : kinds)
+        model.setHeaderData(column, Qt::Horizontal, int(kind), spreadsheet::KindRole);
 }
 
 ExportCommands addExportCommands(QAbstractButton *printButton, const QAbstractItemView *view,

@@ -4,6 +4,8 @@
 #include "users/permissions.h"
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class Prompter;
 class QAbstractButton;
@@ -37,11 +39,18 @@ private:
     ViewerPlatform *m_previous;
 };
 
-// Exports model as the list of request (its right, its subject naming the file and the sheet).
-// Returns true when a file was written.
+// Exports model as the list of request (its right, its subject naming the file and the sheet);
+// rowHeaders as tableFromModel. Returns true when a file was written.
 bool exportGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,
-                const QAbstractItemModel &model, ExportFormat format,
+                const QAbstractItemModel &model, ExportFormat format, bool rowHeaders = false,
                 const PermissionCheck &allowed = &users::hasPermission);
+
+// The two commands' captions (15200, 15201).
+QString exportCommandText(ExportFormat format);
+
+// Names the kind of the given columns of a model whose header keeps any role (QTableWidget,
+// QStandardItemModel); the other columns stay text.
+void setColumnKinds(QAbstractItemModel &model, std::initializer_list<std::pair<int, spreadsheet::CellKind>> kinds);
 
 struct ExportCommands {
     QAbstractButton *xlsx = nullptr; // object name "exportXlsxButton"
