@@ -11,6 +11,7 @@
 #include <QDialog>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -152,15 +153,17 @@ TEST_F(GridExportTest, CommandsSitAfterThePrintButtonAndExportTheViewShown)
 
         const reports::ExportCommands commands =
             reports::addExportCommands(print, view, prompter, [] { return request(); });
-        EXPECT_EQ(row->indexOf(commands.xlsx), 1);
-        EXPECT_EQ(row->indexOf(commands.csv), 2);
-        EXPECT_EQ(row->indexOf(other), 3);
+        EXPECT_EQ(row->indexOf(commands.button), 1);
+        EXPECT_EQ(row->indexOf(other), 2);
+        EXPECT_EQ(commands.button->text(), QStringLiteral("خروجی"));
+        QMenu *menu = commands.button->menu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->actions(), (QList<QAction *>{commands.xlsx, commands.csv}));
         EXPECT_EQ(commands.xlsx->text(), QStringLiteral("خروجی اکسل"));
         EXPECT_EQ(commands.csv->text(), QStringLiteral("خروجی CSV"));
-        EXPECT_EQ(bool(qobject_cast<QToolButton *>(commands.xlsx)), tool);
 
         platform.proposed.clear();
-        commands.csv->click();
+        commands.csv->trigger();
         ASSERT_EQ(platform.proposed.size(), 1);
         EXPECT_TRUE(platform.proposed.first().endsWith(QStringLiteral(".csv")));
         EXPECT_TRUE(QFileInfo::exists(platform.lastChosen));

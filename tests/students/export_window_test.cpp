@@ -7,6 +7,7 @@
 #include "support/scripted_prompter.h"
 #include "support/xlsx_cells.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QPushButton>
@@ -51,9 +52,9 @@ TEST_P(StudentExportTest, TableExportsTheRowsShownInTheirOrder)
     ASSERT_EQ(model.rowCount(), 4);
     ASSERT_EQ(model.data(model.index(0, 1)).toString(), QStringLiteral("1002")); // احمدی first
 
-    auto *xlsx = table.findChild<QPushButton *>(QStringLiteral("exportXlsxButton"));
+    auto *xlsx = table.findChild<QAction *>(QStringLiteral("exportXlsxAction"));
     ASSERT_NE(xlsx, nullptr);
-    xlsx->click();
+    xlsx->trigger();
     ASSERT_EQ(platform.proposed.size(), 1);
     EXPECT_TRUE(platform.proposed.first().startsWith(QStringLiteral("جدول-هنرجویان-1405-09-21")));
     const xlsxcells::Sheet sheet = xlsxcells::readFirstSheet(platform.lastChosen);
@@ -86,9 +87,9 @@ TEST_P(StudentExportTest, TableExportsTheRowsShownInTheirOrder)
     EXPECT_EQ(sheet.cells.value(QStringLiteral("D2")).type, QStringLiteral("inlineStr"));
 
     // The CSV of the same rows neutralises both formula-like names.
-    auto *csv = table.findChild<QPushButton *>(QStringLiteral("exportCsvButton"));
+    auto *csv = table.findChild<QAction *>(QStringLiteral("exportCsvAction"));
     ASSERT_NE(csv, nullptr);
-    csv->click();
+    csv->trigger();
     QFile f(platform.lastChosen);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QByteArray bytes = f.readAll();
@@ -114,7 +115,7 @@ TEST_P(StudentExportTest, WithoutTheReportRightTheTableExportsNothing)
     ExportPlatform platform(out.path());
     ScriptedPrompter prompter;
     StudentTableWindow table(db, nullptr, prompter);
-    table.findChild<QPushButton *>(QStringLiteral("exportXlsxButton"))->click();
+    table.findChild<QAction *>(QStringLiteral("exportXlsxAction"))->trigger();
     EXPECT_EQ(prompter.ids(), QList<int>{14062});
     EXPECT_TRUE(platform.proposed.isEmpty());
     EXPECT_TRUE(QDir(out.path()).isEmpty());

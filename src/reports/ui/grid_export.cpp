@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QBoxLayout>
 #include <QGridLayout>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -25,6 +26,8 @@ enum TextId {
     NotWritten = 15204,
     XlsxTip = 15205,
     CsvTip = 15206,
+    ExportCommand = 15207,
+    ExportTip = 15208,
 };
 
 ViewerPlatform *g_override = nullptr;
@@ -54,26 +57,32 @@ QBoxLayout *boxHolding(QLayout *root, QWidget *widget, int *at)
     return nullptr;
 }
 
-QAbstractButton *makeButton(QAbstractButton *like, int textId, int tipId, const char *name)
+// A compact button opening menu: a tool button (no push button's minimum width, so that a full
+// row of a list's commands still fits), styled as the print button when that is a tool button.
+QToolButton *menuButton(QAbstractButton *like, QMenu *menu)
 {
-    QWidget *parent = like->parentWidget();
-    QAbstractButton *button = nullptr;
-    if (auto *tool = qobject_cast<QToolButton *>(like)) {
-        auto *b = new QToolButton(parent);
-        b->setToolButtonStyle(tool->toolButtonStyle() == Qt::ToolButtonIconOnly ? Qt::ToolButtonTextOnly
-                                                                                 : tool->toolButtonStyle());
-        b->setAutoRaise(tool->autoRaise());
-        button = b;
-    } else {
-        auto *b = new QPushButton(parent);
-        b->setAutoDefault(false);
-        button = b;
-    }
-    button->setObjectName(QString::fromLatin1(name));
-    button->setText(texts::get(textId));
-    button->setToolTip(texts::get(tipId));
+    auto *button = new QToolButton(like->parentWidget());
+    const auto *tool = qobject_cast<QToolButton *>(like);
+    button->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    button->setAutoRaise(tool && tool->autoRaise());
+    button->setPopupMode(QToolButton::InstantPopup);
+    button->setMenu(menu);
+    button->setObjectName(QStringLiteral("exportButton"));
+    button->setText(texts::get(ExportCommand));
+    button->setToolTip(texts::get(ExportTip));
     button->setFocusPolicy(like->focusPolicy());
+    // As tall as the buttons beside it.
+    button->setSizePolicy(button->sizePolicy().horizontalPolicy(), QSizePolicy::Preferred);
     return button;
+}
+
+QAction *menuCommand(QMenu *menu, int textId, int tipId, const char *name)
+{
+    QAction *action = menu->addAction(texts::get(textId));
+    action->setObjectName(QString::fromLatin1(name));
+    action->setToolTip(texts::get(tipId));
+    action->setStatusTip(texts::get(tipId));
+    return action;
 }
 
 } // namespace
@@ -133,31 +142,28 @@ void setColumnKinds(QAbstractItemModel &model, std::initializer_list<std::pair<i
 ExportCommands addExportCommands(QAbstractButton *printButton, const QAbstractItemView *view,
                                  Prompter &prompter, std::function<GridReportRequest()> request)
 {
-    ExportCommands commands;
-    commands.xlsx = makeButton(printButton, XlsxCommand, XlsxTip, "exportXlsxButton");
-    commands.csv = makeButton(printButton, CsvCommand, CsvTip, "exportCsvButton");
-
     QWidget *window = printButton->window();
+    auto *menu = new QMenu(window);
+    menu->setLayoutDirection(Qt::RightToLeft);
+    ExportCommands commands;
+    commands.xlsx = menuCommand(menu, XlsxCommand, XlsxTip, "exportXlsxAction");
+    commands.csv = menuCommand(menu, CsvCommand, CsvTip, "exportCsvAction");
+    commands.button = menuButton(printButton, menu);
+
     int at = -1;
-    if (QBoxLayout *box = boxHolding(printButton->parentWidget()->layout(), printButton, &at)) {
-        box->insertWidget(at + 1, commands.xlsx);
-        box->insertWidget(at + 2, commands.csv);
-    } else if (QLayout *layout = printButton->parentWidget()->layout()) {
-        layout->addWidget(commands.xlsx);
-        layout->addWidget(commands.csv);
-    }
-    if (printButton->isHidden()) { // a list that hides its print command hides these too
-        commands.xlsx->hide();
-        commands.csv->hide();
-    }
+    if (QBoxLayout *box = boxHolding(printButton->parentWidget()->layout(), printButton, &at))
+        box->insertWidget(at + 1, commands.button);
+    else if (QLayout *layout = printButton->parentWidget()->layout())
+        layout->addWidget(commands.button);
+    if (printButton->isHidden()) // a list that hides its print command hides this too
+        commands.button->hide();
 
     const auto run = [window, view, &prompter, request](ExportFormat format) {
-        if (!view->model())
-            return;
-        exportGrid(window, prompter, request(), *view->model(), format);
+        if (view->model())
+            exportGrid(window, prompter, request(), *view->model(), format);
     };
-    QObject::connect(commands.xlsx, &QAbstractButton::clicked, window, [run] { run(ExportFormat::Xlsx); });
-    QObject::connect(commands.csv, &QAbstractButton::clicked, window, [run] { run(ExportFormat::Csv); });
+    QObject::connect(commands.xlsx, &QAction::triggered, window, [run] { run(ExportFormat::Xlsx); });
+    QObject::connect(commands.csv, &QAction::triggered, window, [run] { run(ExportFormat::Csv); });
     return commands;
 }
 

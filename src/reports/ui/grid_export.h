@@ -9,6 +9,8 @@
 
 class Prompter;
 class QAbstractButton;
+class QAction;
+class QToolButton;
 class QAbstractItemModel;
 class QAbstractItemView;
 class QWidget;
@@ -17,7 +19,7 @@ class QWidget;
 //
 //   reports::addExportCommands(reportButton, m_grid, m_prompter, [this] { return reportRequest(); });
 //
-// adds "خروجی اکسل" and "خروجی CSV" after the list's print button. Each checks the list's print
+// adds "خروجی اکسل" and "خروجی CSV" (on a "خروجی" button) after the list's print button. Each checks the list's print
 // right (request.right; 14062 without it), proposes a file named after the list and the day in
 // the school's exports folder, writes the view's rows in the order shown and offers to open the
 // file (14099); a file that cannot be written gives 15204 with the reason.
@@ -53,12 +55,14 @@ QString exportCommandText(ExportFormat format);
 void setColumnKinds(QAbstractItemModel &model, std::initializer_list<std::pair<int, spreadsheet::CellKind>> kinds);
 
 struct ExportCommands {
-    QAbstractButton *xlsx = nullptr; // object name "exportXlsxButton"
-    QAbstractButton *csv = nullptr;  // object name "exportCsvButton"
+    QToolButton *button = nullptr;     // "خروجی", object name "exportButton": its menu holds both
+    QAction *xlsx = nullptr;           // "خروجی اکسل", object name "exportXlsxAction"
+    QAction *csv = nullptr;            // "خروجی CSV", object name "exportCsvAction"
 };
 
-// The two commands, placed right after printButton in the layout that holds it (of the same
-// kind of button); request is asked at each click, the rows are those of view's model then.
+// The two commands on one compact button placed right after printButton in the layout that holds
+// it (one tool button, so that a full row of commands still fits the office screen); request is
+// asked at each use, the rows are those of view's model then.
 ExportCommands addExportCommands(QAbstractButton *printButton, const QAbstractItemView *view,
                                  Prompter &prompter, std::function<GridReportRequest()> request);
 
