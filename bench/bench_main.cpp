@@ -51,6 +51,7 @@
 #include "reports/grid_export.h"
 #include "theory/exam_statistics.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QWidget>
 #include <QDate>
