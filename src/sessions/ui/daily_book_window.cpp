@@ -151,10 +151,12 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     // The day's grid as shown, each educator's row named first.
     for (const reports::ExportFormat format : {reports::ExportFormat::Xlsx, reports::ExportFormat::Csv})
         m_menu->addAction(reports::exportCommandText(format), this, [this, format] {
-            reports::GridReportRequest request;
-            request.subject = windowTitle() + QLatin1Char(' ') + SolarDate::ToText(date());
-            reports::exportGrid(this, m_prompter, request, *m_grid->model(), format, true);
-        });
+                  reports::GridReportRequest request;
+                  request.subject = windowTitle() + QLatin1Char(' ') + SolarDate::ToText(date());
+                  reports::exportGrid(this, m_prompter, request, *m_grid->model(), format, true);
+              })
+            ->setObjectName(format == reports::ExportFormat::Xlsx ? QStringLiteral("exportXlsxAction")
+                                                                  : QStringLiteral("exportCsvAction"));
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 
