@@ -46,8 +46,12 @@
 #include "students/search_condition.h"
 #include "students/student_search.h"
 #include "students/student_status.h"
+#include "students/ui/student_table_window.h"
+#include "formats/spreadsheet.h"
+#include "reports/grid_export.h"
 #include "theory/exam_statistics.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QWidget>
 #include <QDate>
@@ -1377,6 +1381,42 @@ protected:
     }
 };
 
+// Every student saved as a spreadsheet from the student table: the table opened (its keys read),
+// every row's columns read a page at a time as the export asks for them, the sheet built from
+// the cells shown and the file written. The floor is the plain read of the same rows in the same
+// order.
+void StudentTableExport(benchmark::State &state, Target *t, reports::ExportFormat format)
+{
+    QTemporaryDir out;
+    const QString file = out.filePath(QStringLiteral("students.") + reports::exportSuffix(format));
+    const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), schoolToday(t));
+    const QString order = students::tableOrder(0); // the table's first sort, as it opens
+    std::string failure;
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            SilentPrompter prompter;
+            students::ui::StudentTableWindow table(*t->db, nullptr, prompter);
+            const QAbstractItemView *view = table.findChild<QAbstractItemView *>();
+            const spreadsheet::Table sheet = reports::tableFromModel(*view->model(), QStringLiteral("جدول هنرجویان"));
+            QString error;
+            if (!reports::writeExport(sheet, format, file, &error)) {
+                failure = error.toStdString();
+                return -1;
+            }
+            return sheet.rows.size();
+        },
+        [&](qint64) -> qint64 {
+            const QString where = all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.sql;
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
+                                                "Debit, Credit, Active, Sex FROM tStudents")
+                                     + where + QStringLiteral(" ORDER BY ") + order,
+                                 all.params);
+        },
+        [&] { return failure + t->db->lastError().toStdString(); });
+}
+
 // Login to a usable main window: the real program's start-up on the school's installation
 // (offscreen, no splash), from the accepted password until the main window is on the screen with
 // its students page read and the educators' documents list open over it (the documents that ended
@@ -1611,6 +1651,10 @@ void registerTarget(Target *t)
     reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
+    reg("Students/TableExportXlsx", [](benchmark::State &st, Target *x) { StudentTableExport(st, x, reports::ExportFormat::Xlsx); })
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
+    reg("Students/TableExportCsv", [](benchmark::State &st, Target *x) { StudentTableExport(st, x, reports::ExportFormat::Csv); })
+        ->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Students/QuickSearchFamily", StudentQuickSearch)->Unit(benchmark::kMillisecond);
     reg("Students/StatusPage", StudentStatusPage)->Unit(benchmark::kMillisecond);
     reg("Students/AdvancedSearch", StudentAdvancedSearch)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,7 @@
 #include "base/folders.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -193,6 +194,20 @@ QString exportFileName(const QString &title, int solarDate, const QString &suffi
         .arg(month, 2, 10, QLatin1Char('0'))
         .arg(day, 2, 10, QLatin1Char('0'))
         .arg(suffix);
+}
+
+QString inExportsFolder(const QString &name)
+{
+    const QString folder = Folders::current().exports;
+    return folder.isEmpty() ? name : QDir(folder).filePath(name);
+}
+
+QString withAllowedSuffix(const QString &path, const QStringList &allowed)
+{
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (allowed.contains(suffix))
+        return path;
+    return path + u'.' + allowed.constFirst();
 }
 
 } // namespace reports

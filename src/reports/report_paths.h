@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 struct Folders;
 
@@ -95,5 +96,12 @@ namespace reports {
 // hold and runs of blanks made single dashes, at most 60 characters; "گزارش" when it has none),
 // a dash, the solar date as yyyy-mm-dd, and the suffix: "رسید-4000-1405-09-22.pdf".
 QString exportFileName(const QString &title, int solarDate, const QString &suffix);
+
+// A file of that name in the school's exports folder (the name alone when the folder is unknown).
+QString inExportsFolder(const QString &name);
+
+// A chosen file name that keeps one of the allowed extensions (the first one added otherwise), so
+// that opening it afterwards can only start the program for that kind of file.
+QString withAllowedSuffix(const QString &path, const QStringList &allowed);
 
 } // namespace reports

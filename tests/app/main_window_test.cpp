@@ -53,6 +53,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QAction>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -986,6 +987,12 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
     QStringList faults;
     QString running;
     QStringList seen;
+    QSet<QString> exporting; // the windows and pages that offer the spreadsheet export
+    auto noteExport = [&exporting](QWidget *w, const QString &name) {
+        if (w->findChild<QAction *>(QStringLiteral("exportXlsxAction"))
+            && w->findChild<QAction *>(QStringLiteral("exportCsvAction")))
+            exporting << name;
+    };
     // ZV_SCREENSHOT_DIR set: a picture of each window as measured, to look at.
     const QString shots = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
     auto shoot = [&](QWidget *w) {
@@ -998,6 +1005,7 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
     QObject::connect(&watch, &QTimer::timeout, [&] {
         if (QWidget *modal = QApplication::activeModalWidget()) {
             seen << running + QLatin1Char(':') + QString::fromLatin1(modal->metaObject()->className());
+            noteExport(modal, QString::fromLatin1(modal->metaObject()->className()));
             shoot(modal);
             faults << fitFaults(modal, running + QLatin1Char(' ') + QString::fromLatin1(modal->metaObject()->className()));
             modal->close();
@@ -1009,6 +1017,7 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
             if (w == frame() || !w->isVisible() || !w->isWindow() || qobject_cast<QMenu *>(w))
                 continue;
             seen << running + QLatin1Char(':') + QString::fromLatin1(w->metaObject()->className());
+            noteExport(w, QString::fromLatin1(w->metaObject()->className()));
             shoot(w);
             faults << fitFaults(w, running + QLatin1Char(' ') + QString::fromLatin1(w->metaObject()->className()));
             w->close();
@@ -1028,6 +1037,8 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
         running = QStringLiteral("page %1").arg(n);
         faults << fitFaults(frame(), running + QStringLiteral(" main window"));
         shoot(frame());
+        if (QWidget *page = view()->pageWidget(commands::pageByPanel(n)->code))
+            noteExport(page, running);
         // The page's first row chosen.
         if (QWidget *page = view()->pageWidget(commands::pageByPanel(n)->code))
             for (QAbstractItemView *table : page->findChildren<QAbstractItemView *>())
@@ -1070,6 +1081,12 @@ TEST_F(NavigatorTest, EveryWindowFitsTheOfficeScreen)
                                "students.theory:theory::ui::StudentTheoryWindow",
                                "studentTheory:theory::ui::StudentTheoryWindow"})
         EXPECT_TRUE(seen.contains(QLatin1String(window))) << window << "\n" << seen.join(QLatin1Char(' ')).toStdString();
+    // Every list among them saves what it shows as a spreadsheet: the students', educators',
+    // journal's and employees' pages and the list windows the commands open.
+    for (const char *list : {"page 0", "page 1", "page 2", "page 3", "DailyBookWindow", "DebtorListDialog",
+                             "EducatorSessionsWindow", "MonthWorkWindow", "theory::ui::AcceptanceWindow",
+                             "theory::ui::EducatorEvaluationWindow", "theory::ui::InstituteEvaluationWindow"})
+        EXPECT_TRUE(exporting.contains(QLatin1String(list))) << list;
 }
 
 // Restore from the menu: the command closes the school (main window, tables, databases, the

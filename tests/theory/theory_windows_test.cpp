@@ -5,8 +5,11 @@
 #include "theory/ui/evaluation_windows.h"
 #include "theory/ui/exam_list_window.h"
 #include "theory/ui/post_list_window.h"
+#include "support/export_platform.h"
 #include "support/recording_navigator.h"
 
+#include <QTemporaryDir>
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -173,6 +176,18 @@ TEST_P(TheoryWindowsTest, TheoryListWindowSetsTheResultWithSpace)
     EXPECT_TRUE(w.rows()[0].passed);
     EXPECT_EQ(value(db, QStringLiteral("SELECT AcptTheory FROM tStudents WHERE ID = 7")).toInt(), 1);
     keepPicture(w, "theory-list");
+
+    // The list saved as CSV: the rows as shown, row and code as numbers.
+    QTemporaryDir out;
+    ExportPlatform platform(out.path());
+    auto *csv = w.findChild<QAction *>(QStringLiteral("exportCsvAction"));
+    ASSERT_NE(csv, nullptr);
+    csv->trigger();
+    QFile written(platform.lastChosen);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(written.readAll().mid(3)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_TRUE(lines.at(1).startsWith(QStringLiteral("1,7,خانم علی رضایی,"))) << lines.at(1).toStdString();
 }
 
 TEST_P(TheoryWindowsTest, ClassesWindowListsClassesAndTheirSessions)

@@ -6,6 +6,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 #include "users/permissions.h"
 
@@ -80,6 +81,7 @@ DebtorListDialog::DebtorListDialog(Database &db, Prompter &prompter, QWidget *pa
     layout->addLayout(top);
     layout->addWidget(m_table, 1);
     layout->addLayout(bottom);
+    reports::addExportCommands(m_report, m_table, m_prompter, [this] { return reportRequest(); });
     resize(900, 520);
     reload();
 }
@@ -90,15 +92,18 @@ RowTableModel<DebtorRow> *DebtorListDialog::makeModel(const QString &amountHeade
     const Qt::Alignment lead = Qt::AlignLeading | Qt::AlignVCenter;
     const Qt::Alignment trail = Qt::AlignTrailing | Qt::AlignVCenter;
     return new RowTableModel<DebtorRow>(
-        {Column(QStringLiteral("  کد"), 900, lead, [](const DebtorRow &r) { return QString::number(r.id); }),
+        {Column(QStringLiteral("  کد"), 900, lead, [](const DebtorRow &r) { return QString::number(r.id); })
+             .as(spreadsheet::CellKind::Number),
          Column(QStringLiteral("  تاریخ ثبت نام"), 1500, lead,
-                [](const DebtorRow &r) { return r.regDate ? SolarDate::ToText(r.regDate) : QString(); }),
+                [](const DebtorRow &r) { return r.regDate ? SolarDate::ToText(r.regDate) : QString(); })
+             .as(spreadsheet::CellKind::Date),
          Column(QStringLiteral("  نام"), 1800, lead, [](const DebtorRow &r) { return r.name; }),
          Column(QStringLiteral("  نام خانوادگی"), 2400, lead, [](const DebtorRow &r) { return r.family; }),
          Column(QStringLiteral("  تلفن"), 1600, lead, [](const DebtorRow &r) { return r.tel; }),
          Column(QStringLiteral("  جنسیت"), 900, lead,
                 [](const DebtorRow &r) { return r.male ? QStringLiteral("مرد") : QStringLiteral("زن"); }),
-         Column(amountHeader, 2000, trail, [](const DebtorRow &r) { return numbertext::format(r.amount); })},
+         Column(amountHeader, 2000, trail, [](const DebtorRow &r) { return numbertext::format(r.amount); })
+             .as(spreadsheet::CellKind::Number)},
         this);
 }
 
@@ -128,10 +133,15 @@ void DebtorListDialog::reload()
 
 void DebtorListDialog::showReport()
 {
+    reports::printGrid(this, m_prompter, reportRequest(), *m_table->model(), &users::hasPermission);
+}
+
+reports::GridReportRequest DebtorListDialog::reportRequest() const
+{
     reports::GridReportRequest request;
     request.subject = mode() == DebtorMode::Debtors ? QStringLiteral("جدول هنرجویان بدهکار")
                                                     : QStringLiteral("جدول هنرجویان بستانکاران");
     request.subtitle = m_total->text();
     request.outputPath = ReportPaths::current().reports.creDeb;
-    reports::printGrid(this, m_prompter, request, *m_table->model(), &users::hasPermission);
+    return request;
 }

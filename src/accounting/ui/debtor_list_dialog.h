@@ -10,6 +10,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+namespace reports {
+struct GridReportRequest;
+}
 
 // "دفتر حسابداری آموزشگاه": the active students who owe, or who have paid ahead, with the total.
 class DebtorListDialog : public QDialog
@@ -31,6 +34,7 @@ public slots:
     void showReport();
 
 private:
+    reports::GridReportRequest reportRequest() const; // the list's title for printing and export
     accounting::DebtorMode mode() const;
 
     Database &m_db;

@@ -11,6 +11,7 @@
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/tabular_report.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
@@ -130,6 +131,9 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
         columns.append(Column(header.at(i), widths[i], i == 4 || i == 10 ? lead : centre,
                               [i](const JournalEntry &e) { return journalCells(e.number, e.row).at(i); }));
     m_model = new RowTableModel<JournalEntry>(columns, this);
+    using spreadsheet::CellKind;
+    reports::setColumnKinds(*m_model, {{0, CellKind::Number}, {1, CellKind::Date}, {5, CellKind::Number},
+                                       {6, CellKind::Number}});
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("journalTableView"));
     showAsList(m_table, m_model);
@@ -213,6 +217,13 @@ JournalWindow::JournalWindow(Database &db, Prompter &prompter, QWidget *parent)
     layout->addWidget(m_title);
     layout->addWidget(m_table, 1);
     layout->addLayout(bottom);
+    // The list as shown, under the journal's report right (82), named after its title.
+    reports::addExportCommands(report, m_table, m_prompter, [this] {
+        reports::GridReportRequest request;
+        request.right = kRightReport;
+        request.subject = journalTitle(filter());
+        return request;
+    });
     controls::resizeWithinScreen(this, QSize(1180, 640));
     reload();
 }

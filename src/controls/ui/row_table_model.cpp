@@ -33,9 +33,20 @@ QVariant RowTableModelBase::headerData(int section, Qt::Orientation orientation,
         return m_headings.at(section).text;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(Qt::Alignment(Qt::AlignCenter));
+    case spreadsheet::KindRole:
+        return int(m_headings.at(section).kind);
     default:
         return {};
     }
+}
+
+bool RowTableModelBase::setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role)
+{
+    if (orientation != Qt::Horizontal || role != spreadsheet::KindRole || section < 0 || section >= m_headings.size())
+        return false;
+    m_headings[section].kind = spreadsheet::CellKind(value.toInt());
+    emit headerDataChanged(orientation, section, section);
+    return true;
 }
 
 QVariant RowTableModelBase::data(const QModelIndex &index, int role) const

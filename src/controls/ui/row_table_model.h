@@ -1,4 +1,6 @@
 #pragma once
+#include "formats/spreadsheet.h"
+
 #include <QAbstractTableModel>
 #include <QColor>
 #include <QString>
@@ -21,10 +23,13 @@ public:
         QString text;
         int widthTwips;
         Qt::Alignment alignment;
+        spreadsheet::CellKind kind = spreadsheet::CellKind::Text; // answered for spreadsheet::KindRole
     };
 
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    // Only a column's export kind (spreadsheet::KindRole) can be set.
+    bool setHeaderData(int section, Qt::Orientation orientation, const QVariant &value, int role) override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
@@ -56,11 +61,25 @@ struct ListColumn {
     {
     }
 
+    // The same column, exported as kind (a number column's grouped figures become numbers).
+    ListColumn as(spreadsheet::CellKind exported) &&
+    {
+        kind = exported;
+        return std::move(*this);
+    }
+    ListColumn as(spreadsheet::CellKind exported) const &
+    {
+        ListColumn copy = *this;
+        copy.kind = exported;
+        return copy;
+    }
+
     QString header;
     int widthTwips;
     Qt::Alignment alignment;
     Text text;
     Colour background;
+    spreadsheet::CellKind kind = spreadsheet::CellKind::Text;
 };
 
 template <class Row>
@@ -132,7 +151,7 @@ private:
         QVector<Heading> out;
         out.reserve(columns.size());
         for (const Column &c : columns)
-            out.append({c.header, c.widthTwips, c.alignment});
+            out.append({c.header, c.widthTwips, c.alignment, c.kind});
         return out;
     }
 

@@ -78,23 +78,6 @@ bool ViewerPlatform::openDocument(const QString &path)
 
 namespace {
 
-// A file of that name in the school's exports folder (the name alone when the folder is unknown).
-QString inExports(const QString &name)
-{
-    const QString folder = Folders::current().exports;
-    return folder.isEmpty() ? name : QDir(folder).filePath(name);
-}
-
-// A chosen file name keeps one of the allowed extensions, so that opening it afterwards can
-// only start the program for that kind of page.
-QString withSuffix(const QString &path, const QStringList &allowed)
-{
-    const QString suffix = QFileInfo(path).suffix().toLower();
-    if (allowed.contains(suffix))
-        return path;
-    return path + u'.' + allowed.constFirst();
-}
-
 bool replaceWithCopy(const QString &from, const QString &to)
 {
     if (QFileInfo(from).absoluteFilePath() == QFileInfo(to).absoluteFilePath())
@@ -246,12 +229,12 @@ void ReportViewer::saveAsHtml()
 {
     if (m_reportFile.isEmpty())
         return;
-    QString path = m_platform->saveFileName(this, inExports(QStringLiteral("HTMLExport.htm")),
+    QString path = m_platform->saveFileName(this, inExportsFolder(QStringLiteral("HTMLExport.htm")),
                                             QStringLiteral("HTML File (*.htm)"),
                                             QStringLiteral("htm"));
     if (path.isEmpty())
         return;
-    path = withSuffix(path, {QStringLiteral("htm"), QStringLiteral("html")});
+    path = withAllowedSuffix(path, {QStringLiteral("htm"), QStringLiteral("html")});
     if (!replaceWithCopy(m_reportFile, path)) {
         m_prompter.show(14054, texts::TitleError, Icon::Stop);
         return;
@@ -267,12 +250,12 @@ void ReportViewer::saveAsPdf()
         return;
     // Named after the document and the day, in the school's exports folder.
     const QString title = m_browser->document()->metaInformation(QTextDocument::DocumentTitle);
-    QString path = m_platform->saveFileName(this, inExports(exportFileName(title, SolarDate::TodayValue(), QStringLiteral("pdf"))),
+    QString path = m_platform->saveFileName(this, inExportsFolder(exportFileName(title, SolarDate::TodayValue(), QStringLiteral("pdf"))),
                                             QStringLiteral("PDF File (*.pdf)"),
                                             QStringLiteral("pdf"));
     if (path.isEmpty())
         return;
-    path = withSuffix(path, {QStringLiteral("pdf")});
+    path = withAllowedSuffix(path, {QStringLiteral("pdf")});
     QPrinter pdf(QPrinter::HighResolution);
     pdf.setOutputFormat(QPrinter::PdfFormat);
     pdf.setPageLayout(m_printer->pageLayout());

@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/month_calendar_dialog.h"
+#include "reports/ui/grid_export.h"
 #include "sessions/code_change.h"
 #include "sessions/rights.h"
 #include "sessions/session_codes.h"
@@ -146,6 +147,16 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_menu->addAction(QStringLiteral("برنامه کار مربی"), this, &DailyBookWindow::openBoard);
     m_menu->addAction(QStringLiteral("مشخصات جلسه"), this, &DailyBookWindow::openSessionDialog);
     m_menu->addAction(QStringLiteral("تعیین شیفت کاری مربی"), this, &DailyBookWindow::openShiftDialog);
+    m_menu->addSeparator();
+    // The day's grid as shown, each educator's row named first.
+    for (const reports::ExportFormat format : {reports::ExportFormat::Xlsx, reports::ExportFormat::Csv})
+        m_menu->addAction(reports::exportCommandText(format), this, [this, format] {
+                  reports::GridReportRequest request;
+                  request.subject = windowTitle() + QLatin1Char(' ') + SolarDate::ToText(date());
+                  reports::exportGrid(this, m_prompter, request, *m_grid->model(), format, true);
+              })
+            ->setObjectName(format == reports::ExportFormat::Xlsx ? QStringLiteral("exportXlsxAction")
+                                                                  : QStringLiteral("exportCsvAction"));
     connect(m_grid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &pos) { m_menu->popup(m_grid->viewport()->mapToGlobal(pos)); });
 

@@ -10,6 +10,7 @@
 #include "controls/ui/row_table_model.h"
 #include "data/tables.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 #include "sessions/code_change.h"
 #include "sessions/daily_book.h"
@@ -26,6 +27,7 @@
 
 using namespace sessions;
 using Column = ListColumn<SessionListRow>;
+using spreadsheet::CellKind;
 
 namespace {
 
@@ -75,13 +77,16 @@ StudentSessionsWindow::StudentSessionsWindow(Database &db, Prompter &prompter, i
     m_model = new RowTableModel<SessionListRow>(
         {
             Column(QStringLiteral("ردیف"), 600, Qt::AlignCenter,
-                   [](const SessionListRow &r) { return QString::number(r.line); }),
+                   [](const SessionListRow &r) { return QString::number(r.line); })
+                .as(CellKind::Number),
             Column(QStringLiteral("شماره"), 1000, Qt::AlignCenter,
-                   [](const SessionListRow &r) { return QString::number(r.id); }),
+                   [](const SessionListRow &r) { return QString::number(r.id); })
+                .as(CellKind::Number),
             Column(QStringLiteral("ساعت"), 1500, Qt::AlignCenter,
                    [](const SessionListRow &r) { return r.timeText(); }),
             Column(QStringLiteral("تاریخ"), 1400, Qt::AlignCenter,
-                   [](const SessionListRow &r) { return SolarDate::ToText(r.date); }),
+                   [](const SessionListRow &r) { return SolarDate::ToText(r.date); })
+                .as(CellKind::Date),
             Column(QStringLiteral("مربی"), 2600, Qt::AlignLeading | Qt::AlignVCenter,
                    [](const SessionListRow &r) { return r.educatorName; }),
             Column(QStringLiteral("وضعیت"), 1600, Qt::AlignCenter, &codeText, &codeColour),
@@ -122,6 +127,7 @@ StudentSessionsWindow::StudentSessionsWindow(Database &db, Prompter &prompter, i
     layout->addLayout(top);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_footer);
+    reports::addExportCommands(printButton, m_view, m_prompter, [this] { return reportRequest(); });
 
     addShortcut(this, QKeySequence(Qt::Key_Delete), [this] { deleteSelected(); });
     addShortcut(this, QKeySequence(QStringLiteral("Ctrl+P")), [this] { print(); });
@@ -166,12 +172,17 @@ void StudentSessionsWindow::deleteSelected()
 
 void StudentSessionsWindow::print()
 {
+    reports::printGrid(this, m_prompter, reportRequest(), *m_model);
+}
+
+reports::GridReportRequest StudentSessionsWindow::reportRequest() const
+{
     reports::GridReportRequest request;
     request.subject = QStringLiteral("جلسات هنرجو");
     request.subtitle = QStringLiteral("(%1) ").arg(m_studentId) + m_studentName + QStringLiteral(" - ")
                        + m_footer->text();
     request.outputPath = ReportPaths::current().reports.stdSes;
-    reports::printGrid(this, m_prompter, request, *m_model);
+    return request;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -186,13 +197,15 @@ EducatorSessionsWindow::EducatorSessionsWindow(Database &db, Prompter &prompter,
     m_model = new RowTableModel<SessionListRow>(
         {
             Column(QStringLiteral("شماره"), 1000, Qt::AlignCenter,
-                   [](const SessionListRow &r) { return QString::number(r.id); }),
+                   [](const SessionListRow &r) { return QString::number(r.id); })
+                .as(CellKind::Number),
             Column(QStringLiteral("شروع"), 800, Qt::AlignCenter,
                    [](const SessionListRow &r) { return clockText(r.startTime); }),
             Column(QStringLiteral("پایان"), 800, Qt::AlignCenter,
                    [](const SessionListRow &r) { return clockText(r.endTime); }),
             Column(QStringLiteral("تاریخ"), 1400, Qt::AlignCenter,
-                   [](const SessionListRow &r) { return SolarDate::ToText(r.date); }),
+                   [](const SessionListRow &r) { return SolarDate::ToText(r.date); })
+                .as(CellKind::Date),
             Column(QStringLiteral("مربی"), 2400, Qt::AlignLeading | Qt::AlignVCenter,
                    [](const SessionListRow &r) { return r.educatorName; }),
             Column(QStringLiteral("هنرجو"), 2800, Qt::AlignLeading | Qt::AlignVCenter,
@@ -277,6 +290,7 @@ EducatorSessionsWindow::EducatorSessionsWindow(Database &db, Prompter &prompter,
     layout->addLayout(commands);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_count);
+    reports::addExportCommands(printButton, m_view, m_prompter, [this] { return reportRequest(); });
 
     addShortcut(this, QKeySequence(Qt::Key_Delete), [this] { deleteSelected(); });
     addShortcut(this, QKeySequence(Qt::Key_F2), [this] { changeSelectedCode(); });
@@ -385,11 +399,16 @@ void EducatorSessionsWindow::deleteSelected()
 
 void EducatorSessionsWindow::print()
 {
+    reports::printGrid(this, m_prompter, reportRequest(), *m_model);
+}
+
+reports::GridReportRequest EducatorSessionsWindow::reportRequest() const
+{
     reports::GridReportRequest request;
     request.subject = windowTitle();
     const SessionListFilter f = filter();
     request.subtitle = f.month == 0 ? QString::number(f.year)
                                     : QString::number(f.year) + QStringLiteral(" - ") + SolarDate::MonthName(f.month);
     request.outputPath = ReportPaths::current().reports.eduWrk;
-    reports::printGrid(this, m_prompter, request, *m_model);
+    return request;
 }

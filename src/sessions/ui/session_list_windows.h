@@ -10,6 +10,9 @@ class Prompter;
 class QComboBox;
 class QLabel;
 class QTableView;
+namespace reports {
+struct GridReportRequest;
+}
 template <class Row>
 class RowTableModel;
 
@@ -31,6 +34,7 @@ public:
     void selectRow(int row);
     void deleteSelected();
     void print();
+    reports::GridReportRequest reportRequest() const; // the list's title for printing and export
 
 private:
     const sessions::SessionListRow *selected() const;
@@ -78,6 +82,7 @@ public:
     void changeSelectedCode();
     void deleteSelected();
     void print();
+    reports::GridReportRequest reportRequest() const; // the list's title for printing and export
 
 private:
     const sessions::SessionListRow *selected() const;

@@ -10,6 +10,7 @@
 #include "calendar/solar_date.h"
 #include "controls/ui/twips.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 #include "staff/educators.h"
 #include "users/permissions.h"
@@ -108,6 +109,10 @@ EducatorTableWindow::EducatorTableWindow(Database &db, Prompter &prompter, QWidg
     layout->addLayout(top);
     layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
+    using spreadsheet::CellKind;
+    reports::setColumnKinds(*m_grid->model(), {{0, CellKind::Number}, {7, CellKind::Date}, {9, CellKind::Number},
+                                               {10, CellKind::Date}, {11, CellKind::Date}, {12, CellKind::Date}});
+    reports::addExportCommands(report, m_grid, m_prompter, [this] { return reportRequest(); });
 
     connect(m_filter, qOverload<int>(&QComboBox::activated), this, [this](int index) {
         if (index == 5) { // clears the filter and opens the list again
@@ -223,13 +228,18 @@ void EducatorTableWindow::deleteEducator()
         refresh();
 }
 
-void EducatorTableWindow::print()
+reports::GridReportRequest EducatorTableWindow::reportRequest() const
 {
     reports::GridReportRequest request;
     request.right = PrintRight;
     request.subject = QStringLiteral("جدول مربیان");
     request.outputPath = ReportPaths::current().reports.educators;
-    reports::printGrid(this, m_prompter, request, *m_grid->model());
+    return request;
+}
+
+void EducatorTableWindow::print()
+{
+    reports::printGrid(this, m_prompter, reportRequest(), *m_grid->model());
 }
 
 void EducatorTableWindow::jump()

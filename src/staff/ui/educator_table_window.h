@@ -12,6 +12,10 @@ class QComboBox;
 class QLineEdit;
 class QTableWidget;
 
+namespace reports {
+struct GridReportRequest;
+}
+
 // "جدول مربیان": the educators with the filter and sort lists and the search, and the commands
 // on the selected educator (add, edit, delete, work programme, monthly work), each under its
 // right. Keys: Ctrl+F2 print, Ctrl+Q refresh, F9 jump to a number.
@@ -44,6 +48,7 @@ public slots:
     void jump();
 
 private:
+    reports::GridReportRequest reportRequest() const; // the list's print right and title
     Database &m_db;
     Prompter &m_prompter;
     QComboBox *m_filter = nullptr;

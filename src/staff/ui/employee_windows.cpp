@@ -8,6 +8,7 @@
 #include "controls/ui/twips.h"
 #include "controls/ui/window_size.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 #include "staff/educators.h"
 #include "staff/employees.h"
@@ -203,6 +204,10 @@ EmployeeTableWindow::EmployeeTableWindow(Database &db, Prompter &prompter, QWidg
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_grid, 1);
     layout->addLayout(commands);
+    using spreadsheet::CellKind;
+    reports::setColumnKinds(*m_grid->model(), {{1, CellKind::Number}, {2, CellKind::Date}, {7, CellKind::Date},
+                                               {10, CellKind::Date}, {11, CellKind::Date}});
+    reports::addExportCommands(report, m_grid, m_prompter, [this] { return reportRequest(); });
     connect(add, &QPushButton::clicked, this, &EmployeeTableWindow::addEmployee);
     connect(edit, &QPushButton::clicked, this, &EmployeeTableWindow::editEmployee);
     connect(m_grid, &QTableWidget::cellDoubleClicked, this, &EmployeeTableWindow::editEmployee);
@@ -296,11 +301,16 @@ void EmployeeTableWindow::editTerms()
         refresh();
 }
 
-void EmployeeTableWindow::print()
+reports::GridReportRequest EmployeeTableWindow::reportRequest() const
 {
     reports::GridReportRequest request;
     request.right = PrintRight;
     request.subject = QStringLiteral("جدول کارمندان");
     request.outputPath = ReportPaths::current().reports.employees;
-    reports::printGrid(this, m_prompter, request, *m_grid->model());
+    return request;
+}
+
+void EmployeeTableWindow::print()
+{
+    reports::printGrid(this, m_prompter, reportRequest(), *m_grid->model());
 }

@@ -11,6 +11,10 @@ class Prompter;
 class QLineEdit;
 class QTableWidget;
 
+namespace reports {
+struct GridReportRequest;
+}
+
 // "افزودن کارمند": the employee's record; the number is typed for a new employee and read-only
 // when editing.
 class EmployeeDialog : public QDialog
@@ -78,6 +82,7 @@ public slots:
     void print();
 
 private:
+    reports::GridReportRequest reportRequest() const; // the list's print right and title
     const EmployeeRow *selected() const;
 
     Database &m_db;

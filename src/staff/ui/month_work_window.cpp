@@ -15,6 +15,7 @@
 #include "reports/report_paths.h"
 #include "reports/report_producer.h"
 #include "reports/template_engine.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 #include "reports/ui/report_document.h"
 #include "staff/educators.h"
@@ -151,6 +152,10 @@ MonthWorkWindow::MonthWorkWindow(Database &db, Prompter &prompter, int educatorI
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addLayout(commands);
+    // The day's counts and the money are numbers (a time or a text in them stays as shown).
+    for (int c = 1; c < headers.size(); ++c)
+        reports::setColumnKinds(*m_sheet->model(), {{c, spreadsheet::CellKind::Number}});
+    reports::addExportCommands(report, m_sheet, m_prompter, [this] { return sheetRequest(); });
 
     for (QComboBox *c : {m_educators, m_months, m_years})
         connect(c, qOverload<int>(&QComboBox::currentIndexChanged), this, &MonthWorkWindow::fill);
@@ -324,11 +329,16 @@ void MonthWorkWindow::showSettlement()
 
 void MonthWorkWindow::printSheet()
 {
+    reports::printGrid(this, m_prompter, sheetRequest(), *m_sheet->model());
+}
+
+reports::GridReportRequest MonthWorkWindow::sheetRequest() const
+{
     reports::GridReportRequest request;
     request.right = MonthWorkRight;
     request.subject = QStringLiteral("کارکرد ماهانه مربی");
     request.subtitle = m_educators->currentText() + QStringLiteral(" - ")
                        + salaryMonthText(m_years->currentData().toInt(), m_months->currentData().toInt());
     request.outputPath = ReportPaths::current().reports.eduWrk;
-    reports::printGrid(this, m_prompter, request, *m_sheet->model());
+    return request;
 }

@@ -11,6 +11,9 @@ class Prompter;
 class QComboBox;
 class QLabel;
 class QTableWidget;
+namespace reports {
+struct GridReportRequest;
+}
 
 // "کارکرد ماهانه مربی": one educator's month as the day sheet, the carry-over and the labelled
 // totals, all recomputed from the database whenever the educator or the month changes.
@@ -47,6 +50,7 @@ public slots:
     void step(int delta);
 
 private:
+    reports::GridReportRequest sheetRequest() const; // the sheet's right and title for printing and export
     Database &m_db;
     Prompter &m_prompter;
     QComboBox *m_educators = nullptr;

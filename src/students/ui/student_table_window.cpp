@@ -12,6 +12,7 @@
 #include "data/database.h"
 #include "data/tables.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 #include "advanced_search_dialog.h"
 #include "info_view_dialog.h"
@@ -47,6 +48,7 @@ constexpr int kRightJump = 12;
 QVector<ListColumn<StudentListRow>> columns()
 {
     using C = ListColumn<StudentListRow>;
+    using spreadsheet::CellKind;
     const Qt::Alignment lead = Qt::AlignLeading | Qt::AlignVCenter;
     const Qt::Alignment centre = Qt::AlignCenter;
     const bool highlight = settings::flag(QStringLiteral("HighlightDebits"));
@@ -55,10 +57,12 @@ QVector<ListColumn<StudentListRow>> columns()
         debtor = [](const StudentListRow &r) { return r.debit > 0 && r.credit == 0 ? QColor(255, 228, 225) : QColor(); };
     return {
         C(QStringLiteral("پایه"), 1400, lead, [](const StudentListRow &r) { return className(r.classCode); }, debtor),
-        C(QStringLiteral("کد"), 900, centre, [](const StudentListRow &r) { return QString::number(r.id); }, debtor),
+        C(QStringLiteral("کد"), 900, centre, [](const StudentListRow &r) { return QString::number(r.id); }, debtor)
+            .as(CellKind::Number),
         C(QStringLiteral("ثبت نام"), 1300, centre,
           [](const StudentListRow &r) { return r.regDate == 0 ? QStringLiteral("-") : SolarDate::ToText(r.regDate); },
-          debtor),
+          debtor)
+            .as(CellKind::Date),
         C(QStringLiteral("نام"), 1600, lead, [](const StudentListRow &r) { return r.name; }, debtor),
         C(QStringLiteral("نام خانوادگی"), 2000, lead, [](const StudentListRow &r) { return r.family; }, debtor),
         C(QStringLiteral("تلفن"), 1400, centre, [](const StudentListRow &r) { return r.tel; }, debtor),
@@ -70,7 +74,8 @@ QVector<ListColumn<StudentListRow>> columns()
                   t += QStringLiteral(" [") + numbertext::format(r.credit);
               return t;
           },
-          debtor),
+          debtor)
+            .as(CellKind::Number), // a debtor who also has credit shows both, and stays text
         C(QStringLiteral("فعال"), 600, centre,
           [](const StudentListRow &r) { return r.active ? QStringLiteral("✓") : QString(); }, debtor),
     };
@@ -126,7 +131,7 @@ private:
     {
         QVector<Heading> out;
         for (const ListColumn<StudentListRow> &c : columns)
-            out.append({c.header, c.widthTwips, c.alignment});
+            out.append({c.header, c.widthTwips, c.alignment, c.kind});
         return out;
     }
 
@@ -227,6 +232,8 @@ StudentTableWindow::StudentTableWindow(Database &main, Database *archive, Prompt
     layout->addWidget(m_view, 1);
     layout->addWidget(m_count);
     layout->addLayout(buttons);
+    reports::addExportCommands(findChild<QPushButton *>(QStringLiteral("reportButton")), m_view, m_prompter,
+                               [this] { return reportRequest(); });
 
     // Typing searches a moment after the last key, not on every key.
     m_typing.setSingleShot(true);
@@ -419,14 +426,19 @@ void StudentTableWindow::advancedSearch()
 
 namespace students::ui {
 
-void StudentTableWindow::report()
+reports::GridReportRequest StudentTableWindow::reportRequest() const
 {
     reports::GridReportRequest request;
     request.right = kRightReport;
     request.subject = QStringLiteral("جدول هنرجویان");
     request.subtitle = m_count->text();
     request.outputPath = ReportPaths::current().reports.students;
-    reports::printGrid(this, m_prompter, request, *m_model);
+    return request;
+}
+
+void StudentTableWindow::report()
+{
+    reports::printGrid(this, m_prompter, reportRequest(), *m_model);
 }
 
 void StudentTableWindow::jump()

@@ -14,6 +14,10 @@ class QLabel;
 class QLineEdit;
 class QTableView;
 
+namespace reports {
+struct GridReportRequest;
+}
+
 namespace students::ui {
 
 class StudentPagesModel;
@@ -49,6 +53,7 @@ private:
     void resetFilters();
     void advancedSearch();
     void report();
+    reports::GridReportRequest reportRequest() const; // the list's print right and title
     void jump();
 
     Database &m_main;

@@ -8,6 +8,7 @@
 #include "controls/ui/window_size.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
+#include "reports/ui/grid_export.h"
 #include "theory/ui/classes_window.h"
 #include "theory/ui/exam_list_window.h"
 #include "theory/ui/post_list_window.h"
@@ -25,6 +26,8 @@
 #include <QVBoxLayout>
 
 namespace theory::ui {
+
+using spreadsheet::CellKind;
 
 namespace {
 
@@ -81,6 +84,7 @@ RangeWindow::RangeWindow(Database &db, Prompter &prompter, const QString &title,
     m_layout->addLayout(top);
     m_layout->addWidget(m_table, 1);
     m_layout->addLayout(bottom);
+    reports::addExportCommands(report, m_table, m_prompter, [this] { return reportRequest(); });
     connect(report, &QPushButton::clicked, this, &RangeWindow::printGrid);
     connect(refresh, &QPushButton::clicked, this, [this] { recompute(); });
     connect(close, &QPushButton::clicked, this, &QDialog::reject);
@@ -103,12 +107,17 @@ void RangeWindow::keyPressEvent(QKeyEvent *event)
 
 void RangeWindow::printGrid()
 {
+    reports::printGrid(this, m_prompter, reportRequest(), *m_table->model(), &users::hasPermission);
+}
+
+reports::GridReportRequest RangeWindow::reportRequest() const
+{
     reports::GridReportRequest request;
     request.right = kRightStatistics;
     request.subject = gridSubject;
     request.subtitle = QStringLiteral("از تاریخ ") + m_from->text() + QStringLiteral(" تا تاریخ ") + m_to->text();
     request.outputPath = gridOutput;
-    reports::printGrid(this, m_prompter, request, *m_table->model(), &users::hasPermission);
+    return request;
 }
 
 // ---- educators -------------------------------------------------------------------------------
@@ -121,6 +130,10 @@ EducatorEvaluationWindow::EducatorEvaluationWindow(Database &db, Prompter &promp
     gridSubject = QStringLiteral("ارزیابی و آمار قبولی مربیان");
     gridOutput = ReportPaths::current().reports.reports;
     m_model = textModel(educatorHeaders(), {600, 800, 2400, 800, 1200, 1200, 1300, 1200, 1200, 1300}, this);
+    // Counts and whole percentages are numbers; a percentage with a fraction stays as shown.
+    reports::setColumnKinds(*m_model, {{0, CellKind::Number}, {1, CellKind::Number}, {4, CellKind::Number},
+                                       {5, CellKind::Number}, {6, CellKind::Number}, {7, CellKind::Number},
+                                       {8, CellKind::Number}, {9, CellKind::Number}});
     showAsList(m_table, m_model);
     QStringList totalHeaders = educatorTotalHeaders();
     totalHeaders.prepend(QString());
@@ -206,6 +219,8 @@ InstituteEvaluationWindow::InstituteEvaluationWindow(Database &db, Prompter &pro
     for (int i = 0; i < 12; ++i)
         widths << 2000;
     m_model = textModel(instituteHeaders(), widths, this);
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        reports::setColumnKinds(*m_model, {{c, c == 1 ? CellKind::Date : CellKind::Number}});
     showAsList(m_table, m_model);
     auto *kinds = new QLabel(QStringLiteral("ستونهای ۳ تا ۸: آزمون تئوری - ستونهای ۹ تا ۱۴: آزمون عملی"), this);
     addBelow(kinds);
@@ -260,6 +275,7 @@ AcceptanceWindow::AcceptanceWindow(Database &db, Prompter &prompter, QWidget *pa
                          QStringLiteral("نام پدر"), QStringLiteral("کد ملی"), QStringLiteral("جنسیت"),
                          QStringLiteral("تاریخ قبولی"), QStringLiteral("مرحله")},
                         {600, 900, 1600, 2200, 1500, 1500, 800, 1300, 1600}, this);
+    reports::setColumnKinds(*m_model, {{0, CellKind::Number}, {1, CellKind::Number}, {7, CellKind::Date}});
     showAsList(m_table, m_model);
     connect(m_stage, qOverload<int>(&QComboBox::activated), this, [this] { recompute(); });
     controls::resizeWithinScreen(this, QSize(1000, 560));

@@ -14,6 +14,9 @@ class QSpinBox;
 class QTableView;
 class QVBoxLayout;
 class QListWidget;
+namespace reports {
+struct GridReportRequest;
+}
 
 namespace theory::ui {
 
@@ -49,6 +52,7 @@ protected:
     QTableView *m_table = nullptr;
 
 private:
+    reports::GridReportRequest reportRequest() const; // the grid's right and title for printing and export
     QVBoxLayout *m_layout = nullptr;
 };
 

@@ -6,6 +6,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
+#include "reports/ui/grid_export.h"
 #include "reports/report_paths.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
@@ -70,6 +71,7 @@ ExamListWindow::ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, 
     const QVector<int> widths = practical ? QVector<int>{600, 900, 1500, 2000, 1500, 1000, 1100, 2600, 1500}
                                           : QVector<int>{600, 900, 3200, 1500, 1200, 1200};
     m_model = textModel(header.first(), widths, this);
+    reports::setColumnKinds(*m_model, {{0, spreadsheet::CellKind::Number}, {1, spreadsheet::CellKind::Number}});
     m_table = new QTableView(this);
     m_table->setObjectName(QStringLiteral("participantsTableView"));
     showAsList(m_table, m_model);
@@ -148,6 +150,12 @@ ExamListWindow::ExamListWindow(Database &db, Prompter &prompter, ExamKind kind, 
         layout->addWidget(box);
     }
     layout->addLayout(commands);
+    // The participants as listed, named after the window, the list and the exam's day.
+    reports::addExportCommands(print, m_table, m_prompter, [this] {
+        reports::GridReportRequest request;
+        request.subject = windowTitle() + QLatin1Char(' ') + m_listName->text() + QLatin1Char(' ') + m_date->text();
+        return request;
+    });
 
     connect(add, &QPushButton::clicked, this, &ExamListWindow::addStudent);
     connect(m_code, &QLineEdit::returnPressed, this, &ExamListWindow::addStudent);
