@@ -36,6 +36,7 @@
 #include "staff/ui/document_alerts_window.h"
 #include "users/permissions.h"
 #include "calendar/solar_date.h"
+#include "data/audit_schema.h"
 #include "data/database.h"
 #include "data/date_range.h"
 #include "data/tables.h"
@@ -1364,6 +1365,80 @@ void StudentTableScreen(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// ---- the audit trail ------------------------------------------------------------------------
+
+// A write with its audit row against the same write without one: inside a transaction rolled
+// back each time, the same statement timed alone, the floor with the audit triggers dropped in
+// its own transaction (DDL rolls back on both engines). kind 0: a receipt (an accounting insert);
+// kind 1: a session's code changed (an update of tTimeSheet). Ratio = with audit / without.
+void AuditedWrite(benchmark::State &state, Target *t, int kind)
+{
+    Database &db = *t->db;
+    const bool server = t->server();
+    QSqlQuery q(db.handle());
+    qint64 sessionKey = 0;
+    int sessionCode = 0;
+    if (kind == 1) {
+        if (!db.exec(QStringLiteral("SELECT zkey, TransactID FROM tTimeSheet WHERE StudentID > 0 ORDER BY zkey DESC LIMIT 1"), {}, &q)
+            || !q.next()) {
+            state.SkipWithError("no session to change");
+            return;
+        }
+        sessionKey = q.value(0).toLongLong();
+        sessionCode = q.value(1).toInt();
+    }
+    const QString insert = QStringLiteral(
+        "INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, UserID, InteractResult, "
+        "InteractType, OrderType, ReceiptNum, Description, Name, CarID) VALUES (?, 100000, ?, ?, 0, 0, 1, 16, 0, 1, "
+        "'R', 'قسط', '', 0)");
+    const QString update = QStringLiteral("UPDATE tTimeSheet SET TransactID = ? WHERE zkey = ?");
+    auto write = [&](qint64 n) {
+        return kind == 0 ? db.exec(insert, {schoolToday(t), 1000 + n, t->student(n)})
+                         : db.exec(update, {sessionCode == 1002 ? 2002 : 1002, sessionKey});
+    };
+    FloorClock clock;
+    std::string failure;
+    for (auto _ : state) {
+        const qint64 n = clock.iterations++;
+        if (!db.begin()) {
+            failure = db.lastError().toStdString();
+            break;
+        }
+        auto t0 = Clock::now();
+        bool ok = write(n);
+        const double dt = secondsSince(t0);
+        db.rollback();
+        state.SetIterationTime(dt);
+        clock.opSeconds += dt;
+        state.PauseTiming();
+        bool floorOk = db.begin();
+        for (const QString &sql : audit_schema::dropTriggerStatements(server))
+            floorOk = floorOk && db.exec(sql);
+        t0 = Clock::now();
+        floorOk = floorOk && write(n);
+        clock.floorSeconds += secondsSince(t0);
+        db.rollback();
+        state.ResumeTiming();
+        if (!ok || !floorOk) {
+            failure = db.lastError().toStdString();
+            break;
+        }
+    }
+    if (!failure.empty())
+        state.SkipWithError(failure.c_str());
+    clock.report(state);
+}
+
+void AuditedReceipt(benchmark::State &state, Target *t)
+{
+    AuditedWrite(state, t, 0);
+}
+
+void AuditedCodeChange(benchmark::State &state, Target *t)
+{
+    AuditedWrite(state, t, 1);
+}
+
 // ---- the program's start -------------------------------------------------------------------
 
 // Answers every message with OK and keeps the numbers shown, so that a start that stopped on a
@@ -1648,6 +1723,8 @@ void registerTarget(Target *t)
     if (!t->server())
         reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond);
     reg("Startup/LoginTables", LoginTables)->Unit(benchmark::kMillisecond);
+    reg("Audit/Receipt", AuditedReceipt);
+    reg("Audit/SessionCodeChange", AuditedCodeChange);
     reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);

@@ -108,7 +108,8 @@ AllocationResult runAllocation(Database &db, const ActiveStudent &student,
         prompter.show(sexMessage, texts::TitleWarning, Icon::Exclamation);
         return result;
     }
-    if (!checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
+    if (!checkBookingPermission(db, student.id).show(prompter)
+        || !checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
         return result;
 
     // Never in the past; an end that is not a date is moved to its month's last day.

@@ -53,6 +53,17 @@ bool isDebtor(Database &db, int studentId)
     return set.Rows().first().Debit > 0;
 }
 
+Outcome checkBookingPermission(Database &db, int studentId)
+{
+    if (!settings::flag(QStringLiteral("AllowTS")) || studentId <= 0)
+        return Outcome::done();
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT TSAllow FROM tStudents WHERE ID = ?"), {studentId}, &q))
+        return Outcome::databaseError();
+    const bool allowed = q.next() && q.value(0).toLongLong() != 0;
+    return allowed ? Outcome::done() : Outcome::refused(15420, texts::TitleWarning, Icon::Exclamation);
+}
+
 Outcome checkDebt(Database &db, int studentId, DebtCheck mode, Prompter &prompter)
 {
     const bool forbid = mode != DebtCheck::Warn && settings::flag(QStringLiteral("ExcDebitForbid"));
@@ -293,7 +304,8 @@ AddResult addFromDailyBook(Database &db, const ActiveStudent &student, const Boo
     if (cell.code != 0 || cell.label == QLatin1String("*"))
         return outcome(AddOutcome::Ignored, shiftChanged);
 
-    if (!checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
+    if (!checkBookingPermission(db, student.id).show(prompter)
+        || !checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
         return outcome(AddOutcome::Refused, shiftChanged);
     const int sexMessage = sexRuleMessage(sexRule(student.male, cell.educator.male,
                                                   cell.educator.allowFemale));
@@ -356,7 +368,8 @@ AddResult addFromBoard(Database &db, const ActiveStudent &student, const BoardCe
         prompter.show(14026, texts::TitleWarning, Icon::Exclamation);
         return outcome(AddOutcome::Refused);
     }
-    if (!checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
+    if (!checkBookingPermission(db, student.id).show(prompter)
+        || !checkDebt(db, student.id, DebtCheck::RefuseThenAsk, prompter).show(prompter))
         return outcome(AddOutcome::Refused);
 
     CTimeSheetSet rows(db);

@@ -51,6 +51,10 @@ enum class DebtCheck {
 Outcome checkDebt(Database &db, int studentId, DebtCheck mode, Prompter &prompter);
 
 enum class SexRule { Allowed, FemaleEducatorMaleStudent, NoPermitForFemale };
+// Where the school requires permission to book (AllowTS), a student without it (TSAllow, set in
+// the student's theory-and-exam window) is refused with 15420; done otherwise.
+Outcome checkBookingPermission(Database &db, int studentId);
+
 // A female educator never teaches a male student; a male educator teaches a female student only
 // with the permit AllowFemale.
 SexRule sexRule(bool studentMale, bool educatorMale, bool educatorAllowFemale);

@@ -1,4 +1,5 @@
 #include "sessions_fixture.h"
+#include "base/settings.h"
 #include "base/texts.h"
 #include "sessions/rights.h"
 #include "sessions/work_shifts.h"
@@ -193,6 +194,41 @@ TEST_P(BookingTest, DebtorUnderEachSettingCombination)
         EXPECT_EQ(d.outcome == AddOutcome::Added, c.added);
         start += 200;
     }
+}
+
+// Where the school requires permission to book, a student without it is refused in the daily
+// book and on the board (15420) and nothing is stored; with it, or without the requirement, the
+// booking goes on.
+TEST_P(BookingTest, PermissionToBookWhereTheSchoolRequiresIt)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    struct Case {
+        bool required, permitted;
+        QList<int> ids;
+        bool added;
+    } const cases[] = {
+        {false, false, {}, true}, {true, false, {15420}, false}, {true, true, {}, true},
+    };
+    int start = 600;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "required " << c.required << " permitted " << c.permitted);
+        settings::setNumber(QStringLiteral("AllowTS"), c.required ? 1 : 0);
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET TSAllow = ? WHERE ID = ?"), {c.permitted ? 1 : 0, kStudent}));
+        ScriptedPrompter book;
+        const AddResult b = addFromDailyBook(db, student(), bookCell(tomorrow, start, start + 200), noDialog(), book);
+        EXPECT_EQ(book.ids(), c.ids);
+        EXPECT_EQ(b.outcome == AddOutcome::Added, c.added);
+        ScriptedPrompter board;
+        const AddResult d = addFromBoard(db, student(), boardCell(SolarDate::NextDay(tomorrow), start, start + 200),
+                                         BoardState(), board);
+        EXPECT_EQ(board.ids(), c.ids);
+        EXPECT_EQ(d.outcome == AddOutcome::Added, c.added);
+        start += 200;
+    }
+    settings::setNumber(QStringLiteral("AllowTS"), 0);
+    EXPECT_EQ(allSessions(db).size(), 4);
 }
 
 TEST_P(BookingTest, DebtCheckModesKeepEachCallersOrder)

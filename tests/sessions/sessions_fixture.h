@@ -44,6 +44,7 @@ protected:
         yesterday = SolarDate::PrevDay(today);
         tomorrow = SolarDate::NextDay(today);
         setDebtFlags(false, false);
+        settings::setNumber(QStringLiteral("AllowTS"), 0);
     }
 
     void TearDown() override
@@ -52,6 +53,7 @@ protected:
         groups.reset();
         LoginState::current() = LoginState();
         setDebtFlags(false, false);
+        settings::setNumber(QStringLiteral("AllowTS"), 0);
     }
 
 public:

@@ -8,6 +8,7 @@
 #include "controls/ui/window_size.h"
 #include "data/database.h"
 #include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
 #include "reports/ui/grid_printing.h"
 
 #include <QComboBox>
@@ -144,6 +145,7 @@ AuditWindow::AuditWindow(Database &db, Prompter &prompter, QWidget *parent)
     layout->addWidget(m_view, 1);
     layout->addWidget(m_detail);
     layout->addLayout(buttons);
+    reports::addExportCommands(print, m_view, m_prompter, [this] { return reportRequest(); });
 
     connect(show, &QPushButton::clicked, this, &AuditWindow::showAll);
     connect(history, &QPushButton::clicked, this, &AuditWindow::showHistory);
@@ -221,14 +223,19 @@ void AuditWindow::showAll()
     reload();
 }
 
-void AuditWindow::print()
+reports::GridReportRequest AuditWindow::reportRequest() const
 {
     reports::GridReportRequest request;
     request.right = kRightAudit;
     request.subject = QStringLiteral("سابقه تغییرات");
     request.subtitle = m_scope->text();
     request.outputPath = ReportPaths::current().reports.reports;
-    reports::printGrid(this, m_prompter, request, *m_model);
+    return request;
+}
+
+void AuditWindow::print()
+{
+    reports::printGrid(this, m_prompter, reportRequest(), *m_model);
 }
 
 const Entry *AuditWindow::entryAt(int row) const

@@ -1,6 +1,7 @@
 #pragma once
 #include "audit/audit_trail.h"
 #include "controls/ui/row_table_model.h"
+#include "reports/grid_report.h"
 
 #include <QDialog>
 
@@ -45,6 +46,7 @@ public:
 
 private:
     void showDetail();
+    reports::GridReportRequest reportRequest() const;
 
     Database &m_db;
     Prompter &m_prompter;
