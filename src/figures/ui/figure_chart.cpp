@@ -1,0 +1,231 @@
+#include "figure_chart.h"
+
+#include "base/prompter.h"
+#include "base/texts.h"
+#include "calendar/solar_date.h"
+#include "reports/report_paths.h"
+#include "reports/ui/grid_export.h"
+#include "reports/ui/report_viewer.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QBoxLayout>
+#include <QChart>
+#include <QImage>
+#include <QLegend>
+#include <QLineSeries>
+#include <QLocale>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedBarSeries>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+namespace figures::ui {
+
+namespace {
+
+enum Text {
+    MonthAxis = 15632,
+    PrintCommand = 15621,
+    PngCommand = 15622,
+    PdfCommand = 15623,
+    PngFilter = 15624,
+    PdfFilter = 15625,
+    NotWritten = 15626,
+    PrintTip = 15634,
+    PngTip = 15635,
+    PdfTip = 15636,
+};
+
+const QLocale &persian()
+{
+    static const QLocale locale(QLocale::Persian, QLocale::Iran);
+    return locale;
+}
+
+// The size the chart is drawn at for a file or a page: the office screen's proportions.
+constexpr QSize kOutputSize(1200, 750);
+
+} // namespace
+
+FigureChart::FigureChart(QWidget *parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setLayoutDirection(Qt::RightToLeft);
+    setMinimumSize(420, 260);
+}
+
+void FigureChart::setFigure(const Figure &f)
+{
+    m_figure = f;
+    auto *chart = new QChart;
+    chart->setLocale(persian());
+    chart->setLocalizeNumbers(true);
+    chart->setTitle(f.title);
+    QFont titleFont = font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
+    chart->setTitleFont(titleFont);
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->legend()->setFont(font());
+    // The first series at the right end, as a Persian reader starts there.
+    chart->legend()->setReverseMarkers(true);
+
+    auto *months = new QBarCategoryAxis;
+    months->append(monthNames());
+    months->setReverse(true); // Farvardin at the right
+    months->setTitleText(texts::get(MonthAxis));
+    months->setLabelsFont(font());
+    auto *values = new QValueAxis;
+    values->setTitleText(f.valueAxis);
+    values->setLabelsFont(font());
+    values->setLabelFormat(QStringLiteral("%.0f"));
+    chart->addAxis(months, Qt::AlignBottom);
+    chart->addAxis(values, Qt::AlignRight);
+
+    double top = 0;
+    for (const Series &s : f.series)
+        for (double v : s.values)
+            top = std::max(top, v);
+    if (f.style == Figure::Lines) {
+        for (const Series &s : f.series) {
+            auto *line = new QLineSeries;
+            line->setName(s.name);
+            for (int m = 0; m < 12; ++m)
+                line->append(m, s.values[size_t(m)]);
+            line->setPointsVisible(true);
+            chart->addSeries(line);
+            line->attachAxis(months);
+            line->attachAxis(values);
+        }
+    } else {
+        QAbstractBarSeries *bars = nullptr;
+        if (f.style == Figure::StackedBars) {
+            bars = new QStackedBarSeries;
+            top = 0;
+            for (int m = 0; m < 12; ++m) {
+                double sum = 0;
+                for (const Series &s : f.series)
+                    sum += s.values[size_t(m)];
+                top = std::max(top, sum);
+            }
+        } else {
+            bars = new QBarSeries;
+        }
+        for (const Series &s : f.series) {
+            auto *set = new QBarSet(s.name);
+            for (double v : s.values)
+                set->append(v);
+            bars->append(set);
+        }
+        chart->addSeries(bars);
+        bars->attachAxis(months);
+        bars->attachAxis(values);
+    }
+    values->setRange(0, f.percent ? 100 : std::max(1.0, top));
+    if (!f.percent)
+        values->applyNiceNumbers();
+    QChart *old = this->chart();
+    setChart(chart);
+    delete old;
+}
+
+void paintChart(FigureChart &view, QPainter &painter, const QRect &page)
+{
+    // Laid out at the output size, drawn scaled into the page.
+    const QSize shown = view.size();
+    view.resize(kOutputSize);
+    view.chart()->resize(QSizeF(kOutputSize));
+    QSizeF fitted = QSizeF(kOutputSize).scaled(QSizeF(page.size()), Qt::KeepAspectRatio);
+    const QRectF target(QPointF(page.x() + (page.width() - fitted.width()) / 2, page.y()), fitted);
+    view.scene()->render(&painter, target, QRectF(QPointF(0, 0), QSizeF(kOutputSize)));
+    view.resize(shown);
+    view.chart()->resize(QSizeF(shown));
+}
+
+bool writeChart(FigureChart &chart, ChartFormat format, const QString &path)
+{
+    if (format == ChartFormat::Png) {
+        QImage image(kOutputSize, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paintChart(chart, painter, image.rect());
+        }
+        return image.save(path, "PNG");
+    }
+    QPdfWriter pdf(path);
+    pdf.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(10, 10, 10, 10),
+                                  QPageLayout::Millimeter));
+    pdf.setTitle(chart.figure().title);
+    QPainter painter;
+    if (!painter.begin(&pdf))
+        return false;
+    paintChart(chart, painter, QRect(QPoint(0, 0), QSize(pdf.width(), pdf.height())));
+    return painter.end();
+}
+
+bool saveChart(QWidget *parent, Prompter &prompter, FigureChart &chart, ChartFormat format)
+{
+    const QString suffix = format == ChartFormat::Png ? QStringLiteral("png") : QStringLiteral("pdf");
+    const QString proposed =
+        reports::inExportsFolder(reports::exportFileName(chart.figure().title, SolarDate::TodayValue(), suffix));
+    QString path = reports::exportPlatform().saveFileName(
+        parent, proposed, texts::get(format == ChartFormat::Png ? PngFilter : PdfFilter), suffix);
+    if (path.isEmpty())
+        return false;
+    path = reports::withAllowedSuffix(path, {suffix});
+    if (!writeChart(chart, format, path)) {
+        prompter.showText(texts::get(NotWritten) + QLatin1Char('\n') + path, texts::TitleError, Icon::Stop,
+                          Buttons::Ok, NotWritten);
+        return false;
+    }
+    return true;
+}
+
+bool printChart(QWidget *parent, FigureChart &chart)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setDocName(chart.figure().title);
+    if (!reports::exportPlatform().choosePrinter(&printer, parent))
+        return false;
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    paintChart(chart, painter, painter.viewport());
+    return painter.end();
+}
+
+ChartButtons addChartButtons(QBoxLayout *row, FigureChart &chart, Prompter &prompter)
+{
+    QWidget *parent = row->parentWidget() ? row->parentWidget() : chart.parentWidget();
+    auto make = [&](int text, int tip, const char *name) {
+        auto *b = new QPushButton(texts::get(text), parent);
+        b->setToolTip(texts::get(tip));
+        b->setObjectName(QLatin1String(name));
+        b->setAutoDefault(false);
+        row->addWidget(b);
+        return b;
+    };
+    ChartButtons b;
+    b.print = make(PrintCommand, PrintTip, "printChartButton");
+    b.png = make(PngCommand, PngTip, "pngButton");
+    b.pdf = make(PdfCommand, PdfTip, "pdfButton");
+    FigureChart *c = &chart;
+    Prompter *p = &prompter;
+    QObject::connect(b.print, &QPushButton::clicked, c, [c] { printChart(c->window(), *c); });
+    QObject::connect(b.png, &QPushButton::clicked, c, [c, p] { saveChart(c->window(), *p, *c, ChartFormat::Png); });
+    QObject::connect(b.pdf, &QPushButton::clicked, c, [c, p] { saveChart(c->window(), *p, *c, ChartFormat::Pdf); });
+    return b;
+}
+
+} // namespace figures::ui
