@@ -78,9 +78,12 @@ void FigureChart::setFigure(const Figure &f)
     // The first series at the right end, as a Persian reader starts there.
     chart->legend()->setReverseMarkers(true);
 
+    // Farvardin at the right: the categories run Esfand first (a category axis cannot be
+    // reversed), and each value goes to the place of its month.
+    QStringList names = monthNames();
+    std::reverse(names.begin(), names.end());
     auto *months = new QBarCategoryAxis;
-    months->append(monthNames());
-    months->setReverse(true); // Farvardin at the right
+    months->append(names);
     months->setTitleText(texts::get(MonthAxis));
     months->setLabelsFont(font());
     auto *values = new QValueAxis;
@@ -99,7 +102,7 @@ void FigureChart::setFigure(const Figure &f)
             auto *line = new QLineSeries;
             line->setName(s.name);
             for (int m = 0; m < 12; ++m)
-                line->append(m, s.values[size_t(m)]);
+                line->append(11 - m, s.values[size_t(m)]);
             line->setPointsVisible(true);
             chart->addSeries(line);
             line->attachAxis(months);
@@ -121,8 +124,8 @@ void FigureChart::setFigure(const Figure &f)
         }
         for (const Series &s : f.series) {
             auto *set = new QBarSet(s.name);
-            for (double v : s.values)
-                set->append(v);
+            for (int place = 0; place < 12; ++place)
+                set->append(s.values[size_t(11 - place)]);
             bars->append(set);
         }
         chart->addSeries(bars);
