@@ -14,6 +14,7 @@
 #include "support/temp_database.h"
 
 #include <QAbstractBarSeries>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QComboBox>
@@ -100,6 +101,22 @@ TEST_P(FiguresWindowTest, DrawsEachFigureWithSolarMonthsFromTheRight)
     EXPECT_EQ(bars->barSets()[0]->at(place(12)), 2.0);
     EXPECT_EQ(bars->barSets()[1]->at(place(1)), 1.0);
     EXPECT_EQ(bars->barSets()[1]->at(place(12)), 0.0);
+
+    // The legend read from the right: income first, each box at the right of its name.
+    w.resize(1000, 600);
+    w.show();
+    QApplication::processEvents();
+    const auto &legend = w.chart()->legendEntries();
+    ASSERT_EQ(legend.size(), 2);
+    EXPECT_EQ(legend[0].name, QStringLiteral("درآمد"));
+    EXPECT_EQ(legend[0].colour, bars->barSets()[0]->color());
+    for (const auto &e : legend)
+        EXPECT_GE(e.box.left(), e.text.right()) << e.name.toStdString();
+    EXPECT_GT(legend[1].box.right(), 0);
+    EXPECT_GT(legend[0].text.left(), legend[1].box.right());
+    // Under the months' axis, inside the chart.
+    EXPECT_GT(legend[0].box.top(), w.chart()->chart()->plotArea().bottom());
+    EXPECT_LE(legend[0].box.bottom(), w.chart()->chart()->size().height());
 
     // The lessons: the educator with lessons is chosen, not the first of the list.
     w.kindBox()->setCurrentIndex(FiguresWindow::Lessons);
@@ -196,3 +213,32 @@ INSTANTIATE_TEST_SUITE_P(Backends, FiguresWindowTest, ::testing::Values(Backend:
                          [](const auto &info) { return backendName(info.param).toStdString(); });
 
 } // namespace
+
+// With ZV_FIGURE_SCHOOL (a copy of a school's database file) and ZV_FIGURE_SHOTS (a folder) set:
+// the window's four charts of that school's year ZV_FIGURE_YEAR (default 1403) as pictures to
+// look at, charts-<n>.png, each with every month of data drawn. Skipped otherwise.
+TEST(FiguresShots, ChartsOfAGeneratedSchool)
+{
+    const QString file = qEnvironmentVariable("ZV_FIGURE_SCHOOL");
+    const QString shots = qEnvironmentVariable("ZV_FIGURE_SHOTS");
+    if (file.isEmpty() || shots.isEmpty())
+        GTEST_SKIP() << "ZV_FIGURE_SCHOOL and ZV_FIGURE_SHOTS not set";
+    Database db;
+    ASSERT_TRUE(db.openSqlite(file)) << file.toStdString();
+    FixedClock clock(QDate(2025, 6, 1));
+    ClockOverride useClock(clock);
+    ScriptedPrompter prompter;
+    FiguresWindow w(db, prompter);
+    w.yearBox()->setValue(qEnvironmentVariableIntValue("ZV_FIGURE_YEAR") ? qEnvironmentVariableIntValue("ZV_FIGURE_YEAR")
+                                                                          : 1403);
+    w.show();
+    const char *names[] = {"money", "lessons", "passes", "registrations"};
+    for (int k = FiguresWindow::Money; k <= FiguresWindow::Registrations; ++k) {
+        w.kindBox()->setCurrentIndex(k);
+        QApplication::processEvents();
+        ASSERT_FALSE(w.chart()->figure().series.isEmpty()) << names[k];
+        EXPECT_TRUE(w.grab().save(QStringLiteral("%1/charts-%2.png").arg(shots, QLatin1String(names[k]))));
+        EXPECT_TRUE(writeChart(*w.chart(), ChartFormat::Pdf, QStringLiteral("%1/charts-%2.pdf").arg(shots, QLatin1String(names[k]))));
+    }
+    EXPECT_TRUE(prompter.ids().isEmpty());
+}

@@ -12,6 +12,9 @@
 #include <QBarSet>
 #include <QBoxLayout>
 #include <QChart>
+#include <QFontMetricsF>
+#include <QGraphicsRectItem>
+#include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QLegend>
 #include <QLineSeries>
@@ -73,10 +76,7 @@ void FigureChart::setFigure(const Figure &f)
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.2);
     chart->setTitleFont(titleFont);
     chart->setAnimationOptions(QChart::NoAnimation);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->legend()->setFont(font());
-    // The first series at the right end, as a Persian reader starts there.
-    chart->legend()->setReverseMarkers(true);
+    chart->legend()->hide(); // drawn by layoutLegend
 
     // Farvardin at the right: the categories run Esfand first (a category axis cannot be
     // reversed), and each value goes to the place of its month.
@@ -93,6 +93,7 @@ void FigureChart::setFigure(const Figure &f)
     chart->addAxis(months, Qt::AlignBottom);
     chart->addAxis(values, Qt::AlignRight);
 
+    m_legend.clear();
     double top = 0;
     for (const Series &s : f.series)
         for (double v : s.values)
@@ -107,6 +108,7 @@ void FigureChart::setFigure(const Figure &f)
             chart->addSeries(line);
             line->attachAxis(months);
             line->attachAxis(values);
+            m_legend.append({s.name, line->color(), {}, {}});
         }
     } else {
         QAbstractBarSeries *bars = nullptr;
@@ -131,13 +133,67 @@ void FigureChart::setFigure(const Figure &f)
         chart->addSeries(bars);
         bars->attachAxis(months);
         bars->attachAxis(values);
+        for (QBarSet *set : bars->barSets())
+            m_legend.append({set->label(), set->color(), {}, {}});
     }
     values->setRange(0, f.percent ? 100 : std::max(1.0, top));
     if (!f.percent)
         values->applyNiceNumbers();
     QChart *old = this->chart();
+    m_legendItems.clear();
+    m_legendRows = 0;
     setChart(chart);
     delete old;
+    connect(chart, &QGraphicsWidget::geometryChanged, this, &FigureChart::layoutLegend);
+    layoutLegend();
+}
+
+void FigureChart::layoutLegend()
+{
+    QChart *c = chart();
+    qDeleteAll(m_legendItems);
+    m_legendItems.clear();
+    const QFontMetricsF metrics(font());
+    const qreal boxSide = metrics.height() * 0.7, gap = 5, spacing = 18, lineHeight = metrics.height() + 4;
+    const qreal width = c->size().width() - 40;
+    // Rows of entries, filled from the right.
+    QVector<QVector<int>> rows(1);
+    QVector<qreal> rowWidth(1, 0);
+    for (int i = 0; i < m_legend.size(); ++i) {
+        const qreal w = boxSide + gap + metrics.horizontalAdvance(m_legend[i].name);
+        if (!rows.last().isEmpty() && rowWidth.last() + spacing + w > width) {
+            rows.append(QVector<int>());
+            rowWidth.append(0);
+        }
+        rowWidth.last() += (rows.last().isEmpty() ? 0 : spacing) + w;
+        rows.last().append(i);
+    }
+    const int rowCount = m_legend.isEmpty() ? 0 : rows.size();
+    if (rowCount != m_legendRows) {
+        // Room under the months' axis; the chart lays itself out again and calls back.
+        m_legendRows = rowCount;
+        QMargins margins = c->margins();
+        margins.setBottom(int(14 + rowCount * lineHeight));
+        c->setMargins(margins);
+    }
+    qreal y = c->size().height() - 10 - rowCount * lineHeight;
+    for (int r = 0; r < rowCount; ++r, y += lineHeight) {
+        qreal x = c->size().width() / 2 + rowWidth[r] / 2; // the row's right end
+        for (int i : rows[r]) {
+            LegendEntry &e = m_legend[i];
+            e.box = QRectF(x - boxSide, y + (lineHeight - boxSide) / 2, boxSide, boxSide);
+            const qreal textWidth = metrics.horizontalAdvance(e.name);
+            e.text = QRectF(e.box.left() - gap - textWidth, y, textWidth, lineHeight);
+            auto *box = new QGraphicsRectItem(e.box, c);
+            box->setBrush(e.colour);
+            box->setPen(Qt::NoPen);
+            auto *text = new QGraphicsSimpleTextItem(e.name, c);
+            text->setFont(font());
+            text->setPos(e.text.left(), y + (lineHeight - metrics.height()) / 2);
+            m_legendItems << box << text;
+            x = e.text.left() - spacing;
+        }
+    }
 }
 
 void paintChart(FigureChart &view, QPainter &painter, const QRect &page)

@@ -2,6 +2,8 @@
 #include "figures/figures.h"
 
 #include <QChartView>
+#include <QColor>
+#include <QVector>
 
 class Prompter;
 class QBoxLayout;
@@ -9,7 +11,9 @@ class QPainter;
 class QPushButton;
 
 // A figure drawn as a chart: solar months along the bottom from right to left, the values' axis
-// on the right, Persian title and labels, the legend right to left above the plot.
+// on the right, Persian title and labels, and a legend read right to left under the plot (the
+// first series rightmost, each colour box at the right of its name; Qt's own legend puts the
+// box at the left, so it is drawn here).
 namespace figures::ui {
 
 class FigureChart : public QChartView
@@ -20,8 +24,21 @@ public:
     void setFigure(const Figure &figure);
     const Figure &figure() const { return m_figure; }
 
+    // The legend's entries as drawn: name and the colour of its series.
+    struct LegendEntry {
+        QString name;
+        QColor colour;
+        QRectF box, text; // in the chart's coordinates
+    };
+    const QVector<LegendEntry> &legendEntries() const { return m_legend; }
+
 private:
+    void layoutLegend();
+
     Figure m_figure;
+    QVector<LegendEntry> m_legend;
+    QVector<QGraphicsItem *> m_legendItems; // owned by the chart
+    int m_legendRows = 0;
 };
 
 enum class ChartFormat { Png, Pdf };

@@ -114,14 +114,20 @@ void FiguresWindow::reload()
         if (m_lessonsYear != year) {
             ok = lessonsByMonth(m_db, year, SolarDate::TodayValue(), &m_lessons);
             m_lessonsYear = ok ? year : 0;
-            // The first educator with lessons this year, when the one chosen has none.
+            // The educator with the most lessons this year, when the one chosen has none.
             if (ok && !m_lessons.contains(m_educator->currentData().toInt())) {
                 const QSignalBlocker block(m_educator);
-                for (int i = 0; i < m_educator->count(); ++i)
-                    if (m_lessons.contains(m_educator->itemData(i).toInt())) {
+                int most = -1;
+                for (int i = 0; i < m_educator->count(); ++i) {
+                    const LessonsByMonth l = m_lessons.value(m_educator->itemData(i).toInt());
+                    int n = 0;
+                    for (int m = 0; m < 12; ++m)
+                        n += l.held[size_t(m)] + l.cancelled[size_t(m)] + l.absent[size_t(m)];
+                    if (n > most) {
+                        most = n;
                         m_educator->setCurrentIndex(i);
-                        break;
                     }
+                }
             }
         }
         figure = lessonsFigure(year, m_educator->currentText(), m_lessons.value(m_educator->currentData().toInt()));
