@@ -6,6 +6,7 @@
 #include "data/date_range.h"
 #include "sessions/session_codes.h"
 #include "students/student_classes.h"
+#include "theory/exam_statistics.h"
 
 #include <QSqlQuery>
 #include <QVariant>
@@ -32,7 +33,22 @@ enum Text {
     PassRate = 15615,
     RegistrationTitle = 15616,
     RegistrationCount = 15617,
+    RangeTitle = 15633,
+    Women = 15637,
+    Men = 15638,
+    TheoryExams = 15639,
+    PracticalExams = 15640,
+    FirstAttempt = 15641,
+    Retry = 15642,
+    WomenEducators = 15643,
+    MenEducators = 15644,
+    EducatorRangeTitle = 15645,
 };
+
+double rate(quint32 passed, quint32 taken)
+{
+    return taken ? 100.0 * passed / taken : 0.0;
+}
 
 // The month of a yyyymmdd value as SQL, and the index it gives (-1 outside 1..12).
 const QString kMonth = QStringLiteral("(Date / 100) % 100");
@@ -44,15 +60,15 @@ int monthIndex(const QVariant &month)
 }
 
 template <typename T>
-Months<double> asDouble(const Months<T> &values)
+QVector<double> asDouble(const Months<T> &values)
 {
-    Months<double> out{};
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = double(values[i]);
+    QVector<double> out;
+    for (const T &v : values)
+        out << double(v);
     return out;
 }
 
-Series series(int text, const Months<double> &values)
+Series series(int text, const QVector<double> &values)
 {
     return {texts::get(text), values};
 }
@@ -170,7 +186,7 @@ Figure moneyFigure(int year, const MoneyByMonth &money)
     f.style = Figure::Bars;
     // In millions of rials, so that the axis' labels stay short.
     auto millions = [](const Months<qint64> &v) {
-        Months<double> out = asDouble(v);
+        QVector<double> out = asDouble(v);
         for (double &x : out)
             x /= 1e6;
         return out;
@@ -205,9 +221,9 @@ Figure passFigure(int year, const ExamPasses &passes)
                  {PracticalWomen, ExamPasses::Practical, 0}};
     for (const auto &p : parts) {
         const PassCounts &c = passes.of[p.kind][p.male];
-        Months<double> rate{};
-        for (size_t i = 0; i < rate.size(); ++i)
-            rate[i] = c.taken[i] ? 100.0 * c.passed[i] / c.taken[i] : 0.0;
+        QVector<double> rate;
+        for (size_t i = 0; i < c.taken.size(); ++i)
+            rate << (c.taken[i] ? 100.0 * c.passed[i] / c.taken[i] : 0.0);
         f.series << series(p.text, rate);
     }
     return f;
@@ -230,6 +246,38 @@ Figure registrationsFigure(int year, const QMap<int, Months<quint32>> &byClass)
     // A code no class of the list has: shown under its number.
     for (auto it = left.cbegin(); it != left.cend(); ++it)
         f.series << Series{QString::number(it.key()), asDouble(*it)};
+    return f;
+}
+
+Figure instituteRangeFigure(const theory::InstituteEvaluation &e)
+{
+    using S = theory::ExamSummary;
+    Figure f;
+    f.title = texts::get(RangeTitle);
+    f.valueAxis = texts::get(PassRate);
+    f.percent = true;
+    f.categories = QStringList{texts::get(TheoryExams), texts::get(PracticalExams)};
+    Series women{texts::get(Women), {}}, men{texts::get(Men), {}};
+    for (const S *s : {&e.theory, &e.practical}) {
+        const S &x = *s;
+        women.values << rate(x[S::PassFirstWoman], x[S::PassFirstWoman] + x[S::FailFirstWoman]);
+        men.values << rate(x[S::PassFirstMan], x[S::PassFirstMan] + x[S::FailFirstMan]);
+    }
+    f.series = {women, men};
+    return f;
+}
+
+Figure educatorRangeFigure(const theory::EducatorEvaluation &e)
+{
+    Figure f;
+    f.title = texts::get(EducatorRangeTitle);
+    f.valueAxis = texts::get(PassRate);
+    f.percent = true;
+    f.categories = QStringList{texts::get(FirstAttempt), texts::get(Retry)};
+    f.series = {Series{texts::get(WomenEducators),
+                       {rate(e.women.firstPasses, e.women.firstExams), rate(e.women.retryPasses, e.women.retryExams)}},
+                Series{texts::get(MenEducators),
+                       {rate(e.men.firstPasses, e.men.firstExams), rate(e.men.retryPasses, e.men.retryExams)}}};
     return f;
 }
 

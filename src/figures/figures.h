@@ -1,11 +1,16 @@
 #pragma once
 #include <QMap>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 #include <array>
 
 class Database;
+namespace theory {
+struct InstituteEvaluation;
+struct EducatorEvaluation;
+} // namespace theory
 
 // The school's figures over a solar year, each read with one grouped query (months 1..12), and
 // the plain series a chart draws from them.
@@ -50,12 +55,13 @@ bool registrationsByMonth(Database &db, int year, QMap<int, Months<quint32>> *ou
 
 struct Series {
     QString name;
-    Months<double> values{};
+    QVector<double> values; // one a category
 };
 
 struct Figure {
     enum Style { Bars, Lines, StackedBars };
     QString title;
+    QStringList categories; // in reading order (drawn from the right); the months by default
     QString valueAxis; // what the values count
     Style style = Bars;
     bool percent = false; // values are percentages (0..100)
@@ -73,5 +79,11 @@ Figure passFigure(int year, const ExamPasses &passes);
 // One series per licence class, in the order of the classes' list; classes without a
 // registration in the year are left out.
 Figure registrationsFigure(int year, const QMap<int, Months<quint32>> &byClass);
+
+// The charts beside the statistics windows' tables, from what the window computed for its range:
+// the first-attempt pass rate of theory and practical exams (the institute), and the educators'
+// first-attempt and retry pass rates (the educators); women and men each a series.
+Figure instituteRangeFigure(const theory::InstituteEvaluation &evaluation);
+Figure educatorRangeFigure(const theory::EducatorEvaluation &evaluation);
 
 } // namespace figures

@@ -4,6 +4,7 @@
 #include "figures/figures.h"
 
 #include "data/database.h"
+#include "theory/exam_statistics.h"
 #include "support/temp_database.h"
 
 #include <gtest/gtest.h>
@@ -213,6 +214,39 @@ TEST_P(Figures, RegistrationsByMonthAndLicenceClass)
     EXPECT_EQ(names, (QStringList{QStringLiteral("پایه 1"), QStringLiteral("موتور سیکلت"), QStringLiteral("ب 1"),
                                   QStringLiteral("99")}));
     EXPECT_EQ(f.series[0].values[0], 2.0);
+}
+
+// The statistics windows' charts: a rate per category and sex from the window's own counts.
+TEST(RangeFigures, PassRatesOfTheWindowsRange)
+{
+    theory::InstituteEvaluation inst;
+    inst.theory.add(true, false, false, 3);  // women, first attempt: 3 of 4 passed
+    inst.theory.add(false, false, false, 1);
+    inst.theory.add(true, true, false, 5);   // retries do not count here
+    inst.theory.add(true, false, true, 1);   // men: 1 of 2
+    inst.theory.add(false, false, true, 1);
+    inst.practical.add(false, false, true, 2); // practical men: 0 of 2; women: none taken
+    const Figure f = instituteRangeFigure(inst);
+    EXPECT_EQ(f.categories, (QStringList{QStringLiteral("تئوری"), QStringLiteral("عملی")}));
+    ASSERT_EQ(f.series.size(), 2);
+    EXPECT_EQ(f.series[0].name, QStringLiteral("زنان"));
+    EXPECT_EQ(f.series[0].values, (QVector<double>{75.0, 0.0}));
+    EXPECT_EQ(f.series[1].values, (QVector<double>{50.0, 0.0}));
+    EXPECT_TRUE(f.percent);
+
+    theory::EducatorEvaluation edu;
+    edu.women.firstExams = 8;
+    edu.women.firstPasses = 2;
+    edu.women.retryExams = 0;
+    edu.men.firstExams = 5;
+    edu.men.firstPasses = 5;
+    edu.men.retryExams = 4;
+    edu.men.retryPasses = 1;
+    const Figure g = educatorRangeFigure(edu);
+    EXPECT_EQ(g.categories, (QStringList{QStringLiteral("بار اول"), QStringLiteral("تجدیدی")}));
+    ASSERT_EQ(g.series.size(), 2);
+    EXPECT_EQ(g.series[0].values, (QVector<double>{25.0, 0.0}));
+    EXPECT_EQ(g.series[1].values, (QVector<double>{100.0, 25.0}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Figures, ::testing::Values(Backend::Sqlite, Backend::Postgres),

@@ -4,6 +4,9 @@
 // series' legend entry right of the second).
 #include "figures/ui/figure_chart.h"
 #include "figures/ui/figures_window.h"
+#include "figures/ui/range_chart.h"
+#include "calendar/ui/date_field.h"
+#include "theory/ui/evaluation_windows.h"
 
 #include "base/clock.h"
 #include "data/database.h"
@@ -240,5 +243,24 @@ TEST(FiguresShots, ChartsOfAGeneratedSchool)
         EXPECT_TRUE(w.grab().save(QStringLiteral("%1/charts-%2.png").arg(shots, QLatin1String(names[k]))));
         EXPECT_TRUE(writeChart(*w.chart(), ChartFormat::Pdf, QStringLiteral("%1/charts-%2.pdf").arg(shots, QLatin1String(names[k]))));
     }
+    // The two evaluation windows with their chart, over the year's Mehr.
+    theory::ui::RangeWindow::setSidePanelMaker(&makeRangeChart);
+    const int year = w.yearBox()->value();
+    theory::ui::InstituteEvaluationWindow institute(db, prompter);
+    theory::ui::EducatorEvaluationWindow educators(db, prompter);
+    for (theory::ui::RangeWindow *r : {static_cast<theory::ui::RangeWindow *>(&institute),
+                                       static_cast<theory::ui::RangeWindow *>(&educators)}) {
+        r->fromField()->setValue(year * 10000 + 701);
+        r->toField()->setValue(year * 10000 + 730);
+        r->recompute();
+        r->show();
+        QApplication::processEvents();
+        auto *chart = r->findChild<FigureChart *>(QStringLiteral("rangeChart"));
+        ASSERT_TRUE(chart && chart->isVisible());
+        EXPECT_TRUE(r->grab().save(QStringLiteral("%1/charts-%2.png")
+                                       .arg(shots, r == &institute ? QStringLiteral("institute-evaluation")
+                                                                   : QStringLiteral("educator-evaluation"))));
+    }
+    theory::ui::RangeWindow::setSidePanelMaker(nullptr);
     EXPECT_TRUE(prompter.ids().isEmpty());
 }

@@ -61,7 +61,7 @@ FigureChart::FigureChart(QWidget *parent) : QChartView(parent)
 {
     setRenderHint(QPainter::Antialiasing);
     setLayoutDirection(Qt::RightToLeft);
-    setMinimumSize(420, 260);
+    setMinimumSize(300, 240);
 }
 
 void FigureChart::setFigure(const Figure &f)
@@ -78,13 +78,17 @@ void FigureChart::setFigure(const Figure &f)
     chart->setAnimationOptions(QChart::NoAnimation);
     chart->legend()->hide(); // drawn by layoutLegend
 
-    // Farvardin at the right: the categories run Esfand first (a category axis cannot be
-    // reversed), and each value goes to the place of its month.
-    QStringList names = monthNames();
+    // The first category (Farvardin) at the right: the axis lists them last first (a category
+    // axis cannot be reversed), and each value goes to the place of its category.
+    const bool byMonth = f.categories.isEmpty();
+    QStringList names = byMonth ? monthNames() : f.categories;
+    const int count = int(names.size());
     std::reverse(names.begin(), names.end());
+    auto valueAt = [count](const Series &s, int place) { return s.values.value(count - 1 - place); };
     auto *months = new QBarCategoryAxis;
     months->append(names);
-    months->setTitleText(texts::get(MonthAxis));
+    if (byMonth)
+        months->setTitleText(texts::get(MonthAxis));
     months->setLabelsFont(font());
     auto *values = new QValueAxis;
     values->setTitleText(f.valueAxis);
@@ -96,14 +100,14 @@ void FigureChart::setFigure(const Figure &f)
     m_legend.clear();
     double top = 0;
     for (const Series &s : f.series)
-        for (double v : s.values)
-            top = std::max(top, v);
+        for (int place = 0; place < count; ++place)
+            top = std::max(top, valueAt(s, place));
     if (f.style == Figure::Lines) {
         for (const Series &s : f.series) {
             auto *line = new QLineSeries;
             line->setName(s.name);
-            for (int m = 0; m < 12; ++m)
-                line->append(11 - m, s.values[size_t(m)]);
+            for (int i = 0; i < count; ++i) // in reading order, each at its place
+                line->append(count - 1 - i, s.values.value(i));
             line->setPointsVisible(true);
             chart->addSeries(line);
             line->attachAxis(months);
@@ -115,10 +119,10 @@ void FigureChart::setFigure(const Figure &f)
         if (f.style == Figure::StackedBars) {
             bars = new QStackedBarSeries;
             top = 0;
-            for (int m = 0; m < 12; ++m) {
+            for (int place = 0; place < count; ++place) {
                 double sum = 0;
                 for (const Series &s : f.series)
-                    sum += s.values[size_t(m)];
+                    sum += valueAt(s, place);
                 top = std::max(top, sum);
             }
         } else {
@@ -126,8 +130,8 @@ void FigureChart::setFigure(const Figure &f)
         }
         for (const Series &s : f.series) {
             auto *set = new QBarSet(s.name);
-            for (int place = 0; place < 12; ++place)
-                set->append(s.values[size_t(11 - place)]);
+            for (int place = 0; place < count; ++place)
+                set->append(valueAt(s, place));
             bars->append(set);
         }
         chart->addSeries(bars);
