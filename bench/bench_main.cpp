@@ -51,6 +51,7 @@
 #include "formats/spreadsheet.h"
 #include "reports/grid_export.h"
 #include "theory/exam_statistics.h"
+#include "figures/figures.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -505,6 +506,68 @@ void AllocationEducatorsYear(benchmark::State &state, Target *t)
             return rows;
         },
         [&] { return t->db->lastError().toStdString(); });
+}
+
+// The figures' charts, each one grouped query over a solar year; the floor counts the same
+// year's rows of the same table through the same date range (the least any reading of them costs).
+qint64 countYearRows(Target *t, const QString &table, const QString &column, int year)
+{
+    const DateRange r = DateRange::year(year);
+    QSqlQuery q;
+    if (!t->db->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, r.condition(column)), r.params(), &q)
+        || !q.next())
+        return -1;
+    return q.value(0).toLongLong();
+}
+
+void figureYear(benchmark::State &state, Target *t, const std::function<bool(int year)> &op,
+                const QStringList &tables, const QString &column = QStringLiteral("Date"))
+{
+    measureWithFloor(
+        state, [&](qint64 n) -> qint64 { return op(t->month(n).first) ? 1 : -1; },
+        [&](qint64 n) -> qint64 {
+            qint64 rows = 0;
+            for (const QString &table : tables) {
+                const qint64 r = countYearRows(t, table, column, t->month(n).first);
+                if (r < 0)
+                    return -1;
+                rows += r;
+            }
+            return rows;
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+void FiguresMoneyYear(benchmark::State &state, Target *t)
+{
+    figureYear(state, t, [t](int year) { figures::MoneyByMonth m; return figures::moneyByMonth(*t->db, year, &m); },
+               {QStringLiteral("tAccounting")});
+}
+
+void FiguresLessonsYear(benchmark::State &state, Target *t)
+{
+    figureYear(state, t,
+               [t](int year) {
+                   QMap<int, figures::LessonsByMonth> m;
+                   return figures::lessonsByMonth(*t->db, year, year * 10000 + 701, &m);
+               },
+               {QStringLiteral("tTimeSheet")});
+}
+
+void FiguresPassesYear(benchmark::State &state, Target *t)
+{
+    figureYear(state, t, [t](int year) { figures::ExamPasses p; return figures::examPasses(*t->db, year, &p); },
+               {QStringLiteral("tTheoList"), QStringLiteral("tExcList")});
+}
+
+void FiguresRegistrationsYear(benchmark::State &state, Target *t)
+{
+    figureYear(state, t,
+               [t](int year) {
+                   QMap<int, figures::Months<quint32>> m;
+                   return figures::registrationsByMonth(*t->db, year, &m);
+               },
+               {QStringLiteral("tStudents")}, QStringLiteral("RegDate"));
 }
 
 // Every session of one month (the session list of all educators, the month's reports).
@@ -1710,6 +1773,10 @@ void registerTarget(Target *t)
     reg("TimeSheet/SchoolDay", SchoolDay);
     reg("Board/EducatorMonthFill", BoardMonthFill)->Iterations(kEducatorMonths);
     reg("Allocation/EducatorsYear", AllocationEducatorsYear)->Unit(benchmark::kMillisecond)->Iterations(20);
+    reg("Figures/MoneyYear", FiguresMoneyYear)->Unit(benchmark::kMillisecond)->Iterations(20);
+    reg("Figures/LessonsYear", FiguresLessonsYear)->Unit(benchmark::kMillisecond)->Iterations(20);
+    reg("Figures/PassesYear", FiguresPassesYear)->Unit(benchmark::kMillisecond)->Iterations(20);
+    reg("Figures/RegistrationsYear", FiguresRegistrationsYear)->Unit(benchmark::kMillisecond)->Iterations(20);
     reg("TimeSheet/EducatorSlot", EducatorSlot);
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);

@@ -162,6 +162,8 @@ QVector<Command> build()
               QStringLiteral("آمار آزمونهای آموزشگاه"))
       << item(kSchool, "theory.acceptance", QStringLiteral("قبولی آزمونها"), none, 73,
               QStringLiteral("گزارش قبولی آزمونها"));
+    t << item(kSchool, "figures.charts", QStringLiteral("نمودارها"), none, 155,
+              QStringLiteral("درآمد و هزینه، جلسات مربیان، قبولی آزمونها و ثبت نام هر ماه به صورت نمودار"), true);
     t << item(kTools, "tools.monthCalendar", QStringLiteral("ماهنامه"), none, 150,
               QStringLiteral("نمایش جدول ماهنامه"));
     t << item(kTools, "audit.trail", QStringLiteral("سابقه تغییرات"), none, 152,
@@ -217,7 +219,8 @@ QVector<Command> build()
       << panel(2, "institute.show", QStringLiteral("نمایش"), -1)
       << panel(2, "institute.cars", QStringLiteral("خودروها"), 85)
       << panel(2, "accounting.periodEnd", QStringLiteral("پایان دوره مالی"), 86)
-      << panel(2, "theory.exams", QStringLiteral("آزمونها"), 87);
+      << panel(2, "theory.exams", QStringLiteral("آزمونها"), 87)
+      << panel(2, "figures.charts", QStringLiteral("نمودارها"), 155);
     // Page 3: employees.
     t << panel(3, "employees.hire", QStringLiteral("استخدام"), 102)
       << panel(3, "employees.edit", QStringLiteral("تغییر"), 103)

@@ -29,6 +29,7 @@ inline QHash<QString, QString> expectedRightTexts()
         {"employees.payment", u"کارمند - پرداختی"},
         {"employees.salary", u"کارمند - حقوق و دستمزد"},
         {"audit.trail", u"سابقه تغییرات"},
+        {"figures.charts", u"نمودارها"},
         {"file.archive", u"بایگانی"},
         {"file.backup", u"پشتیبان گیری"},
         {"file.restore", u"پشتیبان گیری"},

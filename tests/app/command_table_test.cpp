@@ -96,7 +96,7 @@ TEST(CommandTable, NoTwoTargetsShareAKey)
 
 TEST(CommandTable, PanelPagesAndTablePages)
 {
-    const int itemCounts[] = {11, 12, 14, 5, 4};
+    const int itemCounts[] = {11, 12, 15, 5, 4};
     const int codes[] = {1024, 1028, 1064, 1032, 1048};
     const int rights[] = {0, 46, 71, 101, 121};
     for (int n = 0; n < 5; ++n) {

@@ -216,7 +216,7 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
         "accounting.instituteReceipt", "accounting.periodEnd", "audit.trail", "educators.board", "educators.delete",
         "educators.edit", "educators.hire", "educators.info", "educators.performance", "educators.salary",
         "educators.search", "employees.delete", "employees.edit", "employees.hire", "employees.payment",
-        "employees.salary", "file.archive", "file.backup", "file.balanceUpdate", "file.cashBox",
+        "employees.salary", "figures.charts", "file.archive", "file.backup", "file.balanceUpdate", "file.cashBox",
         "file.editor", "file.exit", "file.logOff", "file.restore", "file.settings", "help.about",
         "help.contents", "help.shortcuts", "institute.statistics", "sessions.board", "sessions.dailyBook",
         "sessions.dailyProgramme", "sessions.educatorSessions", "sessions.shifts", "sessions.studentSessions",

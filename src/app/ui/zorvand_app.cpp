@@ -7,6 +7,7 @@
 #include "app/startup_rules.h"
 #include "backup/archive_move.h"
 #include "backup/ui/backup_commands.h"
+#include "figures/ui/figures_commands.h"
 #include "base/clock.h"
 #include "base/folders.h"
 #include "base/installation_profile.h"
@@ -473,6 +474,7 @@ void CZorvandApp::bindCommands()
     staff::ui::bindCommands(*m_frame, services);
     backup::ui::bindCommands(*m_frame, services);
     theory::ui::bindCommands(*m_frame, services);
+    figures::ui::bindCommands(*m_frame, services);
     audit::ui::bindCommands(*m_frame, services);
     m_frame->optionPanel()->setPanelPage(0, false);
 }

@@ -92,6 +92,11 @@ QString exportCommandText(ExportFormat format)
     return texts::get(format == ExportFormat::Xlsx ? XlsxCommand : CsvCommand);
 }
 
+ViewerPlatform &exportPlatform()
+{
+    return platform();
+}
+
 ExportPlatformOverride::ExportPlatformOverride(ViewerPlatform &p) : m_previous(g_override)
 {
     g_override = &p;

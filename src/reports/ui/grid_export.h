@@ -41,6 +41,10 @@ private:
     ViewerPlatform *m_previous;
 };
 
+// The platform in use: the test's while an override lives, else the real dialogs (every other
+// saved document of a window asks through it too).
+ViewerPlatform &exportPlatform();
+
 // Exports model as the list of request (its right, its subject naming the file and the sheet);
 // rowHeaders as tableFromModel. Returns true when a file was written.
 bool exportGrid(QWidget *parent, Prompter &prompter, const GridReportRequest &request,

@@ -44,6 +44,21 @@ QPushButton *button(QWidget *parent, const QString &text, const QString &tip, co
 
 // ---- the common frame ------------------------------------------------------------------------
 
+namespace {
+
+RangeWindow::SidePanelMaker &sidePanelMaker()
+{
+    static RangeWindow::SidePanelMaker maker;
+    return maker;
+}
+
+} // namespace
+
+void RangeWindow::setSidePanelMaker(SidePanelMaker maker)
+{
+    sidePanelMaker() = std::move(maker);
+}
+
 RangeWindow::RangeWindow(Database &db, Prompter &prompter, const QString &title, const QString &formTip, QWidget *parent)
     : QDialog(parent), m_db(db), m_prompter(prompter)
 {
@@ -82,7 +97,12 @@ RangeWindow::RangeWindow(Database &db, Prompter &prompter, const QString &title,
     bottom->addWidget(close);
     m_layout = new QVBoxLayout(this);
     m_layout->addLayout(top);
-    m_layout->addWidget(m_table, 1);
+    auto *middle = new QHBoxLayout;
+    middle->addWidget(m_table, 1);
+    if (sidePanelMaker())
+        if (QWidget *side = sidePanelMaker()(*this, m_prompter))
+            middle->addWidget(side);
+    m_layout->addLayout(middle, 1);
     m_layout->addLayout(bottom);
     reports::addExportCommands(report, m_table, m_prompter, [this] { return reportRequest(); });
     connect(report, &QPushButton::clicked, this, &RangeWindow::printGrid);
@@ -190,6 +210,7 @@ void EducatorEvaluationWindow::recompute()
     QStringList men = educatorTotalCells(m_eval.men);
     men.prepend(QStringLiteral("مربیان مرد"));
     m_totalModel->setRows({women, men});
+    emit recomputed();
 }
 
 void EducatorEvaluationWindow::printForm()
@@ -239,6 +260,7 @@ void InstituteEvaluationWindow::recompute()
     for (int i = 0; i < m_eval.days.size(); ++i)
         rows.append(instituteCells(m_eval.days[i], i));
     m_model->setRows(rows);
+    emit recomputed();
 }
 
 void InstituteEvaluationWindow::printForm()

@@ -4,6 +4,7 @@
 #include "theory/ui/theory_widgets.h"
 
 #include <QDialog>
+#include <functional>
 
 class Database;
 class DateField;
@@ -31,6 +32,16 @@ public:
     DateField *fromField() const { return m_from; }
     DateField *toField() const { return m_to; }
     QTableView *table() const { return m_table; }
+
+    // A panel at the left of the grid, made for each statistics window as it is built by the
+    // maker a subsystem above this one installs (the figures' chart); none without a maker, or
+    // when the maker gives none.
+    using SidePanelMaker = std::function<QWidget *(RangeWindow &window, Prompter &prompter)>;
+    static void setSidePanelMaker(SidePanelMaker maker);
+
+signals:
+    // After each recompute that read its range.
+    void recomputed();
 
 public slots:
     virtual void recompute() = 0;
