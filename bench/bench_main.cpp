@@ -26,6 +26,7 @@
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
 #include "accounting/journal.h"
+#include "accounting/receipts.h"
 #include "accounting/debtors.h"
 #include "app/startup_rules.h"
 #include "app/ui/main_frame.h"
@@ -1428,20 +1429,49 @@ void StudentTableScreen(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// Answers every message with OK and keeps the numbers shown, so that a start that stopped on a
+// message shows up in the benchmark's error.
+class SilentPrompter : public Prompter
+{
+public:
+    QList<int> shown;
+
+protected:
+    Answer ask(const Prompt &prompt) override
+    {
+        shown << prompt.messageId;
+        return Answer::Ok;
+    }
+};
+
 // ---- the audit trail ------------------------------------------------------------------------
 
-// A write with its audit row against the same write without one: inside a transaction rolled
-// back each time, the same statement timed alone, the floor with the audit triggers dropped in
-// its own transaction (DDL rolls back on both engines). kind 0: a receipt (an accounting insert);
-// kind 1: a session's code changed (an update of tTimeSheet). Ratio = with audit / without.
+// A write with its audit row against the same write without one. Each iteration runs inside a
+// transaction rolled back at its end; the floor runs the same write on a second connection whose
+// transaction first drops the audit triggers (DDL rolls back on both engines; the second
+// connection keeps the schema change, and the reload after it, away from the measured one).
+// kind 0: a student's receipt through the program's own save (checks, lock, insert); kind 1: a
+// session's code changed by one UPDATE. x_floor = with the audit row / without it.
 void AuditedWrite(benchmark::State &state, Target *t, int kind)
 {
     Database &db = *t->db;
     const bool server = t->server();
-    QSqlQuery q(db.handle());
+    // A school kept from an earlier run gets this program's trigger definitions first.
+    for (const QString &sql : audit_schema::installStatements(server))
+        if (!db.exec(sql)) {
+            state.SkipWithError(db.lastError().toStdString().c_str());
+            return;
+        }
+    Database plain;
+    const bool opened = server ? plain.openPostgres(t->school->serverConnect) : plain.openSqlite(db.handle().databaseName());
+    if (!opened) {
+        state.SkipWithError(("second connection: " + plain.lastError()).toStdString().c_str());
+        return;
+    }
     qint64 sessionKey = 0;
     int sessionCode = 0;
     if (kind == 1) {
+        QSqlQuery q(db.handle());
         if (!db.exec(QStringLiteral("SELECT zkey, TransactID FROM tTimeSheet WHERE StudentID > 0 ORDER BY zkey DESC LIMIT 1"), {}, &q)
             || !q.next()) {
             state.SkipWithError("no session to change");
@@ -1450,40 +1480,45 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
         sessionKey = q.value(0).toLongLong();
         sessionCode = q.value(1).toInt();
     }
-    const QString insert = QStringLiteral(
-        "INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, UserID, InteractResult, "
-        "InteractType, OrderType, ReceiptNum, Description, Name, CarID) VALUES (?, 100000, ?, ?, 0, 0, 1, 16, 0, 1, "
-        "'R', 'قسط', '', 0)");
-    const QString update = QStringLiteral("UPDATE tTimeSheet SET TransactID = ? WHERE zkey = ?");
-    auto write = [&](qint64 n) {
-        return kind == 0 ? db.exec(insert, {schoolToday(t), 1000 + n, t->student(n)})
-                         : db.exec(update, {sessionCode == 1002 ? 2002 : 1002, sessionKey});
+    SilentPrompter prompter;
+    auto write = [&](Database &on, qint64 n) {
+        if (kind == 1)
+            return on.exec(QStringLiteral("UPDATE tTimeSheet SET TransactID = ? WHERE zkey = ?"),
+                           {sessionCode == 1002 ? 2002 : 1002, sessionKey});
+        accounting::StudentReceiptInput in;
+        in.studentId = t->student(n);
+        in.dateText = SolarDate::ToText(SolarDate::TodayValue());
+        in.time = 100000;
+        in.amountText = QString::number(1000 + n);
+        in.methodIndex = 0;
+        in.reasonIndex = 0;
+        in.description = QStringLiteral("قسط");
+        return accounting::saveStudentReceipt(on, prompter, in).status == accounting::ReceiptResult::Saved;
     };
     FloorClock clock;
     std::string failure;
     for (auto _ : state) {
         const qint64 n = clock.iterations++;
-        if (!db.begin()) {
-            failure = db.lastError().toStdString();
-            break;
-        }
+        bool ok = db.begin();
         auto t0 = Clock::now();
-        bool ok = write(n);
+        ok = ok && write(db, n);
         const double dt = secondsSince(t0);
         db.rollback();
         state.SetIterationTime(dt);
         clock.opSeconds += dt;
         state.PauseTiming();
-        bool floorOk = db.begin();
+        bool floorOk = plain.begin();
         for (const QString &sql : audit_schema::dropTriggerStatements(server))
-            floorOk = floorOk && db.exec(sql);
+            floorOk = floorOk && plain.exec(sql);
         t0 = Clock::now();
-        floorOk = floorOk && write(n);
+        floorOk = floorOk && write(plain, n);
         clock.floorSeconds += secondsSince(t0);
-        db.rollback();
+        plain.rollback();
         state.ResumeTiming();
         if (!ok || !floorOk) {
-            failure = db.lastError().toStdString();
+            failure = (ok ? plain : db).lastError().toStdString();
+            for (int id : prompter.shown)
+                failure += " message " + std::to_string(id);
             break;
         }
     }
@@ -1504,20 +1539,6 @@ void AuditedCodeChange(benchmark::State &state, Target *t)
 
 // ---- the program's start -------------------------------------------------------------------
 
-// Answers every message with OK and keeps the numbers shown, so that a start that stopped on a
-// message shows up in the benchmark's error.
-class SilentPrompter : public Prompter
-{
-public:
-    QList<int> shown;
-
-protected:
-    Answer ask(const Prompt &prompt) override
-    {
-        shown << prompt.messageId;
-        return Answer::Ok;
-    }
-};
 
 // Every student saved as a spreadsheet from the student table: the table opened (its keys read),
 // every row's columns read a page at a time as the export asks for them, the sheet built from

@@ -40,7 +40,7 @@ QString lower(const char *name)
 QStringList sqliteStatements()
 {
     QStringList out;
-    out << QStringLiteral("CREATE TABLE IF NOT EXISTS zAudit (zkey INTEGER PRIMARY KEY AUTOINCREMENT, "
+    out << QStringLiteral("CREATE TABLE IF NOT EXISTS zAudit (zkey INTEGER PRIMARY KEY, "
                           "At TEXT NOT NULL, UserName TEXT NOT NULL, Workstation TEXT NOT NULL, "
                           "TableName TEXT NOT NULL, RowKey INTEGER NOT NULL, Action TEXT NOT NULL, "
                           "StudentID INTEGER NOT NULL, EducatorID INTEGER NOT NULL, Changes TEXT NOT NULL)")
@@ -64,13 +64,25 @@ QStringList sqliteStatements()
         auto idOf = [](const char *column, const char *row) {
             return column ? QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(column)) : QStringLiteral("0");
         };
-        auto line = [&w](const char *c, const QString &before, const QString &after) {
-            if (isSecret(w, c))
-                return QStringLiteral("'%1' || char(9) || '*' || char(9) || '*' || char(10)").arg(QLatin1String(c));
-            return QStringLiteral("'%1' || char(9) || %2 || char(9) || %3 || char(10)").arg(QLatin1String(c), before, after);
+        // One printf per row (and one per changed column of an update): a trigger's program is
+        // compiled into every statement that fires it, so a short one keeps each write cheap.
+        auto lineFormat = [&w](const char *c) {
+            return isSecret(w, c) ? QStringLiteral("%1\t*\t*\n").arg(QLatin1String(c))
+                                  : QStringLiteral("%1\t%s\t%s\n").arg(QLatin1String(c));
         };
-        auto value = [](const char *row, const char *c) {
-            return QStringLiteral("COALESCE(CAST(%1.%2 AS TEXT), '')").arg(QLatin1String(row), QLatin1String(c));
+        auto rowChanges = [&](const char *row, bool isNew) {
+            QString format;
+            QStringList args;
+            for (const char *c : w.columns) {
+                if (isSecret(w, c)) {
+                    format += lineFormat(c);
+                    continue;
+                }
+                format += isNew ? QStringLiteral("%1\t\t%s\n").arg(QLatin1String(c))
+                                : QStringLiteral("%1\t%s\t\n").arg(QLatin1String(c));
+                args << QStringLiteral("%1.%2").arg(QLatin1String(row), QLatin1String(c));
+            }
+            return QStringLiteral("printf('%1', %2)").arg(format, args.join(QStringLiteral(", ")));
         };
         auto insertInto = [&](const QString &action, const char *row, const QString &changes) {
             return QStringLiteral("INSERT INTO zAudit (At, UserName, Workstation, TableName, RowKey, Action, StudentID, "
@@ -78,14 +90,17 @@ QStringList sqliteStatements()
                 .arg(who, table, QLatin1String(row), action, idOf(w.studentColumn, row), idOf(w.educatorColumn, row),
                      changes);
         };
-        QStringList changed, updateParts, insertParts, deleteParts;
+        QStringList changed, updateParts;
         for (const char *c : w.columns) {
             changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(QLatin1String(c));
-            updateParts << QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN %2 ELSE '' END")
-                               .arg(QLatin1String(c), line(c, value("OLD", c), value("NEW", c)));
-            insertParts << line(c, QStringLiteral("''"), value("NEW", c));
-            deleteParts << line(c, value("OLD", c), QStringLiteral("''"));
+            updateParts << (isSecret(w, c)
+                                ? QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN '%2' ELSE '' END")
+                                      .arg(QLatin1String(c), lineFormat(c))
+                                : QStringLiteral("CASE WHEN OLD.%1 IS NOT NEW.%1 THEN printf('%2', OLD.%1, NEW.%1) ELSE '' END")
+                                      .arg(QLatin1String(c), lineFormat(c)));
         }
+        const QString insertChanges = rowChanges("NEW", true);
+        const QString deleteChanges = rowChanges("OLD", false);
         const QString name = QStringLiteral("zaudit_") + table.toLower();
         out << QStringLiteral("DROP TRIGGER IF EXISTS %1_u").arg(name)
             << QStringLiteral("CREATE TRIGGER %1_u AFTER UPDATE ON %2 WHEN %3 BEGIN %4 END")
@@ -94,11 +109,11 @@ QStringList sqliteStatements()
         out << QStringLiteral("DROP TRIGGER IF EXISTS %1_i").arg(name);
         if (w.inserts)
             out << QStringLiteral("CREATE TRIGGER %1_i AFTER INSERT ON %2 BEGIN %3 END")
-                       .arg(name, table, insertInto(QStringLiteral("I"), "NEW", insertParts.join(QStringLiteral(" || "))));
+                       .arg(name, table, insertInto(QStringLiteral("I"), "NEW", insertChanges));
         out << QStringLiteral("DROP TRIGGER IF EXISTS %1_d").arg(name);
         if (w.deletes)
             out << QStringLiteral("CREATE TRIGGER %1_d AFTER DELETE ON %2 BEGIN %3 END")
-                       .arg(name, table, insertInto(QStringLiteral("D"), "OLD", deleteParts.join(QStringLiteral(" || "))));
+                       .arg(name, table, insertInto(QStringLiteral("D"), "OLD", deleteChanges));
     }
     return out;
 }
