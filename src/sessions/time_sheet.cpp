@@ -175,14 +175,14 @@ std::array<int, 13> Statistics::values() const
 
 namespace {
 
-void count(Statistics &s, const TimeSheetRow &row, bool freeAlsoHalfPrice)
+void count(Statistics &s, int code, int date, bool freeAlsoHalfPrice)
 {
-    switch (row.TransactID) {
+    switch (code) {
     case Temporary:
         ++s.temporary;
         break;
     case Booked:
-        ++(isPast(row.Date) ? s.held : s.bookedFuture);
+        ++(isPast(date) ? s.held : s.bookedFuture);
         break;
     case Free:
         ++s.free;
@@ -193,7 +193,7 @@ void count(Statistics &s, const TimeSheetRow &row, bool freeAlsoHalfPrice)
         ++s.halfPrice;
         break;
     case Supplementary:
-        ++(isPast(row.Date) ? s.held : s.supplementaryFuture);
+        ++(isPast(date) ? s.held : s.supplementaryFuture);
         break;
     case TimeRestriction:
         ++s.timeRestriction;
@@ -230,7 +230,15 @@ Statistics studentStatistics(CTimeSheetSet &set, int studentId)
         return s;
     for (const TimeSheetRow &row : set.Rows())
         if (row.StudentID == studentId)
-            count(s, row, false);
+            count(s, row.TransactID, row.Date, false);
+    return s;
+}
+
+Statistics sessionStatistics(const QVector<QPair<int, int>> &codesAndDates)
+{
+    Statistics s;
+    for (const auto &[code, date] : codesAndDates)
+        count(s, code, date, false);
     return s;
 }
 
@@ -244,7 +252,7 @@ Statistics educatorStatistics(CTimeSheetSet &set, int educatorId, int fromDate, 
             // A Free row of an educator also counts under HalfPrice. The educator lists and the
             // salary read these counters as they stand, so the double count is kept until it
             // is settled whether Free sessions are to count twice there.
-            count(s, row, true);
+            count(s, row.TransactID, row.Date, true);
     return s;
 }
 

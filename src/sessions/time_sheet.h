@@ -1,7 +1,9 @@
 #pragma once
 #include "data/tables.h"
 
+#include <QPair>
 #include <QString>
+#include <QVector>
 #include <array>
 
 class Database;
@@ -57,6 +59,8 @@ struct Statistics {
 };
 // The counters of the student's rows among the rows of the filter.
 Statistics studentStatistics(CTimeSheetSet &set, int studentId);
+// The same counters of rows already read, each as its code and date.
+Statistics sessionStatistics(const QVector<QPair<int, int>> &codesAndDates);
 // The counters of the educator's rows dated fromDate..toDate among the rows of the filter.
 Statistics educatorStatistics(CTimeSheetSet &set, int educatorId, int fromDate, int toDate);
 

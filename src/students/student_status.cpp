@@ -107,15 +107,16 @@ bool loadStudentStatus(Database &db, int studentId, int today, StudentStatus *ou
             return false;
         s.student = students.CurrentRow();
     }
-    {
-        CTimeSheetSet sheet(db);
-        sheet.SetFilter(QStringLiteral("StudentID = ?"), {studentId});
-        if (!sheet.Open())
-            return false;
-        s.counters = sessions::studentStatistics(sheet, studentId);
-    }
+    // The student's sessions are read once: the list and the counters come from the same rows.
     if (!sessions::readStudentSessions(db, studentId, sessions::StudentSessionOrder::ByDate, s.sessions))
         return false;
+    {
+        QVector<QPair<int, int>> codesAndDates;
+        codesAndDates.reserve(s.sessions.size());
+        for (const sessions::SessionListRow &r : s.sessions)
+            codesAndDates.append({r.code, r.date});
+        s.counters = sessions::sessionStatistics(codesAndDates);
+    }
     s.allSessions = s.sessions.size();
     s.effective = sessions::effectiveCount(s.sessions);
 
