@@ -861,6 +861,34 @@ void FindStudentByID(benchmark::State &state, Target *t)
 
 // ---- whole tables and memory --------------------------------------------------------------
 
+// The record sets the main view opens at login, in its order; the archive's student table among
+// them when archive is given.
+std::vector<std::unique_ptr<RecordSet>> loginSets(Database &main, Database *archive = nullptr)
+{
+    std::vector<std::unique_ptr<RecordSet>> sets;
+    sets.emplace_back(new CStudentsSet(main));
+    sets.emplace_back(new CEducatorsSet(main));
+    sets.emplace_back(new CUsersSet(main));
+    sets.emplace_back(new CTimeSheetSet(main));
+    sets.emplace_back(new CWorkTimeSet(main));
+    sets.emplace_back(new CHolydaysSet(main));
+    sets.emplace_back(new CAccountingSet(main));
+    sets.emplace_back(new CEmployeesSet(main));
+    sets.emplace_back(new CMeetTimeSet(main));
+    sets.emplace_back(new CPhoneBookSet(main));
+    sets.emplace_back(new CEduSalarySet(main));
+    sets.emplace_back(new CTheorySessionSet(main));
+    if (archive)
+        sets.emplace_back(new CArchStudentSet(*archive));
+    sets.emplace_back(new CWorkGroupSet(main));
+    sets.emplace_back(new CSettingSet(main));
+    sets.emplace_back(new CCarsSet(main));
+    sets.emplace_back(new CStdTheoSessionSet(main));
+    sets.emplace_back(new CExcListSet(main));
+    sets.emplace_back(new CTheoListSet(main));
+    return sets;
+}
+
 // Opens sets, measuring the time and what the load added to the process's peak memory; the
 // floor reads the same tables through their plain SELECTs.
 void loadTables(benchmark::State &state, Target *t, bool allTables)
@@ -892,25 +920,7 @@ void loadTables(benchmark::State &state, Target *t, bool allTables)
             const auto t0 = Clock::now();
             std::vector<std::unique_ptr<RecordSet>> sets;
             if (allTables) {
-                sets.emplace_back(new CStudentsSet(main));
-                sets.emplace_back(new CEducatorsSet(main));
-                sets.emplace_back(new CUsersSet(main));
-                sets.emplace_back(new CTimeSheetSet(main));
-                sets.emplace_back(new CWorkTimeSet(main));
-                sets.emplace_back(new CHolydaysSet(main));
-                sets.emplace_back(new CAccountingSet(main));
-                sets.emplace_back(new CEmployeesSet(main));
-                sets.emplace_back(new CMeetTimeSet(main));
-                sets.emplace_back(new CPhoneBookSet(main));
-                sets.emplace_back(new CEduSalarySet(main));
-                sets.emplace_back(new CTheorySessionSet(main));
-                sets.emplace_back(new CArchStudentSet(archive));
-                sets.emplace_back(new CWorkGroupSet(main));
-                sets.emplace_back(new CSettingSet(main));
-                sets.emplace_back(new CCarsSet(main));
-                sets.emplace_back(new CStdTheoSessionSet(main));
-                sets.emplace_back(new CExcListSet(main));
-                sets.emplace_back(new CTheoListSet(main));
+                sets = loginSets(main, &archive);
             } else {
                 sets.emplace_back(new CTimeSheetSet(main));
             }
@@ -955,31 +965,6 @@ void TimeSheetSnapshot(benchmark::State &state, Target *t)
 void OpenAllTables(benchmark::State &state, Target *t)
 {
     loadTables(state, t, true);
-}
-
-// The record sets the main view opens at login, in its order.
-std::vector<std::unique_ptr<RecordSet>> loginSets(Database &main)
-{
-    std::vector<std::unique_ptr<RecordSet>> sets;
-    sets.emplace_back(new CStudentsSet(main));
-    sets.emplace_back(new CEducatorsSet(main));
-    sets.emplace_back(new CUsersSet(main));
-    sets.emplace_back(new CTimeSheetSet(main));
-    sets.emplace_back(new CWorkTimeSet(main));
-    sets.emplace_back(new CHolydaysSet(main));
-    sets.emplace_back(new CAccountingSet(main));
-    sets.emplace_back(new CEmployeesSet(main));
-    sets.emplace_back(new CMeetTimeSet(main));
-    sets.emplace_back(new CPhoneBookSet(main));
-    sets.emplace_back(new CEduSalarySet(main));
-    sets.emplace_back(new CTheorySessionSet(main));
-    sets.emplace_back(new CWorkGroupSet(main));
-    sets.emplace_back(new CSettingSet(main));
-    sets.emplace_back(new CCarsSet(main));
-    sets.emplace_back(new CStdTheoSessionSet(main));
-    sets.emplace_back(new CExcListSet(main));
-    sets.emplace_back(new CTheoListSet(main));
-    return sets;
 }
 
 // What the main view reads when it opens at login: the small tables whole, every table that grows
@@ -1399,6 +1384,21 @@ void EducatorEvaluationYear(benchmark::State &state, Target *t)
 
 // ---- student screens ----------------------------------------------------------------------
 
+// The plain statements of the student table's first screen: every key in the table's order, then
+// the first page of grid columns. The keys read, or -1.
+qint64 studentScreenFloor(Database &db, const students::Condition &condition, const QString &order)
+{
+    const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
+    const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
+    const qint64 keys = readStatement(db, QStringLiteral("SELECT zkey FROM tStudents") + where + by, condition.params);
+    const qint64 page = readStatement(db,
+                                      QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, "
+                                                     "MilitaryStatus, Debit, Credit, Active, Sex FROM tStudents")
+                                          + where + by + QStringLiteral(" LIMIT 200"),
+                                      condition.params);
+    return keys < 0 || page < 0 ? -1 : keys;
+}
+
 // The student table as it opens, sorted by family name: the keys of every student in order and the
 // first screen's page of grid columns, beside the same two plain statements.
 void StudentTableScreen(benchmark::State &state, Target *t)
@@ -1416,15 +1416,7 @@ void StudentTableScreen(benchmark::State &state, Target *t)
             return pages.size();
         },
         [&](qint64) -> qint64 {
-            const QString where = all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.sql;
-            const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
-            const qint64 keys = readStatement(*t->db, QStringLiteral("SELECT zkey FROM tStudents") + where + by, all.params);
-            const qint64 page = readStatement(*t->db,
-                                              QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, "
-                                                             "MilitaryStatus, Debit, Credit, Active, Sex FROM tStudents")
-                                                  + where + by + QStringLiteral(" LIMIT 200"),
-                                              all.params);
-            return keys < 0 || page < 0 ? -1 : keys;
+            return studentScreenFloor(*t->db, all, order);
         },
         [&] { return t->db->lastError().toStdString(); });
 }
@@ -1666,20 +1658,13 @@ void LoginToMainWindow(benchmark::State &state, Target *t)
                     return -1;
                 rows += r;
             }
-            const QString where = all.isEmpty() ? QString() : QStringLiteral(" WHERE ") + all.sql;
-            const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
-            const qint64 keys = readStatement(*t->db, QStringLiteral("SELECT zkey FROM tStudents") + where + by, all.params);
-            const qint64 page = readStatement(*t->db,
-                                              QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, "
-                                                             "MilitaryStatus, Debit, Credit, Active, Sex FROM tStudents")
-                                                  + where + by + QStringLiteral(" LIMIT 200"),
-                                              all.params);
+            const qint64 keys = studentScreenFloor(*t->db, all, order);
             SqlFloor educators(*t->db, *schema::findMain(QStringLiteral("tEducators")));
             const qint64 due = educators.run(QStringLiteral("Active <> 0 AND ((InsuranceDate > 0 AND InsuranceDate <= ?) OR "
                                                             "(InspectionDate > 0 AND InspectionDate <= ?) OR "
                                                             "(EndEduCardDate > 0 AND EndEduCardDate <= ?))"),
                                              {reach, reach, reach}, QStringLiteral("ID"));
-            return keys < 0 || page < 0 || due < 0 ? -1 : rows + keys + due;
+            return keys < 0 || due < 0 ? -1 : rows + keys + due;
         },
         [&] { return failure.empty() ? t->db->lastError().toStdString() : failure; });
     state.counters["documents"] = double(alerts);

@@ -2,6 +2,7 @@
 // a folder on disk.
 #include "base/installation_profile.h"
 #include "data/database.h"
+#include "tool_run.h"
 #include "data/tables.h"
 #include "users/accounts.h"
 
@@ -21,23 +22,9 @@
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
 ToolRun admin(const QStringList &args, const QByteArray &input = {})
 {
-    QProcess p;
-    p.start(QStringLiteral(ZV_ADMIN_PATH), args);
-    if (!p.waitForStarted())
-        return {};
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
-            QString::fromUtf8(p.readAllStandardError())};
+    return runAdmin(args, input);
 }
 
 #ifdef Q_OS_UNIX

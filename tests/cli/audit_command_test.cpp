@@ -2,6 +2,7 @@
 // balance update named as the tool's work.
 #include "calendar/solar_date.h"
 #include "data/database.h"
+#include "tool_run.h"
 
 #include <QDir>
 #include <QProcess>
@@ -10,18 +11,9 @@
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString out, err;
-};
-
 ToolRun admin(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZV_ADMIN_PATH), args);
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runAdmin(args);
 }
 
 class AuditCommand : public ::testing::Test

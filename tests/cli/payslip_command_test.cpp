@@ -2,6 +2,7 @@
 #include "staff/payslip_school.h"
 
 #include "data/database.h"
+#include "tool_run.h"
 
 #include <QDir>
 #include <QMap>
@@ -11,18 +12,9 @@
 
 namespace {
 
-struct ToolRun {
-    int code = -1;
-    QString out, err;
-};
-
 ToolRun payslip(const QStringList &args)
 {
-    QProcess p;
-    p.start(QStringLiteral(ZV_ADMIN_PATH), QStringList{QStringLiteral("payslip")} + args);
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+    return runAdmin(QStringList{QStringLiteral("payslip")} + args);
 }
 
 class PayslipCommand : public ::testing::Test
