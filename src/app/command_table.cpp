@@ -127,7 +127,9 @@ QVector<Command> build()
       << item(kSessions, "sessions.workReport", QStringLiteral("کارکرد روزانه مربیان"), none, 80,
               QStringLiteral("چاپ کارکرد روزانه مربیان"))
       << item(kSessions, "outreach.reminders", QStringLiteral("یادآوری جلسات فردا"), none, 153,
-              QStringLiteral("فهرست و ارسال یادآوری جلسات فردا به هنرجویان"), true);
+              QStringLiteral("فهرست و ارسال یادآوری جلسات فردا به هنرجویان"), true)
+      << item(kSessions, "waiting.list", QStringLiteral("لیست انتظار"), none, 154,
+              QStringLiteral("هنرجویان در انتظار ساعت آزاد"));
     t << item(kMoney, "accounting.instituteReceipt", QStringLiteral("دریافتی/پرداختی آموزشگاه..."), none, 72,
               QStringLiteral("ثبت دریافتی و پرداختی آموزشگاه"))
       << item(kMoney, "accounting.educatorPayment", QStringLiteral("پرداختی به مربیان..."), none, 56,

@@ -52,6 +52,9 @@ const char *const kUsage =
     "  reminders [--home DIR] [--date YYYY/MM/DD] [--send]\n"
     "        list the lessons of a day (default tomorrow), one tab-separated line a session, or\n"
     "        send their reminders; prints one line per result\n"
+    "  waiting [--home DIR] [--date YYYY/MM/DD]\n"
+    "        print the free slots of a day (default today) that have waiting candidates, one\n"
+    "        tab-separated line a slot, then its candidates, each on a line indented by two spaces\n"
     "  restore [--home DIR] [--from FILE_OR_FOLDER]\n"
     "        replace the school's databases with a backup pair (a file of the pair, or the newest\n"
     "        pair of a folder; default: the backup folder); refused while the school is in use\n"
@@ -194,6 +197,13 @@ const QList<CommandSpec> &commandSpecs()
          "usage: zorvand-admin reminders [--home DIR] [--date YYYY/MM/DD] [--send]\n"
          "  list the lessons of a day (default tomorrow) with the students' mobile numbers, or send\n"
          "  their reminders through the reminder program of the settings\n"},
+        {"waiting", {QStringLiteral("--home"), QStringLiteral("--date")}, {}, 0, 0,
+         "usage: zorvand-admin waiting [--home DIR] [--date YYYY/MM/DD]\n"
+         "  print the free slots of a day (default today) that have waiting candidates, in\n"
+         "  educator and position order. A slot's line:\n"
+         "    DATE<TAB>EDUCATOR ID<TAB>(ID) EDUCATOR<TAB>POSITION<TAB>START-END\n"
+         "  then its candidates in wish order (oldest first), each on its own line:\n"
+         "    <2 spaces>STUDENT ID<TAB>STUDENT<TAB>SESSIONS STILL WANTED<TAB>WISH DATE\n"},
         {"template", {}, {}, 2, 3,
          "usage: zorvand-admin template pack IN.html OUT.etf | template unpack IN.etf\n"},
     };
@@ -294,6 +304,8 @@ int main(int argc, char **argv)
         return runIcal(args, out, err);
     if (command == QLatin1String("reminders"))
         return runReminders(args, out, err);
+    if (command == QLatin1String("waiting"))
+        return runWaiting(args, out, err);
 
     if (command == QLatin1String("init")) {
         const QString home = QDir(takeOption(args, QStringLiteral("--home"), QDir::currentPath())).absolutePath();

@@ -5,17 +5,21 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/database.h"
+#include "data/people.h"
 #include "outreach/calendar_export.h"
 #include "outreach/reminders.h"
 #include "sessions/session_codes.h"
+#include "waiting/waiting_list.h"
 
 #include <QDir>
+#include <QHash>
 
 namespace {
 
 const char *const kIcalUsage =
     "usage: zorvand-admin ical [--home DIR] (--educator ID | --student ID) [--from YYYY/MM/DD] [--to YYYY/MM/DD]\n";
 const char *const kRemindersUsage = "usage: zorvand-admin reminders [--home DIR] [--date YYYY/MM/DD] [--send]\n";
+const char *const kWaitingUsage = "usage: zorvand-admin waiting [--home DIR] [--date YYYY/MM/DD]\n";
 
 // Takes "--name VALUE" out of args; *found tells whether it was there.
 QString takeValue(QStringList &args, const QString &name, bool *found)
@@ -126,4 +130,40 @@ int runReminders(QStringList args, QTextStream &out, QTextStream &err)
         out << r.row.id << '\t' << r.row.mobile << '\t' << outreach::sendStatusCode(r) << '\n';
     }
     return failed ? 1 : 0;
+}
+
+int runWaiting(QStringList args, QTextStream &out, QTextStream &err)
+{
+    const QString home = homeOf(args);
+    bool hasDate = false;
+    const QString dateText = takeValue(args, QStringLiteral("--date"), &hasDate);
+    int date = SolarDate::TodayValue();
+    if (!args.isEmpty() || (hasDate && !parseDay(dateText, &date))) {
+        err << kWaitingUsage;
+        return 2;
+    }
+    Database db;
+    if (!openSchool(home, db, err))
+        return 1;
+    QVector<waiting::FreeSlot> slotList;
+    QVector<QVector<waiting::Candidate>> found;
+    if (!waiting::freeSlotsOfDay(db, date, slotList)
+        || !waiting::findCandidates(db, slotList, found, waiting::RightCheck::AdminTool)) {
+        err << texts::get(14001) << " (" << db.lastError() << ")\n";
+        return 1;
+    }
+    QHash<int, QString> educatorNames;
+    for (int i = 0; i < slotList.size(); ++i) {
+        if (found.at(i).isEmpty())
+            continue;
+        const waiting::FreeSlot &s = slotList.at(i);
+        if (!educatorNames.contains(s.educatorId))
+            educatorNames.insert(s.educatorId, personLabelOf(db, PersonKind::Educator, s.educatorId));
+        out << SolarDate::ToText(s.date) << '\t' << s.educatorId << '\t' << educatorNames.value(s.educatorId) << '\t'
+            << s.position << '\t' << sessions::clockText(s.startTime) << '-' << sessions::clockText(s.endTime) << '\n';
+        for (const waiting::Candidate &c : found.at(i))
+            out << "  " << c.studentId << '\t' << c.fullName() << '\t' << c.remaining << '\t'
+                << SolarDate::ToText(c.wishDate) << '\n';
+    }
+    return 0;
 }

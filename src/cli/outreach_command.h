@@ -13,3 +13,11 @@ int runIcal(QStringList args, QTextStream &out, QTextStream &err);
 // prints "session id<TAB>mobile<TAB>result" a line; exit 1 when any failed or on a database
 // failure, 2 on a usage error.
 int runReminders(QStringList args, QTextStream &out, QTextStream &err);
+
+// zorvand-admin waiting [--home DIR] [--date YYYY/MM/DD]
+// The free slots of a day (default today) that have waiting candidates, by educator and position:
+// one line a slot, "date<TAB>educator id<TAB>educator<TAB>position<TAB>start-end", then its
+// candidates in wish order, each on a line of its own starting with two spaces:
+// "  student id<TAB>student<TAB>sessions still wanted<TAB>wish date". Exit 1 on a database
+// failure, 2 on a usage error.
+int runWaiting(QStringList args, QTextStream &out, QTextStream &err);

@@ -33,6 +33,7 @@ const Table tTheoList{"tTheoList", {ZV_COLUMNS_tTheoList(ZV_SCHEMA_COLUMN)}};
 const Table zArchiveMove{"zArchiveMove", {ZV_COLUMNS_zArchiveMove(ZV_SCHEMA_COLUMN)}};
 const Table tPostList{"tPostList", {ZV_COLUMNS_tPostList(ZV_SCHEMA_COLUMN)}};
 const Table zReminder{"zReminder", {ZV_COLUMNS_zReminder(ZV_SCHEMA_COLUMN)}};
+const Table tWaitList{"tWaitList", {ZV_COLUMNS_tWaitList(ZV_SCHEMA_COLUMN)}};
 } // namespace
 
 bool Table::hasId() const
@@ -55,7 +56,7 @@ const std::vector<const Table *> &mainTables()
         &tHolydays,   &tAccounting,     &tEmployees, &tMeetTime, &tPhoneBook,
         &tEduSalary,  &tTheorySession,  &tWorkGroup, &tSetting,  &tCars,
         &tStdTheoSession, &tExcList,    &tTheoList, &zArchiveMove, &tPostList,
-        &zReminder};
+        &zReminder,   &tWaitList};
     return all;
 }
 
@@ -117,6 +118,9 @@ const std::vector<Index> &indexes(bool main)
         // One reminder a session; a day's reminders by date.
         {"ux_reminder_session", "zReminder", "SessionKey", true},
         {"ix_reminder_date", "zReminder", "Date", false},
+        // The waiting list: the open wishes in wish order, a student's wishes.
+        {"ix_waitlist_open", "tWaitList", "Remaining, WishDate, WishTime, ID", false},
+        {"ix_waitlist_student", "tWaitList", "StudentID", false},
         // The planner's alerts: the first active entry in alert order.
         {"ix_meettime_alert", "tMeetTime", "AlertDate, AlertTime", false, "Active <> 0"},
     };

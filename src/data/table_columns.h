@@ -136,3 +136,15 @@
     X(SessionKey, Money, 0) X(SessionID, Long, 0) X(Date, Long, 0) X(StudentID, Long, 0)           \
     X(Mobile, Text, 0) X(State, Byte, 0) X(ExitCode, Long, 0) X(SentDate, Long, 0)                 \
     X(SentTime, Long, 0) X(Workstation, Text, 0)
+
+// The waiting list: one row a wish of a student for sessions in slots that free up. EducatorIDs
+// lists the wanted educators as ",3,7,"; empty means any educator whose CarType is the row's
+// (empty CarType too: any educator). Weekdays: bit 0 Saturday .. bit 6 Friday; Positions: bit 0
+// position 1 .. bit 7 position 8 (0 in either: any). FromDate..ToDate bound the slot's date (0:
+// open). Remaining counts down from Wanted as sessions are booked; WishDate and WishTime order
+// the list.
+#define ZV_COLUMNS_tWaitList(X)                                                                    \
+    X(ID, Long, 0) X(StudentID, Long, 0) X(EducatorIDs, Text, 0) X(CarType, Text, 0)               \
+    X(Weekdays, Long, 0) X(Positions, Long, 0) X(FromDate, Long, 0) X(ToDate, Long, 0)             \
+    X(Wanted, Long, 0) X(Remaining, Long, 0) X(Description, Text, 0) X(WishDate, Long, 0)          \
+    X(WishTime, Long, 0) X(UserID, Long, 0)

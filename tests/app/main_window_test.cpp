@@ -229,7 +229,7 @@ TEST_F(MainWindowTest, UnboundTargetsSayTheirWindowIsMissing)
         "view.statusBar", "view.toolBar", "journal.general", "journal.received", "journal.paid",
         "page.students", "page.educators", "page.institute", "page.employees", "page.users",
         "institute.cars", "institute.recall", "institute.show", "students.delete",
-        "outreach.reminders"};
+        "outreach.reminders", "waiting.list"};
     bound.sort();
     expected.sort();
     EXPECT_EQ(bound, expected);

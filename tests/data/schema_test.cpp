@@ -342,7 +342,7 @@ TEST_P(SchemaUpgrade, VersionThreeGainsTheSentRemindersWithOneRowASession)
 
     auto again = tdb.connectAgain();
     ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), 4);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), schema::kVersion);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet")).toInt(), 1);
     const QString insert = QStringLiteral("INSERT INTO zReminder (SessionKey, SessionID, Date, StudentID, Mobile, State, "
                                           "ExitCode, SentDate, SentTime, Workstation) "
@@ -351,6 +351,32 @@ TEST_P(SchemaUpgrade, VersionThreeGainsTheSentRemindersWithOneRowASession)
     EXPECT_TRUE(db.exec(insert, {bigKey})) << db.lastError().toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT SessionKey FROM zReminder")).toLongLong(), bigKey);
     EXPECT_FALSE(again->exec(insert, {bigKey}));
+}
+
+// A school of version 4 has no waiting list: the step adds the table with its two indexes and
+// keeps the school's rows; the wishes' columns take a whole wish.
+TEST_P(SchemaUpgrade, VersionFourGainsTheWaitingList)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP TABLE tWaitList")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 4")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, Date) VALUES (5, 1001, 14050922)")));
+    ASSERT_FALSE(db.tableExists(QStringLiteral("tWaitList")));
+
+    auto again = tdb.connectAgain();
+    ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), 5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet")).toInt(), 1);
+    EXPECT_TRUE(db.indexExists(QStringLiteral("ix_waitlist_open")));
+    EXPECT_TRUE(db.indexExists(QStringLiteral("ix_waitlist_student")));
+    EXPECT_TRUE(db.exec(QStringLiteral("INSERT INTO tWaitList (ID, StudentID, EducatorIDs, CarType, Weekdays, Positions, "
+                                       "FromDate, ToDate, Wanted, Remaining, Description, WishDate, WishTime, UserID) "
+                                       "VALUES (1, 1001, ',3,7,', '', 127, 255, 14050901, 14051030, 5, 5, 'x', "
+                                       "14050920, 235959, 2)")))
+        << db.lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT EducatorIDs FROM tWaitList WHERE Remaining = 5")).toString(),
+              QStringLiteral(",3,7,"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgrade, ::testing::Values(Backend::Sqlite, Backend::Postgres),

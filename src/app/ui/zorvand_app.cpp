@@ -4,6 +4,7 @@
 #include "accounting/ui/accounting_commands.h"
 #include "audit/ui/audit_commands.h"
 #include "outreach/ui/outreach_commands.h"
+#include "waiting/ui/waiting_commands.h"
 #include "app/startup_rules.h"
 #include "backup/archive_move.h"
 #include "backup/ui/backup_commands.h"
@@ -470,6 +471,7 @@ void CZorvandApp::bindCommands()
     sessions::ui::bindCommands(*m_frame, services);
     accounting::ui::bindCommands(*m_frame, services);
     outreach::ui::bindCommands(*m_frame, services);
+    waiting::ui::bindCommands(*m_frame, services);
     students::ui::bindCommands(*m_frame, services);
     staff::ui::bindCommands(*m_frame, services);
     backup::ui::bindCommands(*m_frame, services);

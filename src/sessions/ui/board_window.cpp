@@ -5,6 +5,7 @@
 #include "educator_list.h"
 #include "session_dialog.h"
 #include "shift_dialog.h"
+#include "waiting_hooks.h"
 
 #include "base/navigator.h"
 #include "base/prompter.h"
@@ -192,6 +193,11 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
         if (educatorId() > 0)
             Navigator::current().saveCalendar(this, educatorId(), 0);
     }, false);
+    command(texts::get(15528), QStringLiteral("Ctrl+G"), [this] { offerSelected(); }, true);
+    command(texts::get(15540), QStringLiteral("Ctrl+Shift+G"), [this] {
+        if (WaitingHooks::current().addWish)
+            WaitingHooks::current().addWish(this, m_db, m_prompter, m_student.id);
+    }, true);
     commands->addStretch(1);
 
     m_grid = new QTableWidget(0, kPositions, this);
@@ -311,6 +317,7 @@ void BoardWindow::setActiveStudent(int studentId)
 void BoardWindow::clearGrid()
 {
     m_month = BoardMonth();
+    m_waitingMarks.clear();
     m_statusLine->clear();
     m_grid->clearContents();
     m_grid->setRowCount(0);
@@ -367,6 +374,10 @@ void BoardWindow::fill()
     }
     m_month = buildBoardMonth(m_educator.id, year(), monthNumber(), shift, rows, m_options,
                               SolarDate::TodayValue());
+    // The free slots that waiting students would take: one read for the month.
+    m_waitingMarks.clear();
+    if (!viewOnly && WaitingHooks::current().monthMarks)
+        m_waitingMarks = WaitingHooks::current().monthMarks(m_db, m_educator.id, year(), monthNumber());
     paint();
     m_filling = false;
     // The later registrations are counted on the status line, not in a box after every refill.
@@ -397,6 +408,11 @@ void BoardWindow::paint()
                 item->setToolTip(item->text());
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(cell.fixedBackground ? fixed : rgb(cell.background));
+            if (m_waitingMarks.contains(day * 10 + p)) {
+                item->setBackground(rgb(kWaitingMarkColour));
+                item->setToolTip(texts::get(15527));
+                item->setData(Qt::UserRole + 1, true);
+            }
             item->setForeground(cell.redText ? QColor(Qt::red) : QColor(Qt::black));
             m_grid->setItem(day - 1, p - 1, item);
         }
@@ -436,6 +452,11 @@ void BoardWindow::clickCell(int row, int column, Qt::KeyboardModifiers modifiers
         afterBlock(altClickCell(m_db, context(), cell, pick, m_prompter));
         return;
     }
+    // Without an active student, a free slot with waiting candidates offers them.
+    if (m_student.id == 0 && m_mode == Mode::Normal && m_waitingMarks.contains(cell.date % 100 * 10 + cell.position)) {
+        offerSlot(cell);
+        return;
+    }
     const BoardClickResult r = boardClick(m_db, context(), cell, m_prompter);
     if (r.add.targetReached)
         QApplication::beep();
@@ -443,6 +464,23 @@ void BoardWindow::clickCell(int row, int column, Qt::KeyboardModifiers modifiers
         openSessionDialog(cell);
     else if (r.action == BoardAction::Refill)
         fill();
+}
+
+bool BoardWindow::offerSlot(const BoardSlot &cell)
+{
+    const WaitingHooks &hooks = WaitingHooks::current();
+    if (!hooks.offerSlot || m_mode == Mode::ViewOnly || cell.kind != SlotKind::Open || cell.taken)
+        return false;
+    const bool booked = hooks.offerSlot(this, m_db, m_prompter, m_educator.id, cell.date, cell.position);
+    if (booked)
+        fill();
+    return booked;
+}
+
+void BoardWindow::offerSelected()
+{
+    if (const BoardSlot *cell = selectedSlot())
+        offerSlot(*cell);
 }
 
 void BoardWindow::clickDayLabel(int row, Qt::KeyboardModifiers modifiers)

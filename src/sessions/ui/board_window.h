@@ -4,6 +4,7 @@
 #include "reports/ui/grid_printing.h"
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 #include <optional>
 
@@ -69,6 +70,12 @@ public:
     void togglePastDays();   // 1
     void toggleAllocation(); // F4
     void continueAllocation(); // F9
+    // The waiting list's candidates of a free slot (Ctrl+G on the selected cell, or a click on a
+    // marked cell without an active student); true when one was booked (the month is refilled).
+    bool offerSlot(const sessions::BoardSlot &cell);
+    void offerSelected();
+    // The free slots marked for their waiting candidates, as day * 10 + position.
+    const QSet<int> &waitingMarks() const { return m_waitingMarks; }
     AllocationWindow *allocationWindow() const { return m_allocation; }
 
 protected:
@@ -98,6 +105,7 @@ private:
     int m_sessionTarget = 10;
     bool m_hidePastDays = false;
     bool m_filling = false;
+    QSet<int> m_waitingMarks;
 
     QLabel *m_heading = nullptr;
     QLabel *m_statusLine = nullptr;

@@ -2,6 +2,7 @@
 
 #include "session_dialog.h"
 #include "shift_dialog.h"
+#include "waiting_hooks.h"
 
 #include "base/navigator.h"
 #include "base/prompter.h"
@@ -139,6 +140,12 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_menu->addAction(QStringLiteral("نمایش آماری جلسات"), this, &DailyBookWindow::showStatistics);
     m_menu->addAction(QStringLiteral("نمایش وضعیت هنرجو"), this, &DailyBookWindow::showStatusPage);
     m_menu->addAction(QStringLiteral("جابجایی هنرجو"), this, &DailyBookWindow::replaceCurrentStudent);
+    m_menu->addAction(texts::get(15528), this, &DailyBookWindow::offerCurrent)
+        ->setObjectName(QStringLiteral("waitingCandidatesAction"));
+    m_menu->addAction(texts::get(15540), this, [this] {
+        if (WaitingHooks::current().addWish)
+            WaitingHooks::current().addWish(this, m_db, m_prompter, m_student.id);
+    })->setObjectName(QStringLiteral("waitingWishAction"));
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("کارکرد روزانه مربیان"), this, [this] {
         if (m_openWorkReport)
@@ -210,7 +217,24 @@ void DailyBookWindow::reload()
         m_book = DayBook();
         m_book.date = date;
     }
+    // The free slots that waiting students would take: one read for the day.
+    m_waitingMarks.clear();
+    if (WaitingHooks::current().dayMarks)
+        m_waitingMarks = WaitingHooks::current().dayMarks(m_db, m_book.date);
     fill();
+}
+
+bool DailyBookWindow::offerCurrent()
+{
+    const DayBookCell *c = currentCell();
+    const WaitingHooks &hooks = WaitingHooks::current();
+    if (!c || !hooks.offerSlot || c->rest || c->startTime == 0 || c->hasSession())
+        return false;
+    const bool booked = hooks.offerSlot(this, m_db, m_prompter, m_book.rows.at(currentRow()).educator.id,
+                                        m_book.date, c->position);
+    if (booked)
+        reload();
+    return booked;
 }
 
 void DailyBookWindow::fill()
@@ -238,6 +262,11 @@ void DailyBookWindow::fill()
             auto *item = new QTableWidgetItem(cellText(c, m_book.date, showId));
             item->setTextAlignment(Qt::AlignCenter);
             item->setBackground(rgb(c.rest ? 0xD4D0C8 : cellColour(c, row.shift.exists, m_student.id)));
+            if (!c.hasSession() && m_waitingMarks.contains(dayMarkKey(row.educator.id, c.position))) {
+                item->setBackground(rgb(kWaitingMarkColour));
+                item->setToolTip(texts::get(15527));
+                item->setData(Qt::UserRole + 1, true);
+            }
             if (highlight && c.debtor)
                 item->setForeground(Qt::red);
             m_grid->setItem(r, p, item);

@@ -2,6 +2,7 @@
 #include "sessions/daily_book.h"
 
 #include <QDialog>
+#include <QSet>
 #include <functional>
 
 class Database;
@@ -72,6 +73,10 @@ public:
     void showStudentRecord();
     void showStatistics();
     void openBoard();
+    // The waiting list's candidates of the current free cell; true when one was booked.
+    bool offerCurrent();
+    // The free cells marked for their waiting candidates (educatorId * 10 + position).
+    const QSet<qint64> &waitingMarks() const { return m_waitingMarks; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -99,6 +104,7 @@ private:
     QComboBox *m_sex = nullptr;
     QMenu *m_menu = nullptr;
     bool m_filling = false;
+    QSet<qint64> m_waitingMarks;
     ShiftDialogOpener m_openShift;
     SessionDialogOpener m_openSession;
     ProgrammeOpener m_openProgramme;

@@ -16,6 +16,7 @@
 #include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
+#include "waiting/ui/wish_dialog.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -166,6 +167,9 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     auto *forms = commandButton(this, "formsButton", QStringLiteral("انتخاب فرم ها"), QStringLiteral("انتخاب فرم ها"));
     auto *remove = commandButton(this, "deletePaymentButton", QStringLiteral("حذف سند مالی"),
                                  QStringLiteral("حذف سند مالی هنرجو"));
+    auto *waitingList = commandButton(this, "waitingButton", texts::get(15500), texts::get(15540));
+    connect(waitingList, &QPushButton::clicked, this,
+            [this] { waiting::ui::openWishDialog(this, m_main, m_prompter, m_studentId); });
     auto *close = commandButton(this, "cancelButton", QStringLiteral("خروج"), QString());
     connect(statement, &QPushButton::clicked, this, &StatusPageWindow::showStatement);
     connect(receipt, &QPushButton::clicked, this, &StatusPageWindow::openReceipt);
@@ -192,7 +196,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
     connect(m_couponSlip, &QCheckBox::clicked, this, [this] { showCoupons(); });
 
     auto *commands = new QHBoxLayout;
-    for (QPushButton *b : {statement, receipt, record, theory, coupons, receiptPrint, card, forms, remove})
+    for (QPushButton *b : {statement, receipt, record, theory, coupons, receiptPrint, card, forms, remove, waitingList})
         commands->addWidget(b);
     commands->addStretch();
     commands->addWidget(close);

@@ -1,0 +1,38 @@
+#pragma once
+#include <QSet>
+#include <QtGlobal>
+#include <functional>
+
+class Database;
+class Prompter;
+class QWidget;
+
+// What the waiting list (src/waiting, a layer above) lends the board and the daily book: the
+// marks of free slots that have candidates (one read per month or day shown), the candidates'
+// dialog of a slot and the wish dialog of a student. Hooks left unset (a program or test without
+// the waiting list) leave the marks and the commands without effect.
+namespace sessions {
+
+// The colour of a free slot that has waiting candidates (0xRRGGBB).
+constexpr quint32 kWaitingMarkColour = 0xFFC870;
+
+struct WaitingHooks {
+    // Free slots of an educator's month with candidates, as day * 10 + position.
+    std::function<QSet<int>(Database &db, int educatorId, int year, int month)> monthMarks;
+    // Free slots of a day with candidates, as educatorId * 10 + position.
+    std::function<QSet<qint64>(Database &db, int date)> dayMarks;
+    // Shows the candidates of a slot and books the chosen one; true when a session was booked.
+    std::function<bool(QWidget *parent, Database &db, Prompter &prompter, int educatorId, int date, int position)>
+        offerSlot;
+    // Opens the wish dialog for a student (0: the dialog asks for one).
+    std::function<void(QWidget *parent, Database &db, Prompter &prompter, int studentId)> addWish;
+
+    static WaitingHooks &current();
+};
+
+inline qint64 dayMarkKey(int educatorId, int position)
+{
+    return qint64(educatorId) * 10 + position;
+}
+
+} // namespace sessions
