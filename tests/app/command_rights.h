@@ -51,6 +51,7 @@ inline QHash<QString, QString> expectedRightTexts()
         {"sessions.studentSessions", u"هنرجو - نمایش جلسات"},
         {"sessions.workReport", u"آموزشگاه - کارکرد مربیان"},
         {"outreach.reminders", u"یادآوری جلسات"},
+        {"waiting.list", u"لیست انتظار"},
         {"staff.documents", u"مربی - نمایش جدول"},
         {"staff.monthWork", u"آموزشگاه - کارکرد مربیان"},
         {"staff.periodicItems", u"مربی - نمایش کسورات دورهای"},

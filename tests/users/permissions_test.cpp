@@ -164,14 +164,14 @@ TEST(RightsCatalogue, HasNamedAndEmptySlots)
     EXPECT_EQ(users::rightDescription(151), QStringLiteral("دفترچه تلفن"));
     for (int n : {17, 25, 42, 64, 94, 109, 127, 168, 169, 170, -1})
         EXPECT_TRUE(users::isEmptyRight(n)) << n;
-    for (int n : {0, 16, 41, 63, 93, 108, 126, 141, 151, 152, 153, 155})
+    for (int n : {0, 16, 41, 63, 93, 108, 126, 141, 151, 152, 153, 154, 155})
         EXPECT_FALSE(users::isEmptyRight(n)) << n;
     int named = 0;
     for (int n = 0; n < users::kRightCount; ++n)
         named += users::isEmptyRight(n) ? 0 : 1;
-    // The catalogue's own rights, the audit trail's (152), the lesson reminders' (153) and the
-    // figures' (155).
-    EXPECT_EQ(named, 17 + 16 + 18 + 23 + 8 + 6 + 11 + 3);
+    // The catalogue's own rights, the audit trail's (152), the lesson reminders' (153), the
+    // waiting list's (154) and the figures' (155).
+    EXPECT_EQ(named, 17 + 16 + 18 + 23 + 8 + 6 + 11 + 4);
     EXPECT_EQ(users::allRights(), QString(170, QLatin1Char('1')));
 }
 
