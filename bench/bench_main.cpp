@@ -53,6 +53,8 @@
 #include "reports/grid_export.h"
 #include "theory/exam_statistics.h"
 #include "figures/figures.h"
+#include "waiting/waiting_list.h"
+#include "base/clock.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -1193,6 +1195,90 @@ void DebtorList(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// ---- the waiting list -----------------------------------------------------------------------
+
+// The candidates of one freed slot with 2,000 open wishes: students spread over the school, a
+// third naming one or two educators, a third a car type, the rest any educator; half with chosen
+// weekdays and positions. Each iteration asks for one free slot of the day after the school's
+// today. The wishes are written in a transaction rolled back at the end. The floor is the plain
+// read of the same open wishes with their students and of the day's rows of students, every
+// value read.
+void WaitingCandidates(benchmark::State &state, Target *t)
+{
+    Database &db = *t->db;
+    const int today = schoolToday(t);
+    const SolarDate solarToday(today);
+    FixedClock fixed(QDate(solarToday.GregorianYear(), solarToday.GregorianMonth(), solarToday.GregorianDay()));
+    ClockOverride useClock(fixed);
+    const int day = SolarDate::NextDay(today);
+
+    QVector<waiting::FreeSlot> freeSlots;
+    QStringList carTypes;
+    {
+        QSqlQuery q(db.handle());
+        if (db.exec(QStringLiteral("SELECT DISTINCT CarType FROM tEducators WHERE Active <> 0 AND CarType <> ''"), {}, &q))
+            while (q.next())
+                carTypes << q.value(0).toString();
+    }
+    std::vector<int> educators;
+    for (const auto &m : t->educatorMonths)
+        if (std::make_pair(m.year, m.month) == t->months.back())
+            educators.push_back(m.educator);
+    if (!waiting::freeSlotsOfDay(db, day, freeSlots) || freeSlots.isEmpty() || educators.empty() || carTypes.isEmpty()) {
+        state.SkipWithError("no free slot, educator or car type on the day after the school's today");
+        return;
+    }
+    if (!db.begin()) {
+        state.SkipWithError(db.lastError().toStdString().c_str());
+        return;
+    }
+    for (int i = 0; i < 2000; ++i) {
+        waiting::Wish w;
+        w.studentId = t->student(i);
+        if (i % 3 == 0) {
+            w.educatorIds << educators.at(size_t(i) % educators.size());
+            if (i % 2 == 0)
+                w.educatorIds << educators.at(size_t(i * 7 + 1) % educators.size());
+        } else if (i % 3 == 1) {
+            w.carType = carTypes.at(i % carTypes.size());
+        }
+        if (i % 2 == 0) {
+            w.weekdays = 0x7F & ~(1 << (i % 7));
+            w.positions = 0xFF & ~(1 << (i % 8));
+        }
+        w.wanted = 1 + i % 4;
+        if (!waiting::addWish(db, w).ok()) {
+            db.rollback();
+            state.SkipWithError(("adding a wish: " + db.lastError()).toStdString().c_str());
+            return;
+        }
+    }
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            QVector<QVector<waiting::Candidate>> out;
+            const QVector<waiting::FreeSlot> one{freeSlots.at(int(n % freeSlots.size()))};
+            if (!waiting::findCandidates(db, one, out, waiting::RightCheck::AdminTool))
+                return -1;
+            return out.at(0).size();
+        },
+        [&](qint64) -> qint64 {
+            const qint64 a = readStatement(db, QStringLiteral("SELECT w.ID, w.StudentID, w.EducatorIDs, w.CarType, w.Weekdays, "
+                                                              "w.Positions, w.FromDate, w.ToDate, w.Wanted, w.Remaining, "
+                                                              "w.Description, w.WishDate, w.WishTime, w.UserID, s.Name, "
+                                                              "s.Family, s.Sex, s.Debit FROM tWaitList w JOIN tStudents s "
+                                                              "ON s.ID = w.StudentID WHERE w.Remaining > 0 ORDER BY "
+                                                              "w.WishDate, w.WishTime, w.ID"),
+                                           {});
+            const qint64 b = readStatement(db, QStringLiteral("SELECT StudentID, Date, StartTime, EndTime FROM tTimeSheet "
+                                                              "WHERE Date = ? AND StudentID > 0 AND TransactID NOT BETWEEN 2000 AND 2999"),
+                                           {day});
+            return a < 0 || b < 0 ? -1 : a + b;
+        },
+        [&] { return db.lastError().toStdString(); });
+    db.rollback();
+}
+
 // ---- staff --------------------------------------------------------------------------------
 
 // The educator of iteration n in the school's last month (the month the office works in).
@@ -1783,6 +1869,7 @@ void registerTarget(Target *t)
     reg("Figures/LessonsYear", FiguresLessonsYear)->Unit(benchmark::kMillisecond)->Iterations(20);
     reg("Figures/PassesYear", FiguresPassesYear)->Unit(benchmark::kMillisecond)->Iterations(20);
     reg("Figures/RegistrationsYear", FiguresRegistrationsYear)->Unit(benchmark::kMillisecond)->Iterations(20);
+    reg("Waiting/CandidatesOfAFreedSlot", WaitingCandidates)->Iterations(200);
     reg("TimeSheet/EducatorSlot", EducatorSlot);
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);

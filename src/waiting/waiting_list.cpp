@@ -15,6 +15,7 @@
 #include "users/permissions.h"
 
 #include <QHash>
+#include <QSet>
 #include <QSqlQuery>
 #include <algorithm>
 
@@ -61,17 +62,20 @@ int weekdayBit(int date)
     return w < 0 ? 0 : 1 << w;
 }
 
-bool wishFits(const Wish &wish, const FreeSlot &slot)
+namespace {
+
+// wishFits with the car keys and the slot's weekday worked out once by the caller.
+bool fits(const Wish &wish, const QString &wishCar, const FreeSlot &slot, const QString &slotCar, int slotWeekday)
 {
     if (wish.remaining <= 0)
         return false;
     if (!wish.educatorIds.isEmpty()) {
         if (!wish.educatorIds.contains(slot.educatorId))
             return false;
-    } else if (!carKey(wish.carType).isEmpty() && carKey(wish.carType) != carKey(slot.carType)) {
+    } else if (!wishCar.isEmpty() && wishCar != slotCar) {
         return false;
     }
-    if (wish.weekdays != 0 && (wish.weekdays & weekdayBit(slot.date)) == 0)
+    if (wish.weekdays != 0 && (wish.weekdays & slotWeekday) == 0)
         return false;
     if (wish.positions != 0 && (slot.position < 1 || (wish.positions & (1 << (slot.position - 1))) == 0))
         return false;
@@ -80,6 +84,13 @@ bool wishFits(const Wish &wish, const FreeSlot &slot)
     if (wish.toDate != 0 && slot.date > wish.toDate)
         return false;
     return true;
+}
+
+} // namespace
+
+bool wishFits(const Wish &wish, const FreeSlot &slot)
+{
+    return fits(wish, carKey(wish.carType), slot, carKey(slot.carType), weekdayBit(slot.date));
 }
 
 Outcome addWish(Database &db, Wish &wish)
@@ -222,6 +233,7 @@ bool findCandidates(Database &db, const QVector<FreeSlot> &freeSlots, QVector<QV
     // The open wishes whose range meets the freeSlots' dates, with their students, in wish order.
     struct Open {
         Wish wish;
+        QString car; // the wish's car key
         Candidate candidate;
     };
     QVector<Open> wishes;
@@ -237,6 +249,7 @@ bool findCandidates(Database &db, const QVector<FreeSlot> &freeSlots, QVector<QV
     while (q.next()) {
         Open o;
         o.wish = wishOf(q);
+        o.car = carKey(o.wish.carType);
         Candidate &c = o.candidate;
         c.wishId = o.wish.id;
         c.studentId = o.wish.studentId;
@@ -256,26 +269,35 @@ bool findCandidates(Database &db, const QVector<FreeSlot> &freeSlots, QVector<QV
     if (wishes.isEmpty())
         return true;
 
-    // The wishing students' own rows over those dates, for the overlap check.
+    // The wishing students' own rows over those dates, for the overlap check: the dates' rows
+    // read by the date index (a few hundred a day) and kept for the wishing students only; asking
+    // the database for the wishing students' rows instead walks each one's whole history.
     struct Busy {
         int date, start, end;
     };
     QHash<int, QVector<Busy>> busy;
-    if (!db.exec(QStringLiteral("SELECT t.StudentID, t.Date, t.StartTime, t.EndTime FROM tTimeSheet t "
-                                "WHERE t.Date BETWEEN ? AND ? AND t.")
-                     + QLatin1String(kOverlapRows)
-                     + QStringLiteral(" AND t.StudentID IN (SELECT StudentID FROM tWaitList WHERE Remaining > 0)"),
+    for (const Open &o : wishes)
+        busy.insert(o.candidate.studentId, {});
+    if (!db.exec(QStringLiteral("SELECT StudentID, Date, StartTime, EndTime FROM tTimeSheet "
+                                "WHERE Date BETWEEN ? AND ? AND StudentID > 0 AND ")
+                     + QLatin1String(kOverlapRows),
                  {first, last}, &q))
         return false;
-    while (q.next())
-        busy[q.value(0).toInt()].append({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    while (q.next()) {
+        const auto it = busy.find(q.value(0).toInt());
+        if (it != busy.end())
+            it->append({q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt()});
+    }
 
     for (int i = 0; i < freeSlots.size(); ++i) {
         const FreeSlot &s = freeSlots.at(i);
         if (s.date < today)
             continue;
+        QSet<int> offered; // one offer a student and slot, from the oldest wish
+        const QString slotCar = carKey(s.carType);
+        const int slotWeekday = weekdayBit(s.date);
         for (const Open &o : wishes) {
-            if (!wishFits(o.wish, s))
+            if (!fits(o.wish, o.car, s, slotCar, slotWeekday))
                 continue;
             if (sessions::sexRule(o.candidate.male, s.educatorMale, s.allowFemale) != sessions::SexRule::Allowed)
                 continue;
@@ -287,11 +309,10 @@ bool findCandidates(Database &db, const QVector<FreeSlot> &freeSlots, QVector<QV
                                || (b.date == s.date && sessions::intervalsOverlap(b.start, b.end, s.startTime, s.endTime));
             if (overlaps)
                 continue;
-            bool already = false; // one offer a student and slot, from the oldest wish
-            for (const Candidate &c : out[i])
-                already = already || c.studentId == o.candidate.studentId;
-            if (!already)
+            if (!offered.contains(o.candidate.studentId)) {
+                offered.insert(o.candidate.studentId);
                 out[i] << o.candidate;
+            }
         }
     }
     return true;

@@ -7,8 +7,8 @@
 class Database;
 class Prompter;
 
-// The waiting list: students' wishes for sessions in freeSlots that free up (tWaitList), the
-// candidates of free freeSlots (the wishes that fit, passed through the booking's own checks without
+// The waiting list: students' wishes for sessions in slots that free up (tWaitList), the
+// candidates of free slots (the wishes that fit, passed through the booking's own checks without
 // asking anything) and the booking of a chosen candidate through the board's add procedure, which
 // counts the wish down in the same transaction.
 namespace waiting {
@@ -93,7 +93,7 @@ struct Candidate {
 };
 
 // The candidates of each slot, in wish order, from one read of the open wishes and one of the
-// wishing students' sessions over the freeSlots' dates. A candidate passes the booking's checks as
+// wishing students' sessions over the slots' dates. A candidate passes the booking's checks as
 // they stand without a question: the right to add sessions, no past day, the debt rule (a debtor
 // drops out when debts are forbidden), the sex rule, and no session of the student's own that
 // overlaps the slot. out[i] belongs to freeSlots[i]; false on a database error.
@@ -102,10 +102,10 @@ enum class RightCheck { CurrentUser, AdminTool };
 bool findCandidates(Database &db, const QVector<FreeSlot> &freeSlots, QVector<QVector<Candidate>> &out,
                     RightCheck rightCheck = RightCheck::CurrentUser);
 
-// The free freeSlots of a day (every active educator's open, untaken positions) with the educators'
+// The free slots of a day (every active educator's open, untaken positions) with the educators'
 // car types; false on a database error.
 bool freeSlotsOfDay(Database &db, int date, QVector<FreeSlot> &freeSlots);
-// The free freeSlots of an educator's month on the board; false on a database error.
+// The free slots of an educator's month on the board; false on a database error.
 bool freeSlotsOfMonth(Database &db, int educatorId, int year, int month, QVector<FreeSlot> &freeSlots);
 
 // The slot of an educator's position on a date (its times from the month's shift); false when

@@ -117,6 +117,9 @@ TEST_P(WaitingWindowsTest, BoardMarksTheFreedSlotAndBooksTheChosenCandidate)
     EXPECT_EQ(item->background().color().rgb() & 0xFFFFFF, sessions::kWaitingMarkColour);
     EXPECT_EQ(w.grid()->item(d - 1, 2)->background().color().rgb() & 0xFFFFFF, sessions::colours::Empty);
 
+    w.grid()->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+    keepPicture(w, QStringLiteral("waiting_board_marks"));
+
     QStringList offered;
     whenModal<ui::CandidatesDialog>([&](ui::CandidatesDialog &dialog) {
         keepPicture(dialog, QStringLiteral("waiting_candidates"));
@@ -125,7 +128,6 @@ TEST_P(WaitingWindowsTest, BoardMarksTheFreedSlotAndBooksTheChosenCandidate)
         dialog.table()->setCurrentCell(1, 0);
         dialog.findChild<QPushButton *>(QStringLiteral("bookButton"))->click();
     });
-    keepPicture(w, QStringLiteral("waiting_board_marks"));
     w.clickCell(d - 1, 0, Qt::NoModifier);
     EXPECT_EQ(offered, (QStringList{QStringLiteral("(11) رضا کریمی"), QStringLiteral("(10) علی رضایی")}));
     EXPECT_TRUE(p.ids().isEmpty());

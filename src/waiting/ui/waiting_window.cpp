@@ -117,7 +117,6 @@ WaitingWindow::WaitingWindow(Database &db, Prompter &prompter, QWidget *parent)
     commands->addWidget(add);
     commands->addWidget(remove);
     commands->addWidget(printButton);
-    reports::addExportCommands(printButton, m_table, m_prompter, [this] { return reportRequest(); });
     commands->addStretch(1);
     commands->addWidget(close);
 
@@ -125,6 +124,8 @@ WaitingWindow::WaitingWindow(Database &db, Prompter &prompter, QWidget *parent)
     layout->addLayout(filters);
     layout->addWidget(m_table, 1);
     layout->addLayout(commands);
+    // The export button finds its place beside the print button once the layouts are in place.
+    reports::addExportCommands(printButton, m_table, m_prompter, [this] { return reportRequest(); });
     reload();
     controls::resizeWithinScreen(this, QSize(1000, 560));
 }
