@@ -117,8 +117,13 @@ TEST_P(WaitingWindowsTest, BoardMarksTheFreedSlotAndBooksTheChosenCandidate)
     EXPECT_EQ(item->background().color().rgb() & 0xFFFFFF, sessions::kWaitingMarkColour);
     EXPECT_EQ(w.grid()->item(d - 1, 2)->background().color().rgb() & 0xFFFFFF, sessions::colours::Empty);
 
-    w.grid()->scrollToItem(item, QAbstractItemView::PositionAtCenter);
-    keepPicture(w, QStringLiteral("waiting_board_marks"));
+    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR")) {
+        w.show();
+        QApplication::processEvents();
+        w.grid()->scrollToItem(item, QAbstractItemView::PositionAtCenter);
+        QApplication::processEvents();
+        keepPicture(w, QStringLiteral("waiting_board_marks"));
+    }
 
     QStringList offered;
     whenModal<ui::CandidatesDialog>([&](ui::CandidatesDialog &dialog) {
