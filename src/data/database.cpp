@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
@@ -68,6 +69,9 @@ Database::~Database()
 
 void Database::close()
 {
+    // Kept statements go before their connection.
+    m_prepared.clear();
+    m_serverStatements.clear();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -266,10 +270,10 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
     // statement ran, the server driver would take the new result's first row with it.
     if (result)
         *result = QSqlQuery();
-    QSqlQuery q(handle());
-    q.setForwardOnly(true);
     // Statements without values run directly (the server cannot prepare every statement).
     if (params.isEmpty()) {
+        QSqlQuery q(handle());
+        q.setForwardOnly(true);
         if (!q.exec(sql)) {
             setError(failureText(q.lastError()), sql);
             return false;
@@ -278,18 +282,129 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
             *result = std::move(q);
         return true;
     }
-    if (!q.prepare(sql)) {
+    return m_mode == DatabaseMode::Network ? execOnServer(sql, params, result) : execPrepared(sql, params, result);
+}
+
+namespace {
+
+// Texts are never NULL in the database: an unset text is stored empty.
+QVariant storedValue(const QVariant &v)
+{
+    if (v.typeId() == QMetaType::QString && v.toString().isNull())
+        return QString(QLatin1String(""));
+    return v;
+}
+
+// The statement with its positional marks numbered for the server ("?" -> "$1", "$2", ...);
+// marks inside quoted literals and quoted names are text, not marks.
+QString numberedMarks(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int n = 0;
+    QChar quote;
+    for (const QChar c : sql) {
+        if (!quote.isNull()) {
+            if (c == quote)
+                quote = QChar();
+            out += c;
+        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = c;
+            out += c;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+constexpr int kKeptStatements = 256; // per connection; the program uses a few hundred texts at most
+
+} // namespace
+
+bool Database::execPrepared(const QString &sql, const QVariantList &params, QSqlQuery *result, QVariant *first)
+{
+    // Taken out while it runs: a statement of the same text started inside this one (by a
+    // caller reading rows) gets its own.
+    const bool kept = m_prepared.contains(sql);
+    QSqlQuery q = kept ? m_prepared.take(sql) : QSqlQuery(handle());
+    if (!kept) {
+        q.setForwardOnly(true);
+        if (!q.prepare(sql)) {
+            setError(failureText(q.lastError()), sql);
+            return false;
+        }
+    }
+    for (int i = 0; i < params.size(); ++i)
+        q.bindValue(i, storedValue(params.at(i)));
+    if (!q.exec()) {
         setError(failureText(q.lastError()), sql);
         return false;
     }
-    for (const QVariant &v : params) {
-        // Texts are never NULL in the database: an unset text is stored empty.
-        if (v.typeId() == QMetaType::QString && v.toString().isNull())
-            q.addBindValue(QString(QLatin1String("")));
-        else
-            q.addBindValue(v);
+    if (q.isSelect()) {
+        if (first && q.next())
+            *first = q.value(0);
+        // Rows a caller reads: his to hold; the statement is compiled afresh next time.
+        if (result) {
+            *result = std::move(q);
+            return true;
+        }
+        q.finish();
+    } else if (result) {
+        // What a caller reads of a write (rows changed, the new row's key) is the connection's,
+        // as of the write: sharing the kept statement is safe. (Copies of a query are discouraged
+        // because a copy shares its rows; a finished write has none.)
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
+        *result = q;
+        QT_WARNING_POP
     }
-    if (!q.exec()) {
+    if (m_prepared.size() >= kKeptStatements)
+        m_prepared.clear();
+    m_prepared.insert(sql, std::move(q));
+    return true;
+}
+
+bool Database::execOnServer(const QString &sql, const QVariantList &params, QSqlQuery *result)
+{
+    QString name = m_serverStatements.value(sql);
+    if (name.isEmpty()) {
+        if (m_serverStatements.size() >= kKeptStatements && m_depth == 0) {
+            QSqlQuery d(handle());
+            if (d.exec(QStringLiteral("DEALLOCATE ALL")))
+                m_serverStatements.clear();
+        }
+        name = QStringLiteral("zv_stmt_%1").arg(++m_statementSerial);
+        QSqlQuery p(handle());
+        if (!p.exec(QStringLiteral("PREPARE %1 AS %2").arg(name, numberedMarks(sql)))) {
+            setError(failureText(p.lastError()), sql);
+            return false;
+        }
+        m_serverStatements.insert(sql, name);
+    }
+    // The values go with the EXECUTE as literals written by the driver itself (its quoting and
+    // escaping, as the driver's own prepared queries send them): one round trip.
+    const QSqlDriver *driver = handle().driver();
+    QString call = QStringLiteral("EXECUTE ") + name + QStringLiteral(" (");
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant v = storedValue(params.at(i));
+        QSqlField f(QString(), v.metaType());
+        if (v.isNull())
+            f.clear();
+        else
+            f.setValue(v);
+        if (i > 0)
+            call += QStringLiteral(", ");
+        call += driver->formatValue(f);
+    }
+    call += QLatin1Char(')');
+    // The whole result comes in one piece (not row by row, as the driver streams forward-only
+    // statements): a caller may run other statements between reading two rows, which would
+    // cut a stream short.
+    QSqlQuery q(handle());
+    if (!q.exec(call)) {
         setError(failureText(q.lastError()), sql);
         return false;
     }
@@ -298,8 +413,28 @@ bool Database::exec(const QString &sql, const QVariantList &params, QSqlQuery *r
     return true;
 }
 
+void Database::forgetStatements()
+{
+    m_prepared.clear();
+    if (!m_serverStatements.isEmpty() && isOpen() && m_depth == 0) {
+        QSqlQuery d(handle());
+        if (d.exec(QStringLiteral("DEALLOCATE ALL")))
+            m_serverStatements.clear();
+    }
+}
+
+int Database::preparedStatementCount() const
+{
+    return m_mode == DatabaseMode::Network ? m_serverStatements.size() : m_prepared.size();
+}
+
 QVariant Database::scalar(const QString &sql, const QVariantList &params)
 {
+    // The one value read here, the statement can stay compiled.
+    if (!params.isEmpty() && m_mode == DatabaseMode::SingleUser && isOpen()) {
+        QVariant value;
+        return execPrepared(sql, params, nullptr, &value) ? value : QVariant();
+    }
     QSqlQuery q;
     if (!exec(sql, params, &q) || !q.next())
         return {};
@@ -501,6 +636,14 @@ bool Database::auditUser(QString *user, QString *workstation)
 }
 
 bool Database::ensureSchema(Role role, OpenMode mode)
+{
+    const bool ok = ensureSchemaNow(role, mode);
+    // An upgrade may have changed tables that kept statements were prepared against.
+    forgetStatements();
+    return ok;
+}
+
+bool Database::ensureSchemaNow(Role role, OpenMode mode)
 {
     m_problem = Problem::None;
     if (!isOpen()) {

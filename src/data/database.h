@@ -3,6 +3,7 @@
 #include "dialect.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -69,9 +70,18 @@ public:
     QString connectionName() const { return m_name; }
 
     // Runs one statement with bound values; on failure records the error and returns false.
+    // A statement with values stays prepared on the connection and is used again by the next run
+    // of the same text: SQLite keeps the compiled statement (those whose rows go to a caller are
+    // compiled afresh, as the caller holds them); the server keeps a named prepared statement,
+    // so each run is one EXECUTE, one round trip.
     bool exec(const QString &sql, const QVariantList &params = {}, QSqlQuery *result = nullptr);
     // The first column of the first row of a query, or an invalid value.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
+    // Lets go of the statements kept prepared on this connection (after changing tables' columns,
+    // so that no statement is kept for a shape that has gone). Done by ensureSchema and close.
+    void forgetStatements();
+    // How many statements this connection keeps prepared (for tests).
+    int preparedStatementCount() const;
     bool tableExists(const QString &table);
     QStringList columnsOf(const QString &table);
     bool indexExists(const QString &index);
@@ -148,6 +158,9 @@ public:
     static void setArchive(Database *db);
 
 private:
+    bool ensureSchemaNow(Role role, OpenMode mode);
+    bool execPrepared(const QString &sql, const QVariantList &params, QSqlQuery *result, QVariant *first = nullptr);
+    bool execOnServer(const QString &sql, const QVariantList &params, QSqlQuery *result);
     bool upgrade(Role role);
     bool upgradeTable(const schema::Table &table);
     bool rebuildWithRowKey(const schema::Table &table);
@@ -160,6 +173,11 @@ private:
     Problem m_problem = Problem::None;
     int m_depth = 0;
     bool m_failed = false;
+    // SQLite: compiled statements by their text, none of them in the middle of its rows.
+    QHash<QString, QSqlQuery> m_prepared;
+    // The server: the names of this connection's prepared statements by their text.
+    QHash<QString, QString> m_serverStatements;
+    int m_statementSerial = 0;
 };
 
 // Registers a school's data sources: opens its main and archive databases as the profile says

@@ -141,5 +141,114 @@ TEST_P(EngineSeams, ReadOnlyRunRefusesWritesAndStopsWhenTimeIsUp)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPhoneBook")).toInt(), 1);
 }
 
+// A statement with values is prepared once per connection and used again: the same text run many
+// times keeps one statement (the server lists one prepared statement for it), each run with its
+// own values and its own count of changed rows.
+TEST_P(EngineSeams, StatementsWithValuesArePreparedOnceAndReused)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    const QString insert = QStringLiteral("INSERT INTO tPhoneBook (ID, Name) VALUES (?, ?)");
+    const QString rename = QStringLiteral("UPDATE tPhoneBook SET Name = ? WHERE ID >= ?");
+    for (int id = 1; id <= 4; ++id)
+        ASSERT_TRUE(db.exec(insert, {id, QStringLiteral("n%1").arg(id)})) << db.lastError().toStdString();
+    const int kept = db.preparedStatementCount();
+    EXPECT_GE(kept, 1);
+    const struct {
+        int from;
+        int changed;
+    } cases[] = {{3, 2}, {9, 0}, {1, 4}};
+    for (const auto &c : cases) {
+        QSqlQuery q;
+        ASSERT_TRUE(db.exec(rename, {QStringLiteral("m%1").arg(c.from), c.from}, &q)) << db.lastError().toStdString();
+        EXPECT_EQ(q.numRowsAffected(), c.changed) << "from " << c.from;
+    }
+    EXPECT_EQ(db.preparedStatementCount(), kept + 1) << "the update is kept once, not once a run";
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPhoneBook WHERE Name = ?"), {QStringLiteral("m1")}).toInt(), 4);
+    if (GetParam() == Backend::Postgres) {
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_prepared_statements WHERE statement LIKE ?"),
+                            {QStringLiteral("%UPDATE tPhoneBook SET Name = $1 WHERE ID >= $2%")})
+                      .toInt(),
+                  1);
+    }
+    // A schema check lets the statements go; the next run prepares again and works.
+    ASSERT_TRUE(db.ensureSchema());
+    EXPECT_EQ(db.preparedStatementCount(), 0);
+    EXPECT_TRUE(db.exec(rename, {QStringLiteral("x"), 4}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT Name FROM tPhoneBook WHERE ID = ?"), {4}).toString(), QStringLiteral("x"));
+}
+
+// Values reach the database as they are, whatever they hold: quotes, backslashes, question
+// marks, Persian text, NULL, an unset text (stored empty), large numbers and booleans;
+// a question mark inside a quoted literal of the statement is text, not a value's place.
+TEST_P(EngineSeams, ValuesOfEveryKindRoundTripThroughKeptStatements)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE zvValues (ID BIGINT, Name TEXT, intValue BIGINT, strValue TEXT)")));
+    const QString insert = QStringLiteral("INSERT INTO zvValues (ID, Name, intValue, strValue) VALUES (?, ?, ?, ?)");
+    const QStringList texts{QStringLiteral("it's"), QStringLiteral("'); DELETE FROM zvValues; --"),
+                            QStringLiteral("back\\slash \\' \\\\"), QStringLiteral("why? $1 ?"),
+                            QStringLiteral("آموزشگاه «نمونه» ی ک"), QStringLiteral("tab\tnew\nline")};
+    for (int i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(db.exec(insert, {i + 1, texts.at(i), qint64(9000000000LL) + i, texts.at(i)}))
+            << db.lastError().toStdString();
+    for (int i = 0; i < texts.size(); ++i) {
+        QSqlQuery q;
+        ASSERT_TRUE(db.exec(QStringLiteral("SELECT Name, intValue, strValue FROM zvValues WHERE ID = ?"), {i + 1}, &q));
+        ASSERT_TRUE(q.next());
+        EXPECT_EQ(q.value(0).toString(), texts.at(i));
+        EXPECT_EQ(q.value(1).toLongLong(), 9000000000LL + i);
+        EXPECT_EQ(q.value(2).toString(), texts.at(i));
+    }
+    // An unset text is stored empty; a null value of another kind stays NULL.
+    ASSERT_TRUE(db.exec(insert, {20, QString(), QVariant(QMetaType(QMetaType::LongLong)), QStringLiteral("")}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM zvValues WHERE ID = ? AND Name = '' AND intValue IS NULL"), {20})
+                  .toInt(),
+              1);
+    // A quoted question mark is text: one value's place here, not two.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM zvValues WHERE Name = 'why? $1 ?' OR ID = ?"), {1}).toInt(), 2);
+    // Booleans compare as the database's own.
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM zvValues WHERE (intValue > ?) = ?"), {qint64(9000000002LL), true})
+                  .toInt(),
+              3);
+}
+
+// A caller reading the rows of a statement while the same text runs again (a nested read, a
+// write between two rows) keeps his rows; a kept statement prepared in a transaction that was
+// rolled back still runs afterwards.
+TEST_P(EngineSeams, NestedRunsOfOneTextAndRolledBackTransactionsKeepTheirRows)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    const QString insert = QStringLiteral("INSERT INTO tPhoneBook (ID, Name) VALUES (?, ?)");
+    for (int id = 1; id <= 5; ++id)
+        ASSERT_TRUE(db.exec(insert, {id, QStringLiteral("p")}));
+    const QString read = QStringLiteral("SELECT ID FROM tPhoneBook WHERE ID >= ? ORDER BY ID");
+    QSqlQuery outer;
+    ASSERT_TRUE(db.exec(read, {1}, &outer));
+    QList<int> seen;
+    while (outer.next()) {
+        seen << outer.value(0).toInt();
+        EXPECT_EQ(db.scalar(read, {outer.value(0).toInt()}).toInt(), outer.value(0).toInt());
+        EXPECT_TRUE(db.exec(QStringLiteral("UPDATE tPhoneBook SET Name = ? WHERE ID = ?"), {QStringLiteral("q"), seen.last()}));
+    }
+    EXPECT_EQ(seen, (QList<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPhoneBook WHERE Name = ?"), {QStringLiteral("q")}).toInt(), 5);
+
+    const QString remove = QStringLiteral("DELETE FROM tPhoneBook WHERE ID = ?");
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.ok());
+        ASSERT_TRUE(db.exec(remove, {1}));
+    } // rolled back
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPhoneBook WHERE ID > ?"), {0}).toInt(), 5);
+    EXPECT_TRUE(db.exec(remove, {2})) << db.lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tPhoneBook WHERE ID > ?"), {0}).toInt(), 4);
+    // A failed run leaves nothing behind that breaks the next one.
+    EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO tPhoneBook (ID, Name) VALUES (?, ?, ?)"), {1, 2, 3}));
+    EXPECT_TRUE(db.exec(insert, {9, QStringLiteral("r")})) << db.lastError().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, EngineSeams, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &info) { return backendName(info.param).toStdString(); });
