@@ -139,6 +139,12 @@ bool Database::open(const InstallationProfile &profile, Role role, const QString
 
 bool Database::openSqlite(const QString &file, OpenMode mode)
 {
+    // A statement whose triggers write (the audit trail) keeps a journal of its own while it
+    // runs; the library sends it to a temporary file past 64 KiB, which a receipt with its audit
+    // row passes: a file created and removed at every such write. Up to 1 MiB it stays in memory.
+    // The library takes this before its first connection only; later it keeps its default.
+    static const bool statementJournalInMemory = sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, 120 * 1024) == SQLITE_OK;
+    Q_UNUSED(statementJournalInMemory);
     close();
     m_mode = DatabaseMode::SingleUser;
     m_dialect = &Dialect::sqlite();
