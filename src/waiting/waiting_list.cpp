@@ -10,6 +10,7 @@
 #include "sessions/board_month.h"
 #include "sessions/daily_book.h"
 #include "sessions/rights.h"
+#include "sessions/session_codes.h"
 #include "sessions/time_sheet.h"
 #include "base/texts.h"
 #include "users/permissions.h"
@@ -448,6 +449,126 @@ sessions::AddResult bookCandidate(Database &db, const FreeSlot &slot, int wishId
         result.sessionId = 0;
     }
     return result;
+}
+
+namespace {
+
+// The booking's messages pass through, but for the slot filled meanwhile: the run skips that
+// slot as the allocation does, without a message for each.
+class SkipTakenSlots : public Prompter
+{
+public:
+    explicit SkipTakenSlots(Prompter &inner) : m_inner(inner) {}
+
+protected:
+    Answer ask(const Prompt &p) override
+    {
+        if (p.messageId == 14026)
+            return Answer::Ok;
+        return m_inner.showText(p.text, p.titleId, p.icon, p.buttons, p.messageId);
+    }
+
+private:
+    Prompter &m_inner;
+};
+
+bool mayFill(Prompter &prompter)
+{
+    return users::require(kRight, prompter) && users::require(sessions::RightAddSession, prompter);
+}
+
+FillResult fill(Database &db, const QVector<FreeSlot> &freeSlots, bool confirm, Prompter &prompter)
+{
+    FillResult result;
+    QVector<QVector<Candidate>> found;
+    if (!findCandidates(db, freeSlots, found)) {
+        prompter.databaseError();
+        result.status = FillResult::Status::DatabaseError;
+        return result;
+    }
+    SkipTakenSlots booking(prompter);
+    QHash<int, int> left;                   // wish ID -> sessions left in this run
+    QHash<int, QVector<FreeSlot>> given;    // student ID -> the slots booked for him in this run
+    QSet<int> refused;                      // students the booking refused in this run
+    for (int i = 0; i < freeSlots.size(); ++i) {
+        const FreeSlot &s = freeSlots.at(i);
+        for (const Candidate &c : found.at(i)) {
+            const int remaining = left.value(c.wishId, c.remaining);
+            if (remaining <= 0 || refused.contains(c.studentId))
+                continue;
+            const QVector<FreeSlot> &mine = given[c.studentId];
+            if (std::any_of(mine.begin(), mine.end(), [&s](const FreeSlot &g) {
+                    return g.date == s.date && sessions::intervalsOverlap(g.startTime, g.endTime, s.startTime, s.endTime);
+                }))
+                continue;
+            if (confirm) {
+                const Answer a = prompter.showText(texts::get(15541).arg(c.fullName(), SolarDate::ToText(s.date),
+                                                                         sessions::clockText(s.startTime),
+                                                                         sessions::clockText(s.endTime)),
+                                                   texts::TitleMessage, Icon::Question, Buttons::YesNoCancel, 15541);
+                if (a == Answer::No)
+                    continue;
+                if (a != Answer::Yes) {
+                    result.status = FillResult::Status::Ended;
+                    return result;
+                }
+            }
+            const sessions::AddResult r = bookCandidate(db, s, c.wishId, booking);
+            if (r.outcome == sessions::AddOutcome::DatabaseError) {
+                result.status = FillResult::Status::DatabaseError;
+                return result;
+            }
+            if (r.outcome == sessions::AddOutcome::Added) {
+                left.insert(c.wishId, remaining - 1);
+                given[c.studentId] << s;
+                ++result.booked;
+                break;
+            }
+            if (r.outcome == sessions::AddOutcome::SlotTaken)
+                break;
+            refused.insert(c.studentId);
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+FillResult fillSlots(Database &db, const QVector<FreeSlot> &freeSlots, bool confirm, Prompter &prompter)
+{
+    if (!mayFill(prompter))
+        return {FillResult::Status::Refused, 0};
+    return fill(db, freeSlots, confirm, prompter);
+}
+
+FillResult fillFromWaitingList(Database &db, int educatorId, int fromDate, int toDate, bool confirm,
+                               Prompter &prompter)
+{
+    if (!mayFill(prompter))
+        return {FillResult::Status::Refused, 0};
+    const int from = std::max(fromDate, SolarDate::TodayValue());
+    QVector<FreeSlot> freeSlots;
+    int year = 0, month = 0, day = 0, lastYear = 0, lastMonth = 0;
+    SolarDate::SplitValue(from, year, month, day);
+    SolarDate::SplitValue(toDate, lastYear, lastMonth, day);
+    while (from <= toDate && year * 100 + month <= lastYear * 100 + lastMonth) {
+        QVector<FreeSlot> ofMonth;
+        if (!freeSlotsOfMonth(db, educatorId, year, month, ofMonth)) {
+            prompter.databaseError();
+            return {FillResult::Status::DatabaseError, 0};
+        }
+        for (const FreeSlot &s : ofMonth)
+            if (s.date >= from && s.date <= toDate)
+                freeSlots << s;
+        if (++month > 12) {
+            month = 1;
+            ++year;
+        }
+    }
+    std::stable_sort(freeSlots.begin(), freeSlots.end(), [](const FreeSlot &a, const FreeSlot &b) {
+        return a.date != b.date ? a.date < b.date : a.position < b.position;
+    });
+    return fill(db, freeSlots, confirm, prompter);
 }
 
 } // namespace waiting

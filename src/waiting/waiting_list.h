@@ -117,4 +117,28 @@ bool slotAt(Database &db, int educatorId, int date, int position, FreeSlot &slot
 // zero). A slot another workstation filled meanwhile comes back SlotTaken with nothing written.
 sessions::AddResult bookCandidate(Database &db, const FreeSlot &slot, int wishId, Prompter &prompter);
 
+// Smart allocation from the list: each free slot, in the order given, goes to its first candidate
+// (oldest wish) whose wish still has sessions left in this run, booked through bookCandidate. A
+// student is never given two overlapping slots in one run; a candidate the booking refuses (its
+// message shown by the booking) gives way to the next of the slot and is not proposed again in
+// this run, as the refusals (booking permission, debt, a wish gone) are the student's; a slot
+// another workstation filled meanwhile is skipped without a message. With confirm each proposal
+// is asked (15541: Yes books, No the next candidate, Cancel ends). Needs kRight and the right to
+// add sessions (14062).
+struct FillResult {
+    enum class Status {
+        Done,          // every slot was tried
+        Ended,         // the user answered Cancel; booked holds what was booked before
+        Refused,       // a right was missing (message shown); nothing booked
+        DatabaseError, // reported with 14001; booked holds what was stored before
+    };
+    Status status = Status::Done;
+    int booked = 0;
+};
+FillResult fillSlots(Database &db, const QVector<FreeSlot> &freeSlots, bool confirm, Prompter &prompter);
+// fillSlots over an educator's free slots from fromDate (never before today) to toDate, in date
+// and position order, as freeSlotsOfMonth gives them for each month of the period.
+FillResult fillFromWaitingList(Database &db, int educatorId, int fromDate, int toDate, bool confirm,
+                               Prompter &prompter);
+
 } // namespace waiting

@@ -1,6 +1,9 @@
 #include "waiting_fixture.h"
 
 #include "base/texts.h"
+#include "calendar/ui/date_field.h"
+#include "sessions/allocation.h"
+#include "sessions/ui/allocation_window.h"
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/daily_book_window.h"
 #include "sessions/ui/waiting_hooks.h"
@@ -16,9 +19,11 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTimer>
@@ -237,6 +242,103 @@ TEST_P(WaitingWindowsTest, WaitingWindowListsFiltersAndRemoves)
     ASSERT_EQ(w.table()->rowCount(), 1);
     EXPECT_EQ(w.rows().first().wish.studentId, 10);
     EXPECT_EQ(p.ids(), (QList<int>{15516, 15516}));
+}
+
+// The allocation window's list button fills the free slots of the educator chosen in its grid over
+// its period from the list (educator 2: the freed 7:00 slot and the next free mornings), shows
+// the count and tells the board; the hook gets the window's educator, dates and confirm choice.
+TEST_P(WaitingWindowsTest, AllocationWindowFillsTheChosenEducatorsSlotsFromTheList)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ScriptedPrompter p;
+    AllocationWindow w(db, p);
+    QPushButton *button = w.waitingButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->isHidden());
+    EXPECT_TRUE(button->isEnabled());
+    w.fromDateField()->setValue(tomorrow);
+    w.selectEducator(2);
+    int signalled = 0;
+    QObject::connect(&w, &AllocationWindow::booked, [&signalled] { ++signalled; });
+    button->click();
+    EXPECT_TRUE(p.ids().isEmpty()) << ::testing::PrintToString(p.ids());
+    EXPECT_EQ(w.resultText()->toPlainText(), texts::get(15542).arg(3));
+    EXPECT_EQ(signalled, 1);
+    QList<QPair<int, int>> booked; // date, student of educator 2's new 7:00 sessions
+    for (const TimeSheetRow &r : allSessions(db))
+        if (r.TransactID == int(sessions::Temporary)) {
+            EXPECT_EQ(r.EducatorID, 2);
+            EXPECT_EQ(r.StartTime, 700);
+            booked << qMakePair(r.Date, r.StudentID);
+        }
+    const int second = SolarDate::NextDay(tomorrow);
+    EXPECT_EQ(booked, (QList<QPair<int, int>>{{tomorrow, 11}, {second, 11}, {SolarDate::NextDay(second), 10}}));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tWaitList")).toInt(), 0);
+    keepPicture(w, QStringLiteral("waiting_allocation"));
+    // Wide and narrow, the window fits the office screen with every button inside it.
+    w.show();
+    for (int width = 0; width < 2; ++width) {
+        QApplication::processEvents();
+        const QRect screen = w.screen()->availableGeometry();
+        EXPECT_LE(w.frameGeometry().width(), screen.width());
+        EXPECT_LE(w.frameGeometry().height(), screen.height());
+        for (QPushButton *b : w.findChildren<QPushButton *>()) {
+            if (b->isVisibleTo(&w)) {
+                EXPECT_TRUE(w.rect().contains(QRect(b->mapTo(&w, QPoint(0, 0)), b->size())))
+                    << b->text().toStdString() << " at width " << w.width();
+            }
+        }
+        for (QPushButton *b : w.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("<<"))
+                b->click();
+    }
+
+    struct Call {
+        int educatorId = 0, fromDate = 0, toDate = 0;
+        bool confirm = false;
+    } call;
+    sessions::WaitingHooks::current().fillFromList = [&call](Database &, Prompter &, int educatorId, int fromDate,
+                                                             int toDate, bool confirm) {
+        call = {educatorId, fromDate, toDate, confirm};
+        return 0;
+    };
+    w.selectEducator(1);
+    w.confirmBox()->setChecked(true);
+    button->click();
+    EXPECT_EQ(call.educatorId, 1);
+    EXPECT_EQ(call.fromDate, tomorrow);
+    EXPECT_EQ(call.toDate, sessions::yearAfter(tomorrow)) << "the period from the start date on";
+    EXPECT_TRUE(call.confirm);
+    EXPECT_EQ(w.resultText()->toPlainText(), texts::get(15542).arg(0));
+    EXPECT_EQ(signalled, 1);
+}
+
+// Without the waiting list's right the button is there but disabled; without the hook (a program
+// without the waiting list) it is hidden and does nothing.
+TEST_P(WaitingWindowsTest, AllocationWindowsListButtonNeedsTheRightAndTheHook)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    ScriptedPrompter p;
+    {
+        ASSERT_NO_FATAL_FAILURE(setMissingRights(db, {kRight}));
+        AllocationWindow w(db, p);
+        EXPECT_FALSE(w.waitingButton()->isHidden());
+        EXPECT_FALSE(w.waitingButton()->isEnabled());
+        ASSERT_NO_FATAL_FAILURE(setMissingRights(db, {}));
+        w.listEducators();
+        EXPECT_TRUE(w.waitingButton()->isEnabled()) << "the right is read again with the list";
+    }
+    sessions::WaitingHooks::current() = sessions::WaitingHooks();
+    AllocationWindow w(db, p);
+    EXPECT_TRUE(w.waitingButton()->isHidden());
+    w.selectEducator(2);
+    EXPECT_EQ(w.fillFromWaitingList(), 0);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tWaitList")).toInt(), 2);
+    EXPECT_TRUE(p.ids().isEmpty());
 }
 
 ZV_SESSION_BACKENDS(WaitingWindowsTest);

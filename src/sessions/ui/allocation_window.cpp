@@ -6,6 +6,8 @@
 #include "calendar/solar_date.h"
 #include "calendar/ui/date_field.h"
 #include "sessions/session_codes.h"
+#include "sessions/ui/waiting_hooks.h"
+#include "users/permissions.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -101,6 +103,9 @@ AllocationWindow::AllocationWindow(Database &db, Prompter &prompter, QWidget *pa
     auto *choose = new QPushButton(QStringLiteral("گزینش"), this);
     choose->setObjectName(QStringLiteral("runButton"));
     connect(choose, &QPushButton::clicked, this, [this] { run(); });
+    m_fromList = new QPushButton(QStringLiteral("از لیست انتظار"), this);
+    m_fromList->setObjectName(QStringLiteral("waitingFillButton"));
+    connect(m_fromList, &QPushButton::clicked, this, [this] { fillFromWaitingList(); });
     m_width = new QPushButton(QStringLiteral("<<"), this);
     connect(m_width, &QPushButton::clicked, this, [this] {
         const bool wide = width() > (kWide + kNarrow) / 2;
@@ -133,6 +138,7 @@ AllocationWindow::AllocationWindow(Database &db, Prompter &prompter, QWidget *pa
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(choose);
+    buttons->addWidget(m_fromList);
     buttons->addStretch(1);
     buttons->addWidget(m_width);
 
@@ -161,6 +167,7 @@ AllocationWindow::AllocationWindow(Database &db, Prompter &prompter, QWidget *pa
         if (m_toDate->value() > 0)
             listEducators();
     });
+    updateWaitingButton();
     listEducators();
 }
 
@@ -209,9 +216,7 @@ bool AllocationWindow::listEducators()
             return false;
         return listEducators();
     }
-    const int selected = m_grid->currentRow() >= 0 && m_grid->currentRow() < m_rows.size()
-                             ? m_rows.at(m_grid->currentRow()).id
-                             : 0;
+    const int selected = selectedEducatorId();
     const int sex = m_sex->currentIndex() == 1 ? 1 : (m_sex->currentIndex() == 2 ? 2 : 0);
     if (!listAllocationEducators(m_db, m_carType->text().trimmed(), sex, r.fromDate, r.toDate,
                                  r.fromTime, r.toTime, m_rows)) {
@@ -228,7 +233,21 @@ bool AllocationWindow::listEducators()
     }
     m_listing = false;
     selectEducator(selected);
+    updateWaitingButton();
     return true;
+}
+
+void AllocationWindow::updateWaitingButton()
+{
+    // Shown only where the waiting list is part of the program; usable with its right.
+    m_fromList->setVisible(bool(WaitingHooks::current().fillFromList));
+    m_fromList->setEnabled(users::hasPermission(kWaitingListRight));
+}
+
+int AllocationWindow::selectedEducatorId() const
+{
+    const int row = m_grid->currentRow();
+    return row >= 0 && row < m_rows.size() ? m_rows.at(row).id : 0;
 }
 
 void AllocationWindow::selectEducator(int educatorId)
@@ -270,6 +289,25 @@ bool AllocationWindow::run()
     if (result.booked > 0)
         emit booked();
     return result.booked > 0;
+}
+
+int AllocationWindow::fillFromWaitingList()
+{
+    const auto &fill = WaitingHooks::current().fillFromList;
+    if (!fill || !listEducators())
+        return 0;
+    const int educatorId = selectedEducatorId();
+    if (educatorId == 0) {
+        m_prompter.show(14024, texts::TitleMessage, Icon::Exclamation);
+        return 0;
+    }
+    const AllocationRequest r = request();
+    const int count = fill(m_db, m_prompter, educatorId, r.fromDate, r.toDate, r.confirm);
+    m_result->setPlainText(texts::get(15542).arg(count));
+    listEducators();
+    if (count > 0)
+        emit booked();
+    return count;
 }
 
 void AllocationWindow::done(int result)

@@ -32,6 +32,9 @@ public:
     bool listEducators();
     // "گزینش": runs the allocation with the selected educator; true when sessions were booked.
     bool run();
+    // "از لیست انتظار": books waiting students into the selected educator's free slots of the
+    // period through the waiting list's hook; the number booked, shown in the result box.
+    int fillFromWaitingList();
     void selectEducator(int educatorId);
 
     QTableWidget *educatorGrid() const { return m_grid; }
@@ -41,6 +44,7 @@ public:
     QCheckBox *confirmBox() const { return m_confirm; }
     QCheckBox *fridaysBox() const { return m_fridays; }
     QPlainTextEdit *resultText() const { return m_result; }
+    QPushButton *waitingButton() const { return m_fromList; }
 
 signals:
     void booked();
@@ -52,6 +56,8 @@ private:
     sessions::AllocationRequest request() const;
     int fromTime() const;
     int toTime() const;
+    int selectedEducatorId() const;
+    void updateWaitingButton();
 
     Database &m_db;
     Prompter &m_prompter;
@@ -79,4 +85,5 @@ private:
     QProgressBar *m_progress = nullptr;
     QPlainTextEdit *m_result = nullptr;
     QPushButton *m_width = nullptr;
+    QPushButton *m_fromList = nullptr;
 };

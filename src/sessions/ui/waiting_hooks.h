@@ -7,11 +7,15 @@ class Database;
 class Prompter;
 class QWidget;
 
-// What the waiting list (src/waiting, a layer above) lends the board and the daily book: the
-// marks of free slots that have candidates (one read per month or day shown), the candidates'
-// dialog of a slot and the wish dialog of a student. Hooks left unset (a program or test without
+// What the waiting list (src/waiting, a layer above) lends the board, the daily book and the
+// allocation window: the marks of free slots that have candidates (one read per month or day
+// shown), the candidates' dialog of a slot, the wish dialog of a student and the fill of an
+// educator's free slots from the list. Hooks left unset (a program or test without
 // the waiting list) leave the marks and the commands without effect.
 namespace sessions {
+
+// The waiting list's right (waiting::kRight): its window and the allocation window's button.
+constexpr int kWaitingListRight = 154;
 
 // The colour of a free slot that has waiting candidates (0xRRGGBB).
 constexpr quint32 kWaitingMarkColour = 0xFFC870;
@@ -26,6 +30,11 @@ struct WaitingHooks {
         offerSlot;
     // Opens the wish dialog for a student (0: the dialog asks for one).
     std::function<void(QWidget *parent, Database &db, Prompter &prompter, int studentId)> addWish;
+    // Books waiting students into an educator's free slots from fromDate to toDate (the
+    // allocation window's button; confirm asks before each); the number of sessions booked, its
+    // messages shown on the way.
+    std::function<int(Database &db, Prompter &prompter, int educatorId, int fromDate, int toDate, bool confirm)>
+        fillFromList;
 
     static WaitingHooks &current();
 };

@@ -11,6 +11,8 @@
 
 namespace waiting::ui {
 
+static_assert(kRight == sessions::kWaitingListRight);
+
 void installHooks()
 {
     sessions::WaitingHooks &h = sessions::WaitingHooks::current();
@@ -39,6 +41,9 @@ void installHooks()
     h.offerSlot = &offerSlot;
     h.addWish = [](QWidget *parent, Database &db, Prompter &prompter, int studentId) {
         openWishDialog(parent, db, prompter, studentId);
+    };
+    h.fillFromList = [](Database &db, Prompter &prompter, int educatorId, int fromDate, int toDate, bool confirm) {
+        return fillFromWaitingList(db, educatorId, fromDate, toDate, confirm, prompter).booked;
     };
 }
 
