@@ -1527,7 +1527,10 @@ protected:
 // A write with its audit row against the same write without one. Each iteration runs inside a
 // transaction rolled back at its end; the floor runs the same write on a second connection whose
 // transaction first drops the audit triggers (DDL rolls back on both engines; the second
-// connection keeps the schema change, and the reload after it, away from the measured one).
+// connection keeps the schema change, and the reload after it, away from the measured one). On a
+// server that lets it (a superuser's connection), the second connection instead runs with
+// triggers off (session_replication_role = replica) and no DDL: a dropped trigger would make the
+// server plan the floor's kept statements again at every iteration.
 // kind 0: a student's receipt through the program's own save (checks, lock, insert); kind 1: a
 // session's code changed by one UPDATE. x_floor = with the audit row / without it.
 void AuditedWrite(benchmark::State &state, Target *t, int kind)
@@ -1546,6 +1549,8 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
         state.SkipWithError(("second connection: " + plain.lastError()).toStdString().c_str());
         return;
     }
+    const bool triggersOff = server && plain.exec(QStringLiteral("SET session_replication_role = replica"));
+    state.counters["floor_triggers_off"] = triggersOff ? 1 : 0;
     qint64 sessionKey = 0;
     int sessionCode = 0;
     if (kind == 1) {
@@ -1586,8 +1591,9 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
         clock.opSeconds += dt;
         state.PauseTiming();
         bool floorOk = plain.begin();
-        for (const QString &sql : audit_schema::dropTriggerStatements(server))
-            floorOk = floorOk && plain.exec(sql);
+        if (!triggersOff)
+            for (const QString &sql : audit_schema::dropTriggerStatements(server))
+                floorOk = floorOk && plain.exec(sql);
         t0 = Clock::now();
         floorOk = floorOk && write(plain, n);
         clock.floorSeconds += secondsSince(t0);
