@@ -777,7 +777,8 @@ bool Database::upgrade(Role role)
         if (!exec(QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3 (%4)%5")
                       .arg(ix.unique ? QStringLiteral("UNIQUE ") : QString(),
                            QString::fromLatin1(ix.name), QString::fromLatin1(ix.table),
-                           QString::fromLatin1(ix.columns),
+                           ix.searchKey ? m_dialect->searchKey(QString::fromLatin1(ix.columns))
+                                        : QString::fromLatin1(ix.columns),
                            ix.where ? QStringLiteral(" WHERE ") + QLatin1String(ix.where) : QString())))
             return false;
     // The audit trail of the main database: its table and the triggers that write it.

@@ -34,6 +34,7 @@ public:
         }
     }
     QString like() const override { return QStringLiteral("LIKE"); }
+    QString searchKey(const QString &column) const override { return searchable(column); }
     QString rowKeyDefinition() const override
     {
         return QStringLiteral("zkey INTEGER PRIMARY KEY AUTOINCREMENT");
@@ -88,6 +89,10 @@ public:
         }
     }
     QString like() const override { return QStringLiteral("ILIKE"); }
+    QString searchKey(const QString &column) const override
+    {
+        return QStringLiteral("(%1 COLLATE \"C\")").arg(searchable(column));
+    }
     QString rowKeyDefinition() const override
     {
         return QStringLiteral("zkey BIGSERIAL PRIMARY KEY");

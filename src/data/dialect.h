@@ -28,6 +28,11 @@ public:
     // written with the Arabic yeh, alef maksura or kaf read with the Persian letters. The same
     // SQL on both engines: searchable("Name") + " " + like() + " ?".
     QString searchable(const QString &column) const;
+    // searchable(column) as the prefix indexes hold it, compared character by character (code
+    // point order): prefixes are ranges on it ("key >= ? AND key < ?"), which an index on the
+    // same expression serves. SQLite's texts compare so already; the server adds COLLATE "C", as
+    // its database's own collation may order texts otherwise.
+    virtual QString searchKey(const QString &column) const = 0;
     // Appended to a SELECT whose rows the transaction will change: " FOR UPDATE" on the server,
     // nothing in SQLite, whose write transaction holds the whole file from its start.
     virtual QString forUpdate() const = 0;

@@ -100,6 +100,10 @@ const std::vector<Index> &indexes(bool main)
         {"ix_students_family", "tStudents", "Family, Name", false}, // the sort by family name
         {"ix_students_regdate", "tStudents", "RegDate, ID", false},
         {"ix_students_class", "tStudents", "ClassID", false},
+        // The quick search's prefixes of names, in either spelling.
+        {"ix_students_name_key", "tStudents", "Name", false, nullptr, true},
+        {"ix_students_family_key", "tStudents", "Family", false, nullptr, true},
+        {"ix_students_father_key", "tStudents", "FatherName", false, nullptr, true},
         // Exam lists by day and list, and by student.
         {"ix_theolist_date", "tTheoList", "Date, ListName", false},
         {"ix_theolist_student", "tTheoList", "StudentID", false},

@@ -23,7 +23,7 @@ struct Table {
 // The hidden surrogate key every table carries for the row identity of the database itself.
 constexpr const char *kRowKey = "zkey";
 constexpr int kTextLength = 255;
-constexpr int kVersion = 5; // schema version written by this program
+constexpr int kVersion = 6; // schema version written by this program
 
 // The tables of the main database, in the order the main view opens them, then the journal of
 // archive moves.
@@ -40,6 +40,9 @@ struct Index {
     const char *columns; // "EducatorID, Date"
     bool unique;
     const char *where = nullptr; // a partial index's condition
+    // The index is on Dialect::searchKey(columns) (one text column): prefix searches in either
+    // spelling.
+    bool searchKey = false;
 };
 // The indexes of the main or the archive database (true: main).
 const std::vector<Index> &indexes(bool main);

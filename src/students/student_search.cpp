@@ -25,6 +25,24 @@ constexpr SearchColumn kColumns[] = {
     {"FatherName", Kind::Letters}, {"NationalID", Kind::Digits}, {"ZipCode", Kind::Digits},
 };
 
+// The first text after every text that begins with prefix, in code point order (its last
+// character one higher); empty when the typed text is no plain prefix: the user's wildcards (% and
+// _), Latin letters (matched without case) or a last character that has no next one.
+QString prefixUpperBound(const QString &prefix)
+{
+    if (prefix.isEmpty())
+        return {};
+    for (const QChar c : prefix)
+        if (c == QLatin1Char('%') || c == QLatin1Char('_') || (c.unicode() < 0x80 && c.isLetter()))
+            return {};
+    const char16_t last = prefix.back().unicode();
+    if (QChar::isSurrogate(last) || last >= 0xD7FF)
+        return {};
+    QString upper = prefix;
+    upper.back() = QChar(char16_t(last + 1));
+    return upper;
+}
+
 // "column LIKE ?" for typed text, and its pattern.
 void addPart(const Dialect &dialect, const SearchColumn &c, const QString &typed, QStringList &parts,
              QVariantList &params)
@@ -40,9 +58,19 @@ void addPart(const Dialect &dialect, const SearchColumn &c, const QString &typed
         params << normalizeDigits(typed) + QLatin1Char('%');
         break;
     case Kind::Letters: {
-        // The plain column first, with "_" for the letters that have two spellings: a cheap test
-        // that lets through only the rows worth comparing in either spelling.
-        const QString pattern = normalizeText(typed) + QLatin1Char('%');
+        // A plain prefix (no wildcard of the user's, no Latin letters, whose case LIKE ignores) is
+        // a range on the searchable form, served by its index in either spelling.
+        const QString prefix = normalizeText(typed);
+        const QString upper = prefixUpperBound(prefix);
+        if (!upper.isEmpty()) {
+            const QString key = dialect.searchKey(column);
+            parts << QStringLiteral("(%1 >= ? AND %1 < ?)").arg(key);
+            params << prefix << upper;
+            break;
+        }
+        // Otherwise the plain column first, with "_" for the letters that have two spellings: a
+        // cheap test that lets through only the rows worth comparing in either spelling.
+        const QString pattern = prefix + QLatin1Char('%');
         QString loose = pattern;
         for (QChar c : {QChar(0x06CC), QChar(0x06A9)})
             loose.replace(c, QLatin1Char('_'));

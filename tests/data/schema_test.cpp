@@ -3,6 +3,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QThread>
@@ -366,7 +368,7 @@ TEST_P(SchemaUpgrade, VersionFourGainsTheWaitingList)
 
     auto again = tdb.connectAgain();
     ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
-    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), 5);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), schema::kVersion);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet")).toInt(), 1);
     EXPECT_TRUE(db.indexExists(QStringLiteral("ix_waitlist_open")));
     EXPECT_TRUE(db.indexExists(QStringLiteral("ix_waitlist_student")));
@@ -377,6 +379,56 @@ TEST_P(SchemaUpgrade, VersionFourGainsTheWaitingList)
         << db.lastError().toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT EducatorIDs FROM tWaitList WHERE Remaining = 5")).toString(),
               QStringLiteral(",3,7,"));
+}
+
+// A school of version 5 gains the indexes of the names' searchable forms, and a prefix search
+// in either spelling is answered from them (the plan names the index; the server is told to avoid
+// a scan where it can, as on a table this small it would otherwise scan).
+TEST_P(SchemaUpgrade, VersionFiveGainsTheNamePrefixIndexes)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    for (const char *ix : {"ix_students_name_key", "ix_students_family_key", "ix_students_father_key"})
+        ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX %1").arg(QLatin1String(ix))));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 5")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family) VALUES (1, ?, ?), (2, ?, ?)"),
+                        {QString::fromUtf8("علي"), QString::fromUtf8("كاظمي"), QString::fromUtf8("مریم"),
+                         QString::fromUtf8("کاظمیان")}));
+
+    auto again = tdb.connectAgain();
+    ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
+    for (const char *ix : {"ix_students_name_key", "ix_students_family_key", "ix_students_father_key"})
+        EXPECT_TRUE(db.indexExists(QString::fromLatin1(ix))) << ix;
+    const QString key = db.dialect().searchKey(QStringLiteral("Family"));
+    const QString where = QStringLiteral(" FROM tStudents WHERE %1 >= ? AND %1 < ?").arg(key);
+    const QVariantList prefix{QString::fromUtf8("کاظمی"), QString::fromUtf8("کاظم") + QChar(0x06CD)};
+    QSqlQuery q;
+    ASSERT_TRUE(db.exec(QStringLiteral("SELECT ID") + where + QStringLiteral(" ORDER BY ID"), prefix, &q))
+        << db.lastError().toStdString();
+    QList<int> found;
+    while (q.next())
+        found << q.value(0).toInt();
+    EXPECT_EQ(found, (QList<int>{1, 2})) << "the Arabic spelling of row 1 is found by the Persian prefix";
+    const bool server = GetParam() == Backend::Postgres;
+    if (server) {
+        ASSERT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = off")));
+    }
+    // (The server cannot prepare an EXPLAIN: there the plan is asked for with the two texts
+    // written in, both this test's own constants.)
+    QString plan;
+    const bool explained = server ? db.exec(QStringLiteral("EXPLAIN SELECT ID") + QString(where)
+                                                                                 .replace(QStringLiteral(">= ?"), QStringLiteral(">= '%1'").arg(prefix.at(0).toString()))
+                                                                                 .replace(QStringLiteral("< ?"), QStringLiteral("< '%1'").arg(prefix.at(1).toString())),
+                                            {}, &q)
+                                  : db.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT ID") + where, prefix, &q);
+    ASSERT_TRUE(explained) << db.lastError().toStdString();
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            plan += q.value(i).toString() + QLatin1Char(' ');
+    EXPECT_TRUE(plan.contains(QStringLiteral("ix_students_family_key"))) << plan.toStdString();
+    if (server) {
+        EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgrade, ::testing::Values(Backend::Sqlite, Backend::Postgres),
