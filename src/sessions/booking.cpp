@@ -180,7 +180,8 @@ QString slotTakingRows()
     return QStringLiteral("Active <> 0");
 }
 
-AddResult storeNewSession(Database &db, TimeSheetRow row, SlotRule rule, Prompter &prompter)
+AddResult storeNewSession(Database &db, TimeSheetRow row, SlotRule rule, Prompter &prompter,
+                          const std::function<bool()> &alsoWrite)
 {
     AddResult result;
     const QString condition = QStringLiteral(" AND ") + slotTakingRows();
@@ -211,7 +212,7 @@ AddResult storeNewSession(Database &db, TimeSheetRow row, SlotRule rule, Prompte
     CTimeSheetSet set(db);
     set.AddNew();
     set.CurrentRow() = row;
-    if (!set.Update() || !tx.commit()) {
+    if (!set.Update() || (alsoWrite && !alsoWrite()) || !tx.commit()) {
         prompter.databaseError();
         result.outcome = AddOutcome::DatabaseError;
         return result;
@@ -384,7 +385,7 @@ AddResult addFromBoard(Database &db, const ActiveStudent &student, const BoardCe
 
     AddResult r = storeNewSession(
         db, newSessionRow(student, cell.educator.id, cell.date, cell.startTime, cell.endTime),
-        SlotRule::AnyRow, prompter);
+        SlotRule::AnyRow, prompter, board.alsoWrite);
     if (r.outcome == AddOutcome::Added && board.refresh) {
         QSqlQuery q;
         if (db.exec(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE StudentID = ?"),

@@ -111,8 +111,11 @@ QString slotTakingRows();
 enum class SlotRule { ActiveRows, AnyRow };
 // The last step of the add procedures: stores row (its ID taken from the new-session counter)
 // unless the slot was filled meanwhile, which is reported with 14087 (daily book) or 14026
-// (board) and writes nothing. A failed write shows 14001.
-AddResult storeNewSession(Database &db, TimeSheetRow row, SlotRule rule, Prompter &prompter);
+// (board) and writes nothing. A failed write shows 14001. alsoWrite, when given, runs in the
+// same transaction after the session's row (what must be written with the session or not at
+// all); its false rolls both back as a failed write.
+AddResult storeNewSession(Database &db, TimeSheetRow row, SlotRule rule, Prompter &prompter,
+                          const std::function<bool()> &alsoWrite = {});
 
 // A cell of the daily book: position 1..8 of an educator's row on the book's date.
 struct BookCell {
@@ -144,6 +147,9 @@ struct BoardState {
     bool viewOnly = false;
     int sessionTarget = 10; // DefSessionCount
     bool refresh = true;    // count the student's rows against the target after adding
+    // Written in the session's own transaction after its row (storeNewSession's alsoWrite): the
+    // questions of the add procedure come before that transaction, never inside one.
+    std::function<bool()> alsoWrite;
 };
 
 // Adding from the educator board (a click on an empty cell).

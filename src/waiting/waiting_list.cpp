@@ -430,25 +430,15 @@ sessions::AddResult bookCandidate(Database &db, const FreeSlot &slot, int wishId
     cell.endTime = slot.endTime;
     sessions::BoardState state;
     state.refresh = false;
-
-    // The board's add procedure opens its own transaction inside this one (they nest): the
-    // session and the wish's count are written together or not at all.
-    Transaction tx(db);
-    if (!tx.ok()) {
-        prompter.databaseError();
-        result.outcome = sessions::AddOutcome::DatabaseError;
-        return result;
-    }
-    result = sessions::addFromBoard(db, student, cell, state, prompter);
-    if (result.outcome != sessions::AddOutcome::Added)
-        return result;
-    if (!db.exec(QStringLiteral("UPDATE tWaitList SET Remaining = Remaining - 1 WHERE ID = ? AND Remaining > 0"), {wishId})
-        || !db.exec(QStringLiteral("DELETE FROM tWaitList WHERE ID = ? AND Remaining <= 0"), {wishId}) || !tx.commit()) {
-        prompter.databaseError();
-        result.outcome = sessions::AddOutcome::DatabaseError;
-        result.sessionId = 0;
-    }
-    return result;
+    // The wish is counted down in the session's own transaction: both are written or neither.
+    // The add procedure asks its questions (a debt, an overlap) before that transaction opens, so
+    // no question waits with the database held.
+    state.alsoWrite = [&db, wishId] {
+        return db.exec(QStringLiteral("UPDATE tWaitList SET Remaining = Remaining - 1 WHERE ID = ? AND Remaining > 0"),
+                       {wishId})
+               && db.exec(QStringLiteral("DELETE FROM tWaitList WHERE ID = ? AND Remaining <= 0"), {wishId});
+    };
+    return sessions::addFromBoard(db, student, cell, state, prompter);
 }
 
 namespace {

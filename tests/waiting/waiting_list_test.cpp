@@ -285,6 +285,39 @@ TEST_P(WaitingListTest, ARefusedBookingLeavesTheWishAsItWas)
     EXPECT_TRUE(allSessions(db).isEmpty());
 }
 
+// The booking's questions wait with nothing of the database held: the debt question is asked
+// outside any transaction, and the session and the wish's count are written together after it.
+TEST_P(WaitingListTest, TheDebtQuestionIsAskedOutsideTheWritesTransaction)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepareSchool(db));
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, 13, true, 5000));
+    const int debtor = wish(db, 13, {2}, 9, 2);
+    setDebtFlags(true, false);
+    class Watching : public ScriptedPrompter
+    {
+    public:
+        explicit Watching(Database &db) : ScriptedPrompter({Answer::Yes}), m_db(db) {}
+        QList<bool> inTransaction;
+
+    protected:
+        Answer ask(const Prompt &prompt) override
+        {
+            inTransaction << m_db.inTransaction();
+            return ScriptedPrompter::ask(prompt);
+        }
+
+    private:
+        Database &m_db;
+    } yes(db);
+    EXPECT_EQ(bookCandidate(db, slot(db, 2, tomorrow), debtor, yes).outcome, AddOutcome::Added);
+    EXPECT_EQ(yes.ids(), QList<int>{14204});
+    EXPECT_EQ(yes.inTransaction, QList<bool>{false});
+    EXPECT_EQ(remainingOf(db, debtor), 1);
+    EXPECT_EQ(allSessions(db).size(), 1);
+}
+
 // Two workstations offer the same freed slot to different students: the first booking takes it,
 // the second is told the slot was filled and writes nothing, and its wish keeps its count.
 TEST_P(WaitingListTest, TwoWorkstationsOfferingOneSlotBookItOnce)
