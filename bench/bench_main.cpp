@@ -1191,7 +1191,11 @@ void DebtorList(benchmark::State &state, Target *t)
             accounting::DebtorList list;
             return accounting::debtorList(*t->db, accounting::DebtorMode::Debtors, today, &list) ? list.rows.size() : -1;
         },
-        [&](qint64) { return groupedBalanceFloor(*t->db, today, QStringLiteral("StudentID > 0"), {}); },
+        // The list sums the active students only; so does its floor.
+        [&](qint64) {
+            return groupedBalanceFloor(*t->db, today, QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)"),
+                                       {});
+        },
         [&] { return t->db->lastError().toStdString(); });
 }
 
