@@ -1554,6 +1554,12 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
         return;
     }
     const bool triggersOff = server && plain.exec(QStringLiteral("SET session_replication_role = replica"));
+    // Each iteration's rows are rolled back, and on the server they stay behind as dead rows until
+    // a vacuum: the tables start clean, and the iterations are fixed (see registerTarget), so that
+    // a run does not measure the server's cleaning of earlier runs.
+    if (server)
+        for (const char *table : {"zaudit", "taccounting", "ttimesheet"})
+            db.exec(QStringLiteral("VACUUM %1").arg(QLatin1String(table)));
     state.counters["floor_triggers_off"] = triggersOff ? 1 : 0;
     qint64 sessionKey = 0;
     int sessionCode = 0;
@@ -1893,8 +1899,8 @@ void registerTarget(Target *t)
     if (!t->server())
         reg("Startup/OpenAllTables", OpenAllTables)->Unit(benchmark::kMillisecond);
     reg("Startup/LoginTables", LoginTables)->Unit(benchmark::kMillisecond);
-    reg("Audit/Receipt", AuditedReceipt);
-    reg("Audit/SessionCodeChange", AuditedCodeChange);
+    reg("Audit/Receipt", AuditedReceipt)->Iterations(2000);
+    reg("Audit/SessionCodeChange", AuditedCodeChange)->Iterations(4000);
     reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
