@@ -33,6 +33,7 @@ public:
     {
         missing("calendar", educatorId ? educatorId : studentId);
     }
+    void openWishDialog(QWidget *, int studentId) override { missing("wish dialog", studentId); }
     bool moveToArchive(QWidget *, const QList<int> &, Prompter &, Debtors) override
     {
         missing("archive move", 0);

@@ -40,6 +40,8 @@ public:
     // The sessions of an educator (educatorId) or of a student (studentId) saved as a calendar
     // file, under the right of the board (26 or 50) or of the student's session list (4).
     virtual void saveCalendar(QWidget *parent, int educatorId, int studentId) = 0;
+    // The waiting list's wish dialog for a student (0: the dialog asks for one; right 154).
+    virtual void openWishDialog(QWidget *parent, int studentId) = 0;
     // The students to the archive (right 13), every one checked before any moves. Ask: a debtor
     // is asked about and true when any moved; Refuse: a debtor stops the move and true only when
     // all moved.

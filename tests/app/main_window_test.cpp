@@ -31,6 +31,7 @@
 #include "students/ui/status_page_window.h"
 #include "students/ui/student_edit_dialog.h"
 #include "theory/ui/student_theory_window.h"
+#include "waiting/ui/wish_dialog.h"
 #include "data/tables.h"
 #include "support/scripted_prompter.h"
 #include "users/permissions.h"
@@ -698,6 +699,8 @@ QList<NavigatorCase> navigatorCases(const QString &reportFile)
          &QFileDialog::staticMetaObject, 50},
         {"studentCalendar", [](Navigator &n, QWidget *p, Prompter &) { n.saveCalendar(p, 0, kStudent); },
          &QFileDialog::staticMetaObject, 4},
+        {"wishDialog", [](Navigator &n, QWidget *p, Prompter &) { n.openWishDialog(p, kStudent); },
+         &waiting::ui::WishDialog::staticMetaObject, 154},
     };
 }
 

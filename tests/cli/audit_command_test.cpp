@@ -22,11 +22,8 @@ protected:
     QTemporaryDir dir;
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
         Database db;
-        ASSERT_TRUE(db.openSqlite(dir.filePath(QStringLiteral("DB/velmora.db")), Database::OpenMode::Create)
-                    && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create))
-            << db.lastError().toStdString();
+        ASSERT_TRUE(createSchoolDatabase(dir.path(), db)) << db.lastError().toStdString();
         ASSERT_TRUE(db.setAuditUser(QStringLiteral("ali"), QStringLiteral("desk")));
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, AmountFee) VALUES (12, 'a', 'b', 100)")));
         ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, "

@@ -23,11 +23,8 @@ protected:
     QTemporaryDir dir;
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
         Database db;
-        ASSERT_TRUE(db.openSqlite(dir.filePath(QStringLiteral("DB/velmora.db")), Database::OpenMode::Create)
-                    && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create))
-            << db.lastError().toStdString();
+        ASSERT_TRUE(createSchoolDatabase(dir.path(), db)) << db.lastError().toStdString();
         ASSERT_TRUE(payslip_school::write(db)) << db.lastError().toStdString();
     }
 };

@@ -1,6 +1,9 @@
 #pragma once
 // zorvand-admin run as a process by the tests: its exit status and both outputs.
+#include "data/database.h"
+
 #include <QByteArray>
+#include <QDir>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -22,4 +25,13 @@ inline ToolRun runAdmin(const QStringList &args, const QByteArray &input = {})
     if (!p.waitForFinished(120000))
         return {};
     return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
+}
+
+// A new school's main database in folder/DB, as `zorvand-admin init` makes it, open on db; false
+// with the reason in db.lastError().
+inline bool createSchoolDatabase(const QString &folder, Database &db)
+{
+    return QDir(folder).mkpath(QStringLiteral("DB"))
+           && db.openSqlite(QDir(folder).filePath(QStringLiteral("DB/velmora.db")), Database::OpenMode::Create)
+           && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create);
 }

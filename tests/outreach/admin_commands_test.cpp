@@ -1,4 +1,5 @@
 // "zorvand-admin ical" and "zorvand-admin reminders" run as processes on a school folder.
+#include "cli/tool_run.h"
 #include "outreach_school.h"
 
 #include "base/registry_key.h"
@@ -15,13 +16,14 @@ using namespace outreach_school;
 
 namespace {
 
-struct ToolRun {
+// The tool's output as bytes: calendars are compared byte for byte.
+struct ByteRun {
     int code = -1;
     QByteArray out;
     QString err;
 };
 
-ToolRun admin(const QStringList &args, const QString &configHome = QString())
+ByteRun admin(const QStringList &args, const QString &configHome = QString())
 {
     QProcess p;
     if (!configHome.isEmpty()) {
@@ -42,11 +44,8 @@ protected:
     QTemporaryDir dir;
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
         Database db;
-        ASSERT_TRUE(db.openSqlite(dir.filePath(QStringLiteral("DB/velmora.db")), Database::OpenMode::Create)
-                    && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create))
-            << db.lastError().toStdString();
+        ASSERT_TRUE(createSchoolDatabase(dir.path(), db)) << db.lastError().toStdString();
         addEducator(db, 7, QStringLiteral("رضا"), QStringLiteral("کاظمی"));
         addStudent(db, 1001, QStringLiteral("سارا"), QStringLiteral("نوری"), QStringLiteral("09121111111"));
         addStudent(db, 1002, QStringLiteral("مریم;"), QStringLiteral("احمدی"), QString());
@@ -60,7 +59,7 @@ protected:
 
 TEST_F(OutreachCommands, RemindersListsTheDayTabSeparated)
 {
-    const ToolRun r = admin({QStringLiteral("reminders"), QStringLiteral("--home"), dir.path(),
+    const ByteRun r = admin({QStringLiteral("reminders"), QStringLiteral("--home"), dir.path(),
                              QStringLiteral("--date"), QStringLiteral("1399/01/03")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.out),
@@ -70,7 +69,7 @@ TEST_F(OutreachCommands, RemindersListsTheDayTabSeparated)
 
 TEST_F(OutreachCommands, IcalPrintsACalendarLibicalReads)
 {
-    const ToolRun r = admin({QStringLiteral("ical"), QStringLiteral("--home"), dir.path(), QStringLiteral("--educator"),
+    const ByteRun r = admin({QStringLiteral("ical"), QStringLiteral("--home"), dir.path(), QStringLiteral("--educator"),
                              QStringLiteral("7"), QStringLiteral("--from"), QStringLiteral("1399/01/01"),
                              QStringLiteral("--to"), QStringLiteral("1399/01/03")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
@@ -93,7 +92,7 @@ TEST_F(OutreachCommands, WrongArgumentsAreUsageErrors)
         {QStringLiteral("reminders"), QStringLiteral("extra")},
     };
     for (const QStringList &args : cases) {
-        const ToolRun r = admin(args + QStringList{QStringLiteral("--home"), dir.path()});
+        const ByteRun r = admin(args + QStringList{QStringLiteral("--home"), dir.path()});
         EXPECT_EQ(r.code, 2) << args.join(QLatin1Char(' ')).toStdString();
         EXPECT_TRUE(r.out.isEmpty());
     }
@@ -123,7 +122,7 @@ TEST_F(OutreachCommands, RemindersSendOncePerSessionAndSayWhatFailed)
     const QStringList args = {QStringLiteral("reminders"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
                               QStringLiteral("1399/01/03"), QStringLiteral("--send")};
     setProgram(writeProgram(QStringLiteral("fail.sh"), 3));
-    ToolRun r = admin(args, config.path());
+    ByteRun r = admin(args, config.path());
     EXPECT_EQ(r.code, 1) << r.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(r.out), QStringLiteral("11\t09121111111\tfailed (exit 3)\n12\t\tno mobile\n"));
 

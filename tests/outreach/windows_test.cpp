@@ -1,5 +1,6 @@
 // The reminders window over a real school, the calendar's saving, and the board's and the
 // student list's calendar commands going through the navigator.
+#include "support/pictures.h"
 #include "outreach_school.h"
 
 #include "base/clock.h"
@@ -23,15 +24,6 @@ using namespace outreach::ui;
 using namespace outreach_school;
 
 namespace {
-
-void picture(QWidget &w, const char *name)
-{
-    const QByteArray dir = qgetenv("ZV_SCREENSHOT_DIR");
-    if (!dir.isEmpty()) {
-        w.show();
-        w.grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name) + QStringLiteral(".png"));
-    }
-}
 
 void writeDay(Database &db)
 {
@@ -58,7 +50,7 @@ TEST(OutreachWindows, RemindersShowTomorrowAndSendThroughTheSettingsProgram)
     ASSERT_EQ(window.table()->rowCount(), 2);
     EXPECT_EQ(window.table()->item(0, 4)->text(), QStringLiteral("09121111111"));
     EXPECT_EQ(window.table()->item(1, 3)->text(), QStringLiteral("(1002) مریم احمدی"));
-    picture(window, "reminders");
+    savePicture(window, QStringLiteral("reminders"));
 
     // No program set: said, nothing claimed.
     EXPECT_FALSE(window.send(false));

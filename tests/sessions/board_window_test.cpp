@@ -1,3 +1,4 @@
+#include "support/pictures.h"
 #include "sessions_fixture.h"
 #include "reports/report_fixture.h"
 #include "base/settings.h"
@@ -26,14 +27,12 @@ namespace {
 
 void keepPicture(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (!picturesWanted())
         return;
-    QDir().mkpath(dir);
     w.show();
     if (auto *grid = w.findChild<QTableWidget *>())
         grid->scrollToItem(grid->item(qMin(grid->rowCount() - 1, 27), 0));
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    savePicture(w, name);
 }
 
 class BoardWindowTest : public SessionsDbTest

@@ -1,3 +1,4 @@
+#include "support/pictures.h"
 #include "sessions_fixture.h"
 #include "reports/template_engine.h"
 #include "reports/ui/report_viewer.h"
@@ -36,13 +37,10 @@ namespace {
 // With ZV_SCREENSHOT_DIR set, the windows are saved there as pictures to be looked at.
 void keepPicture(QWidget &w, const QString &name, QSize least = QSize(1000, 520))
 {
-    const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (!picturesWanted())
         return;
-    QDir().mkpath(dir);
     w.resize(w.sizeHint().expandedTo(least));
-    w.show();
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    savePicture(w, name);
 }
 
 class BookWindowsTest : public SessionsDbTest

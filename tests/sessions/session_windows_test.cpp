@@ -1,3 +1,4 @@
+#include "support/pictures.h"
 #include "sessions_fixture.h"
 #include "sessions/ui/session_dialog.h"
 #include "sessions/ui/shift_dialog.h"
@@ -18,13 +19,10 @@ namespace {
 // With ZV_SCREENSHOT_DIR set, the windows are saved there as pictures to be looked at.
 void keepPicture(QWidget &w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
+    if (!picturesWanted())
         return;
-    QDir().mkpath(dir);
     w.adjustSize();
-    w.show();
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+    savePicture(w, name);
 }
 
 class SessionWindowsTest : public SessionsDbTest

@@ -18,6 +18,7 @@
 #include <QTableWidget>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
 
@@ -166,6 +167,12 @@ TEST_P(StatusWindowTest, ShowsTheStudentAndRecomputesAfterCommands)
     QTest::keyClick(&window, Qt::Key_F4);
     EXPECT_EQ(navigator.idsOf(QStringLiteral("studentTheory")), QList<int>{kStudent});
     EXPECT_EQ(window.acceptanceTable()->item(0, 1)->text(), QStringLiteral("دارد"));
+
+    // The waiting list's button asks the navigator for the student's wish dialog.
+    auto *waitingButton = window.findChild<QPushButton *>(QStringLiteral("waitingButton"));
+    ASSERT_NE(waitingButton, nullptr);
+    waitingButton->click();
+    EXPECT_EQ(navigator.idsOf(QStringLiteral("wishDialog")), QList<int>{kStudent});
 
     // Deleting the selected document.
     window.paymentTable()->setCurrentCell(1, 0);

@@ -14,7 +14,7 @@ public:
     struct Call {
         QString window; // "statusPage", "studentRecord", "studentReceipt", "studentTheory",
                         // "pickStudent", "educatorRecord", "educatorPayment", "board", "boardNote",
-                        // "report", "archive", "calendar"
+                        // "report", "archive", "calendar", "wishDialog"
         int id = 0;     // the student or educator; 0 for the others
         int year = 0, month = 0;
         bool viewOnly = false;
@@ -95,6 +95,7 @@ public:
         c.studentId = studentId;
         calls << c;
     }
+    void openWishDialog(QWidget *, int studentId) override { calls << call("wishDialog", studentId); }
     bool moveToArchive(QWidget *, const QList<int> &studentIds, Prompter &prompter, Debtors debtors) override
     {
         Call c = call("archive");

@@ -1,30 +1,15 @@
 // "zorvand-admin waiting" run as a process on a school folder.
+#include "cli/tool_run.h"
 #include "sessions/sessions_fixture.h"
 #include "sessions/work_shifts.h"
 #include "support/scripted_prompter.h"
 #include "waiting/waiting_list.h"
 
 #include <QDir>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-
-struct ToolRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-ToolRun admin(const QStringList &args)
-{
-    QProcess p;
-    p.start(QStringLiteral(ZV_ADMIN_PATH), args);
-    if (!p.waitForStarted() || !p.waitForFinished(120000))
-        return {};
-    return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()), QString::fromUtf8(p.readAllStandardError())};
-}
 
 // The tool reads the system clock: the school's day lies far ahead so that it is never past.
 constexpr int kDay = 14201215;
@@ -35,11 +20,8 @@ protected:
     QTemporaryDir dir;
     void SetUp() override
     {
-        ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("DB")));
         Database db;
-        ASSERT_TRUE(db.openSqlite(dir.filePath(QStringLiteral("DB/velmora.db")), Database::OpenMode::Create)
-                    && db.ensureSchema(Database::Role::Main, Database::OpenMode::Create))
-            << db.lastError().toStdString();
+        ASSERT_TRUE(createSchoolDatabase(dir.path(), db)) << db.lastError().toStdString();
         SessionsDbTest::addEducator(db, 1, true, true, QStringLiteral("حسن"), QStringLiteral("مربی"));
         SessionsDbTest::addEducator(db, 2, true, true, QStringLiteral("مهدی"), QStringLiteral("نوری"));
         SessionsDbTest::addStudent(db, 10, true);
@@ -70,7 +52,7 @@ protected:
 
 TEST_F(WaitingCommand, PrintsTheDaysFreeSlotsWithTheirCandidatesInWishOrder)
 {
-    const ToolRun r = admin({QStringLiteral("waiting"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
+    const ToolRun r = runAdmin({QStringLiteral("waiting"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
                              QStringLiteral("1420/12/15")});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
     const sessions::SlotBounds p2 = sessions::positionBounds(1, 2, 2);
@@ -86,11 +68,11 @@ TEST_F(WaitingCommand, PrintsTheDaysFreeSlotsWithTheirCandidatesInWishOrder)
 TEST_F(WaitingCommand, APastDayPrintsNothingAndABadDateIsAUsageError)
 {
     // The wishes fit that day's free slots, but a past day takes no booking.
-    const ToolRun past = admin({QStringLiteral("waiting"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
+    const ToolRun past = runAdmin({QStringLiteral("waiting"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
                                 QStringLiteral("1400/12/15")});
     ASSERT_EQ(past.code, 0) << past.err.toStdString();
     EXPECT_TRUE(past.out.isEmpty()) << past.out.toStdString();
-    const ToolRun bad = admin({QStringLiteral("waiting"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
+    const ToolRun bad = runAdmin({QStringLiteral("waiting"), QStringLiteral("--home"), dir.path(), QStringLiteral("--date"),
                                QStringLiteral("1420/13/40")});
     EXPECT_EQ(bad.code, 2);
     EXPECT_TRUE(bad.err.contains(QStringLiteral("usage: zorvand-admin waiting")));

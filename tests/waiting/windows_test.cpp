@@ -1,3 +1,4 @@
+#include "support/pictures.h"
 #include "waiting_fixture.h"
 
 #include "base/texts.h"
@@ -32,16 +33,6 @@
 using namespace waiting;
 
 namespace {
-
-void keepPicture(QWidget &w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("ZV_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w.show();
-    w.grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
-}
 
 // Runs act on the next modal dialog of type Dialog once it is up (polled, as building the
 // window may run the event loop first); any other modal dialog is closed.
@@ -122,17 +113,17 @@ TEST_P(WaitingWindowsTest, BoardMarksTheFreedSlotAndBooksTheChosenCandidate)
     EXPECT_EQ(item->background().color().rgb() & 0xFFFFFF, sessions::kWaitingMarkColour);
     EXPECT_EQ(w.grid()->item(d - 1, 2)->background().color().rgb() & 0xFFFFFF, sessions::colours::Empty);
 
-    if (!qEnvironmentVariableIsEmpty("ZV_SCREENSHOT_DIR")) {
+    if (picturesWanted()) {
         w.show();
         QApplication::processEvents();
         w.grid()->scrollToItem(item, QAbstractItemView::PositionAtCenter);
         QApplication::processEvents();
-        keepPicture(w, QStringLiteral("waiting_board_marks"));
+        savePicture(w, QStringLiteral("waiting_board_marks"));
     }
 
     QStringList offered;
     whenModal<ui::CandidatesDialog>([&](ui::CandidatesDialog &dialog) {
-        keepPicture(dialog, QStringLiteral("waiting_candidates"));
+        savePicture(dialog, QStringLiteral("waiting_candidates"));
         for (int r = 0; r < dialog.table()->rowCount(); ++r)
             offered << dialog.table()->item(r, 0)->text();
         dialog.table()->setCurrentCell(1, 0);
@@ -186,7 +177,7 @@ TEST_P(WaitingWindowsTest, WishDialogStoresTheCheckedChoices)
     dialog.weekdayBoxes().at(2)->setChecked(true);
     dialog.positionBoxes().at(4)->setChecked(true);
     dialog.countField()->setValue(4);
-    keepPicture(dialog, QStringLiteral("waiting_wish_dialog"));
+    savePicture(dialog, QStringLiteral("waiting_wish_dialog"));
     p.clear();
     ASSERT_TRUE(dialog.save());
     EXPECT_EQ(p.ids(), QList<int>{15526});
@@ -222,7 +213,7 @@ TEST_P(WaitingWindowsTest, WaitingWindowListsFiltersAndRemoves)
     EXPECT_EQ(w.table()->item(0, 1)->text(), QStringLiteral("(11) رضا کریمی")); // the oldest wish first
     EXPECT_EQ(w.table()->item(1, 1)->text(), QStringLiteral("(10) علی رضایی"));
     EXPECT_EQ(w.table()->item(1, 2)->text(), texts::get(15531).arg(QStringLiteral("پراید")));
-    keepPicture(w, QStringLiteral("waiting_list_window"));
+    savePicture(w, QStringLiteral("waiting_list_window"));
 
     w.textFilter()->setText(QStringLiteral("رضايي"));
     w.reload();
@@ -276,7 +267,7 @@ TEST_P(WaitingWindowsTest, AllocationWindowFillsTheChosenEducatorsSlotsFromTheLi
     const int second = SolarDate::NextDay(tomorrow);
     EXPECT_EQ(booked, (QList<QPair<int, int>>{{tomorrow, 11}, {second, 11}, {SolarDate::NextDay(second), 10}}));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tWaitList")).toInt(), 0);
-    keepPicture(w, QStringLiteral("waiting_allocation"));
+    savePicture(w, QStringLiteral("waiting_allocation"));
     // Wide and narrow, the window fits the office screen with every button inside it.
     w.show();
     for (int width = 0; width < 2; ++width) {

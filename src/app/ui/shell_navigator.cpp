@@ -18,6 +18,7 @@
 #include "students/ui/student_edit_dialog.h"
 #include "theory/ui/student_theory_window.h"
 #include "users/permissions.h"
+#include "waiting/ui/wish_dialog.h"
 
 namespace {
 // The archive move has no command of its own in the table.
@@ -134,4 +135,10 @@ void ShellNavigator::saveCalendar(QWidget *parent, int educatorId, int studentId
         request.id = studentId;
     }
     outreach::ui::saveCalendar(parentOr(parent), m_main, m_prompter, request);
+}
+
+void ShellNavigator::openWishDialog(QWidget *parent, int studentId)
+{
+    // The dialog checks the waiting list's right itself (14062 without it).
+    waiting::ui::openWishDialog(parentOr(parent), m_main, m_prompter, studentId);
 }

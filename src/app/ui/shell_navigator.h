@@ -24,6 +24,7 @@ public:
     bool moveToArchive(QWidget *parent, const QList<int> &studentIds, Prompter &prompter,
                        Debtors debtors) override;
     void saveCalendar(QWidget *parent, int educatorId, int studentId) override;
+    void openWishDialog(QWidget *parent, int studentId) override;
 
 
 private:

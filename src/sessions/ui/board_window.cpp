@@ -194,10 +194,8 @@ BoardWindow::BoardWindow(Database &db, Prompter &prompter, const ActiveStudent &
             Navigator::current().saveCalendar(this, educatorId(), 0);
     }, false);
     command(texts::get(15528), QStringLiteral("Ctrl+G"), [this] { offerSelected(); }, true);
-    command(texts::get(15540), QStringLiteral("Ctrl+Shift+G"), [this] {
-        if (WaitingHooks::current().addWish)
-            WaitingHooks::current().addWish(this, m_db, m_prompter, m_student.id);
-    }, true);
+    command(texts::get(15540), QStringLiteral("Ctrl+Shift+G"),
+            [this] { Navigator::current().openWishDialog(this, m_student.id); }, true);
     commands->addStretch(1);
 
     m_grid = new QTableWidget(0, kPositions, this);

@@ -142,10 +142,8 @@ DailyBookWindow::DailyBookWindow(Database &db, Prompter &prompter, const ActiveS
     m_menu->addAction(QStringLiteral("جابجایی هنرجو"), this, &DailyBookWindow::replaceCurrentStudent);
     m_menu->addAction(texts::get(15528), this, &DailyBookWindow::offerCurrent)
         ->setObjectName(QStringLiteral("waitingCandidatesAction"));
-    m_menu->addAction(texts::get(15540), this, [this] {
-        if (WaitingHooks::current().addWish)
-            WaitingHooks::current().addWish(this, m_db, m_prompter, m_student.id);
-    })->setObjectName(QStringLiteral("waitingWishAction"));
+    m_menu->addAction(texts::get(15540), this, [this] { Navigator::current().openWishDialog(this, m_student.id); })
+        ->setObjectName(QStringLiteral("waitingWishAction"));
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("کارکرد روزانه مربیان"), this, [this] {
         if (m_openWorkReport)

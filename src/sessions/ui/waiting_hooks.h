@@ -9,7 +9,7 @@ class QWidget;
 
 // What the waiting list (src/waiting, a layer above) lends the board, the daily book and the
 // allocation window: the marks of free slots that have candidates (one read per month or day
-// shown), the candidates' dialog of a slot, the wish dialog of a student and the fill of an
+// shown), the candidates' dialog of a slot and the fill of an
 // educator's free slots from the list. Hooks left unset (a program or test without
 // the waiting list) leave the marks and the commands without effect.
 namespace sessions {
@@ -28,8 +28,6 @@ struct WaitingHooks {
     // Shows the candidates of a slot and books the chosen one; true when a session was booked.
     std::function<bool(QWidget *parent, Database &db, Prompter &prompter, int educatorId, int date, int position)>
         offerSlot;
-    // Opens the wish dialog for a student (0: the dialog asks for one).
-    std::function<void(QWidget *parent, Database &db, Prompter &prompter, int studentId)> addWish;
     // Books waiting students into an educator's free slots from fromDate to toDate (the
     // allocation window's button; confirm asks before each); the number of sessions booked, its
     // messages shown on the way.

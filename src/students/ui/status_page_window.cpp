@@ -16,7 +16,6 @@
 #include "reports/report_producer.h"
 #include "reports/template_engine.h"
 #include "users/permissions.h"
-#include "waiting/ui/wish_dialog.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -169,7 +168,7 @@ StatusPageWindow::StatusPageWindow(Database &main, Database *archive, Prompter &
                                  QStringLiteral("حذف سند مالی هنرجو"));
     auto *waitingList = commandButton(this, "waitingButton", texts::get(15500), texts::get(15540));
     connect(waitingList, &QPushButton::clicked, this,
-            [this] { waiting::ui::openWishDialog(this, m_main, m_prompter, m_studentId); });
+            [this] { Navigator::current().openWishDialog(this, m_studentId); });
     auto *close = commandButton(this, "cancelButton", QStringLiteral("خروج"), QString());
     connect(statement, &QPushButton::clicked, this, &StatusPageWindow::showStatement);
     connect(receipt, &QPushButton::clicked, this, &StatusPageWindow::openReceipt);

@@ -2,7 +2,6 @@
 
 #include "candidates_dialog.h"
 #include "waiting_window.h"
-#include "wish_dialog.h"
 
 #include "calendar/solar_date.h"
 #include "controls/ui/command_binder.h"
@@ -39,9 +38,6 @@ void installHooks()
         return marks;
     };
     h.offerSlot = &offerSlot;
-    h.addWish = [](QWidget *parent, Database &db, Prompter &prompter, int studentId) {
-        openWishDialog(parent, db, prompter, studentId);
-    };
     h.fillFromList = [](Database &db, Prompter &prompter, int educatorId, int fromDate, int toDate, bool confirm) {
         return fillFromWaitingList(db, educatorId, fromDate, toDate, confirm, prompter).booked;
     };
