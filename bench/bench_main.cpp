@@ -20,6 +20,8 @@
 #include "base/registry_key.h"
 #include "app/settings_form.h"
 #include "tools/planner.h"
+#include "sessions/booking.h"
+#include "sessions/code_change.h"
 #include "sessions/daily_book.h"
 #include "sessions/session_lists.h"
 
@@ -65,6 +67,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -1529,31 +1532,55 @@ protected:
 // ---- the audit trail ------------------------------------------------------------------------
 
 // A write with its audit row against the same write without one. Each iteration runs inside a
-// transaction rolled back at its end; the floor runs the same write on a second connection whose
-// transaction first drops the audit triggers (DDL rolls back on both engines; the second
-// connection keeps the schema change, and the reload after it, away from the measured one). On a
-// server that lets it (a superuser's connection), the second connection instead runs with
-// triggers off (session_replication_role = replica) and no DDL: a dropped trigger would make the
-// server plan the floor's kept statements again at every iteration.
+// transaction rolled back at its end, on a connection opened for the benchmark; the floor runs the
+// same write on a second connection where no audit trigger fires. On the server that connection
+// runs with triggers off (session_replication_role = replica, where the login may set it; a
+// dropped trigger would make the server plan the floor's kept statements again at every
+// iteration). In SQLite it opens a copy of the school made once per run (VACUUM INTO) whose
+// triggers are dropped: dropping them in each iteration's transaction would make SQLite compile
+// the floor's statements afresh every time.
 // kind 0: a student's receipt through the program's own save (checks, lock, insert); kind 1: a
-// session's code changed by one UPDATE. x_floor = with the audit row / without it.
+// session's code changed as the board changes it (one guarded UPDATE by the row's key: the
+// smallest audited write); kind 2: a booking through the
+// program's store of a new session (counter, slot check, insert). x_floor = with the audit row /
+// without it.
 void AuditedWrite(benchmark::State &state, Target *t, int kind)
 {
-    Database &db = *t->db;
+    Database &db0 = *t->db;
     const bool server = t->server();
     // A school kept from an earlier run gets this program's trigger definitions first.
     for (const QString &sql : audit_schema::installStatements(server))
-        if (!db.exec(sql)) {
-            state.SkipWithError(db.lastError().toStdString().c_str());
+        if (!db0.exec(sql)) {
+            state.SkipWithError(db0.lastError().toStdString().c_str());
             return;
         }
+    static QTemporaryDir copyDir;
+    const QString copy = copyDir.filePath(QStringLiteral("without-audit.db"));
+    if (!server && !QFileInfo::exists(copy)
+        && !db0.exec(QStringLiteral("VACUUM INTO '%1'").arg(copy))) {
+        state.SkipWithError(("copy without triggers: " + db0.lastError()).toStdString().c_str());
+        return;
+    }
     Database plain;
-    const bool opened = server ? plain.openPostgres(t->school->serverConnect) : plain.openSqlite(db.handle().databaseName());
+    const bool opened = server ? plain.openPostgres(t->school->serverConnect) : plain.openSqlite(copy);
     if (!opened) {
         state.SkipWithError(("second connection: " + plain.lastError()).toStdString().c_str());
         return;
     }
-    const bool triggersOff = server && plain.exec(QStringLiteral("SET session_replication_role = replica"));
+    bool triggersOff = server && plain.exec(QStringLiteral("SET session_replication_role = replica"));
+    if (!server) {
+        // The copy keeps the school's write-ahead log, as the program's own open sets it.
+        triggersOff = plain.scalar(QStringLiteral("PRAGMA journal_mode=WAL")).toString() == QLatin1String("wal");
+        for (const QString &sql : audit_schema::dropTriggerStatements(false))
+            triggersOff = triggersOff && plain.exec(sql);
+    }
+    // The audited writes run on a connection opened for them as the floor's is, so that the two
+    // differ only by the triggers.
+    Database db;
+    if (!(server ? db.openPostgres(t->school->serverConnect) : db.openSqlite(db0.handle().databaseName()))) {
+        state.SkipWithError(("audited connection: " + db.lastError()).toStdString().c_str());
+        return;
+    }
     // Each iteration's rows are rolled back, and on the server they stay behind as dead rows until
     // a vacuum: the tables start clean, and the iterations are fixed (see registerTarget), so that
     // a run does not measure the server's cleaning of earlier runs.
@@ -1561,23 +1588,50 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
         for (const char *table : {"zaudit", "taccounting", "ttimesheet"})
             db.exec(QStringLiteral("VACUUM %1").arg(QLatin1String(table)));
     state.counters["floor_triggers_off"] = triggersOff ? 1 : 0;
-    qint64 sessionKey = 0;
-    int sessionCode = 0;
-    if (kind == 1) {
+    // The newest session of a student: the code change acts on it as the board does, by its key
+    // and guarded by the student and code shown.
+    sessions::ShownSession shown;
+    if (kind != 0) {
         QSqlQuery q(db.handle());
-        if (!db.exec(QStringLiteral("SELECT zkey, TransactID FROM tTimeSheet WHERE StudentID > 0 ORDER BY zkey DESC LIMIT 1"), {}, &q)
+        if (!db.exec(QStringLiteral("SELECT zkey, TransactID, EducatorID, Date, StartTime, StudentID, ID FROM tTimeSheet "
+                                    "WHERE StudentID > 0 ORDER BY zkey DESC LIMIT 1"),
+                     {}, &q)
             || !q.next()) {
             state.SkipWithError("no session to change");
             return;
         }
-        sessionKey = q.value(0).toLongLong();
-        sessionCode = q.value(1).toInt();
+        shown.rowKey = q.value(0).toLongLong();
+        shown.code = q.value(1).toInt();
+        shown.educatorId = q.value(2).toInt();
+        shown.date = q.value(3).toInt();
+        shown.startTime = q.value(4).toInt();
+        shown.studentId = q.value(5).toInt();
+        shown.rowId = q.value(6).toInt();
+        shown.cellText = QStringLiteral("x");
     }
+    const int educatorId = shown.educatorId;
+    // A booking: a slot two months after the school's today, free of rows (bookings reach four weeks
+    // ahead), taken again by every iteration once the last one rolled back.
+    const int bookingDay = SolarDate::AddDays(schoolToday(t), 60);
+    sessions::ActiveStudent student;
     SilentPrompter prompter;
     auto write = [&](Database &on, qint64 n) {
-        if (kind == 1)
-            return on.exec(QStringLiteral("UPDATE tTimeSheet SET TransactID = ? WHERE zkey = ?"),
-                           {sessionCode == 1002 ? 2002 : 1002, sessionKey});
+        if (kind == 2)
+            return sessions::storeNewSession(on, sessions::newSessionRow(student, educatorId, bookingDay, 700, 900),
+                                             sessions::SlotRule::AnyRow, prompter)
+                       .outcome
+                   == sessions::AddOutcome::Added;
+        if (kind == 1) {
+            // The write of sessions::changeSessionCode (its rights checks need a logged-in group).
+            CTimeSheetSet set(on);
+            const int code = shown.code == 1002 ? 1024 : 1002;
+            return set.UpdateByKey(shown.rowKey,
+                                   {{QStringLiteral("Active"), 1},
+                                    {QStringLiteral("TransactID"), code},
+                                    {QStringLiteral("UserID"), 1}},
+                                   {{QStringLiteral("StudentID"), shown.studentId}, {QStringLiteral("TransactID"), shown.code}})
+                   == RecordSet::WriteResult::Done;
+        }
         accounting::StudentReceiptInput in;
         in.studentId = t->student(n);
         in.dateText = SolarDate::ToText(SolarDate::TodayValue());
@@ -1592,7 +1646,8 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
     std::string failure;
     for (auto _ : state) {
         const qint64 n = clock.iterations++;
-        bool ok = db.begin();
+        bool ok = kind != 2 || sessions::readActiveStudent(db, t->student(n), student);
+        ok = ok && db.begin();
         auto t0 = Clock::now();
         ok = ok && write(db, n);
         const double dt = secondsSince(t0);
@@ -1629,6 +1684,11 @@ void AuditedReceipt(benchmark::State &state, Target *t)
 void AuditedCodeChange(benchmark::State &state, Target *t)
 {
     AuditedWrite(state, t, 1);
+}
+
+void AuditedBooking(benchmark::State &state, Target *t)
+{
+    AuditedWrite(state, t, 2);
 }
 
 // ---- the program's start -------------------------------------------------------------------
@@ -1901,6 +1961,7 @@ void registerTarget(Target *t)
     reg("Startup/LoginTables", LoginTables)->Unit(benchmark::kMillisecond);
     reg("Audit/Receipt", AuditedReceipt)->Iterations(2000);
     reg("Audit/SessionCodeChange", AuditedCodeChange)->Iterations(4000);
+    reg("Audit/Booking", AuditedBooking)->Iterations(2000);
     reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
