@@ -16,6 +16,7 @@
 //                     server benchmarks run on it
 //   ZV_BENCH_EXPLAIN  when set, prints each engine's plan for the filters measured here
 // Google Benchmark's own flags (--benchmark_filter, --benchmark_min_time, ...) apply.
+#include "raw_floor.h"
 #include "school_generator.h"
 #include "base/registry_key.h"
 #include "app/settings_form.h"
@@ -144,11 +145,25 @@ struct Target {
         return months.at(size_t((size / 2 + n * 37) % size));
     }
     int student(qint64 n) const { return firstStudent + int((n * 7919) % (lastStudent - firstStudent + 1)); }
+    // The same school through the engine's own client library, for the floors.
+    std::unique_ptr<RawFloor> raw;
 };
+
+// The floor connection of a program's connection (a target's), or null.
+RawFloor *rawFloorOf(const Database &db);
+qint64 readStatement(Database &db, const QString &sql, const QVariantList &params);
 
 std::unique_ptr<QTemporaryDir> g_tempRoot;
 std::vector<std::unique_ptr<School>> g_schools;
 std::vector<std::unique_ptr<Target>> g_targets;
+
+RawFloor *rawFloorOf(const Database &db)
+{
+    for (const auto &t : g_targets)
+        if (t->db == &db)
+            return t->raw.get();
+    return nullptr;
+}
 
 QString folderName(const benchschool::Size &s)
 {
@@ -275,6 +290,14 @@ bool loadTarget(Target &t, QTextStream &err)
     }
     t.firstStudent = s.value(0).toInt();
     t.lastStudent = s.value(1).toInt();
+    t.raw = std::make_unique<RawFloor>();
+    const bool rawOpen = t.server() ? t.raw->openPostgres(t.school->serverConnect,
+                                                           t.db->scalar(QStringLiteral("SELECT current_database()")).toString())
+                                    : t.raw->openSqlite(t.db->handle().databaseName());
+    if (!rawOpen) {
+        err << "floor connection: " << QString::fromStdString(t.raw->error()) << Qt::endl;
+        return false;
+    }
     if (t.educatorMonths.empty() || t.lastStudent < t.firstStudent) {
         err << "the " << QString::fromStdString(t.label) << " school holds no shifts or students" << Qt::endl;
         return false;
@@ -312,6 +335,12 @@ public:
     qint64 run(const QString &filter, const QVariantList &params, const QString &sort = QString())
     {
         const QString sql = selectSql(filter, sort);
+        if (RawFloor *raw = rawFloorOf(m_db)) {
+            const qint64 rows = raw->read(sql, params);
+            if (rows < 0)
+                m_error = raw->error();
+            return rows;
+        }
         QSqlQuery q(m_db.handle());
         q.setForwardOnly(true);
         bool ok = false;
@@ -501,15 +530,10 @@ void AllocationEducatorsYear(benchmark::State &state, Target *t)
         },
         [&](qint64 n) -> qint64 {
             const int year = t->month(n).first;
-            QSqlQuery q;
-            if (!t->db->exec(QStringLiteral("SELECT EducatorID, COUNT(*) FROM tTimeSheet WHERE Date BETWEEN ? AND ? "
-                                            "GROUP BY EducatorID"),
-                             {year * 10000 + 101, year * 10000 + 1229}, &q))
-                return -1;
-            qint64 rows = 0;
-            while (q.next())
-                ++rows;
-            return rows;
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT EducatorID, COUNT(*) FROM tTimeSheet WHERE Date BETWEEN ? AND ? "
+                                                "GROUP BY EducatorID"),
+                                 {year * 10000 + 101, year * 10000 + 1229});
         },
         [&] { return t->db->lastError().toStdString(); });
 }
@@ -519,11 +543,7 @@ void AllocationEducatorsYear(benchmark::State &state, Target *t)
 qint64 countYearRows(Target *t, const QString &table, const QString &column, int year)
 {
     const DateRange r = DateRange::year(year);
-    QSqlQuery q;
-    if (!t->db->exec(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, r.condition(column)), r.params(), &q)
-        || !q.next())
-        return -1;
-    return q.value(0).toLongLong();
+    return readStatement(*t->db, QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(table, r.condition(column)), r.params());
 }
 
 void figureYear(benchmark::State &state, Target *t, const std::function<bool(int year)> &op,
@@ -715,15 +735,11 @@ void ScanCountAndMaxID(benchmark::State &state, Target *t, bool filtered)
         state,
         [&](qint64) -> qint64 { return set.ScanCountAndMaxID(count, maxId) ? 1 : -1; },
         [&](qint64) -> qint64 {
-            QSqlQuery q(t->db->handle());
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM tTimeSheet), (SELECT MAX(ID) FROM tTimeSheet)"))
-                || !q.next()) {
-                error = q.lastError().text().toStdString();
+            if (readStatement(*t->db, QStringLiteral("SELECT (SELECT COUNT(*) FROM tTimeSheet), (SELECT MAX(ID) FROM tTimeSheet)"), {})
+                != 1) {
+                error = t->db->lastError().toStdString();
                 return -1;
             }
-            benchmark::DoNotOptimize(q.value(1).toInt());
-            q.finish();
             return filtered ? floor.run(set.m_strFilter, set.m_params) : 1;
         },
         [&] { return set.lastError().toStdString() + error + floor.error(); });
@@ -744,13 +760,10 @@ void NextID(benchmark::State &state, Target *t)
     measureWithFloor(
         state, [&](qint64) -> qint64 { return (id = set.NextID()) > 0 ? 1 : -1; },
         [&](qint64) -> qint64 {
-            QSqlQuery q(t->db->handle());
-            q.setForwardOnly(true);
-            if (!q.exec(sql) || !q.next()) {
-                error = q.lastError().text().toStdString();
+            if (readStatement(*t->db, sql, {}) != 1) {
+                error = t->db->lastError().toStdString();
                 return -1;
             }
-            benchmark::DoNotOptimize(q.value(0).toInt() + 1);
             return 1;
         },
         [&] { return set.lastError().toStdString() + error; });
@@ -1114,9 +1127,16 @@ int schoolToday(const Target *t)
     return ((last / 12) * 100 + last % 12 + 1) * 100 + 15;
 }
 
-// Reads every column of every row of a statement; the rows read, or -1.
+// Reads every column of every row of a statement: through the client library on the target's
+// floor connection, or through QtSql for a connection of the benchmark's own; the rows read, or -1.
 qint64 readStatement(Database &db, const QString &sql, const QVariantList &params)
 {
+    if (RawFloor *raw = rawFloorOf(db)) {
+        const qint64 rows = raw->read(sql, params);
+        if (rows < 0)
+            db.setError(QString::fromStdString(raw->error()));
+        return rows;
+    }
     QSqlQuery q(db.handle());
     if (!db.exec(sql, params, &q))
         return -1;
@@ -1353,8 +1373,8 @@ void JournalMonth(benchmark::State &state, Target *t)
             const DateRange r = DateRange::month(m.first, m.second);
             const qint64 rows = readStatement(*t->db,
                                               QStringLiteral("SELECT zkey, Date, Time, Amount, StudentID, EducatorID, EmployeeID, "
-                                                             "UserID, InteractResult, InteractType, OrderType, CarID FROM "
-                                                             "tAccounting WHERE ")
+                                                             "UserID, InteractResult, InteractType, OrderType, CarID, Name, "
+                                                             "ReceiptNum, Description FROM tAccounting WHERE ")
                                                   + r.condition() + QStringLiteral(" ORDER BY Date Desc, Time Desc"),
                                               r.params());
             const qint64 sums = readStatement(*t->db,
@@ -1422,16 +1442,11 @@ void StaffDeleteEducator(benchmark::State &state, Target *t)
 // The grouped rows of an exam table over a range, as a plain query: the floor of the statistics.
 qint64 examGroupsFloor(Database &db, const QString &table, const QString &key, int from, int to)
 {
-    QSqlQuery q;
-    if (!db.exec(QStringLiteral("SELECT %1, Result, Retry, StdSex, COUNT(*) FROM %2 WHERE Date BETWEEN ? AND ? "
-                                "GROUP BY %1, Result, Retry, StdSex")
-                     .arg(key, table),
-                 {from, to}, &q))
-        return -1;
-    qint64 rows = 0;
-    while (q.next())
-        ++rows;
-    return rows;
+    return readStatement(db,
+                         QStringLiteral("SELECT %1, Result, Retry, StdSex, COUNT(*) FROM %2 WHERE Date BETWEEN ? AND ? "
+                                        "GROUP BY %1, Result, Retry, StdSex")
+                             .arg(key, table),
+                         {from, to});
 }
 
 // The institute evaluation of a whole year (one row per day, both exam tables).

@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libqt6opengl6-dev qt6-charts-dev
   qt6-translations-l10n
-  libsodium-dev libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libsodium-dev libsqlite3-dev libxlsxwriter-dev libgtest-dev libgmock-dev libbenchmark-dev libpq-dev
   libical-dev tzdata
   postgresql postgresql-client
   fonts-noto-core fonts-dejavu-core

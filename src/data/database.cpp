@@ -1,4 +1,5 @@
 #include "database.h"
+#include "row_cursor.h"
 
 #include "audit_schema.h"
 #include "setting_rows.h"
@@ -16,7 +17,9 @@
 #include <QSqlRecord>
 #include <QThread>
 #include <atomic>
+#include <libpq-fe.h>
 #include <sqlite3.h>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcDb, "zorvand.db")
 
@@ -72,6 +75,7 @@ void Database::close()
     // Kept statements go before their connection.
     m_prepared.clear();
     m_serverStatements.clear();
+    dropRawStatements();
     if (QSqlDatabase::contains(m_name)) {
         {
             QSqlDatabase db = QSqlDatabase::database(m_name, false);
@@ -379,8 +383,10 @@ bool Database::execOnServer(const QString &sql, const QVariantList &params, QSql
     if (name.isEmpty()) {
         if (m_serverStatements.size() >= kKeptStatements && m_depth == 0) {
             QSqlQuery d(handle());
-            if (d.exec(QStringLiteral("DEALLOCATE ALL")))
+            if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
                 m_serverStatements.clear();
+                m_rawServerStatements.clear();
+            }
         }
         name = QStringLiteral("zv_stmt_%1").arg(++m_statementSerial);
         QSqlQuery p(handle());
@@ -422,11 +428,183 @@ bool Database::execOnServer(const QString &sql, const QVariantList &params, QSql
 void Database::forgetStatements()
 {
     m_prepared.clear();
-    if (!m_serverStatements.isEmpty() && isOpen() && m_depth == 0) {
+    for (sqlite3_stmt *s : qAsConst(m_rawStatements))
+        sqlite3_finalize(s);
+    m_rawStatements.clear();
+    if ((!m_serverStatements.isEmpty() || !m_rawServerStatements.isEmpty()) && isOpen() && m_depth == 0) {
         QSqlQuery d(handle());
-        if (d.exec(QStringLiteral("DEALLOCATE ALL")))
+        if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
             m_serverStatements.clear();
+            m_rawServerStatements.clear();
+        }
     }
+}
+
+void Database::dropRawStatements()
+{
+    for (sqlite3_stmt *s : qAsConst(m_rawStatements))
+        sqlite3_finalize(s);
+    m_rawStatements.clear();
+    m_rawServerStatements.clear();
+}
+
+namespace {
+
+// The client library's own handle under a Qt connection ("sqlite3*"; "PGconn*" or, as Qt 6
+// names the type, "pg_conn*"), or null.
+template <class T>
+T *driverHandle(const QSqlDatabase &db, std::initializer_list<const char *> typeNames)
+{
+    const QVariant v = db.driver() ? db.driver()->handle() : QVariant();
+    if (!v.isValid())
+        return nullptr;
+    for (const char *name : typeNames)
+        if (qstrcmp(v.typeName(), name) == 0)
+            return *static_cast<T *const *>(v.constData());
+    return nullptr;
+}
+
+// A value as the server reads a text parameter; null for NULL.
+QByteArray serverText(const QVariant &v, bool *isNull)
+{
+    *isNull = v.isNull() && v.typeId() != QMetaType::QString;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return QByteArray::number(v.toLongLong());
+    case QMetaType::Double:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+} // namespace
+
+bool Database::read(const QString &sql, const QVariantList &params, RowCursor *cursor)
+{
+    cursor->finish();
+    cursor->m_ok = true;
+    if (!isOpen()) {
+        setError(QStringLiteral("database is not open"));
+        return false;
+    }
+    if (m_mode == DatabaseMode::SingleUser) {
+        sqlite3 *lite = driverHandle<sqlite3>(handle(), {"sqlite3*"});
+        if (!lite) {
+            setError(QStringLiteral("the SQLite driver gives no handle"));
+            return false;
+        }
+        // A statement of the same text still being read (a read inside another's rows) gets its
+        // own, let go of when its cursor is done.
+        sqlite3_stmt *s = m_rawStatements.value(sql);
+        const bool kept = s && !sqlite3_stmt_busy(s);
+        if (!kept) {
+            const QByteArray text = sql.toUtf8();
+            s = nullptr;
+            if (sqlite3_prepare_v3(lite, text.constData(), int(text.size()), SQLITE_PREPARE_PERSISTENT, &s, nullptr)
+                != SQLITE_OK) {
+                setError(QString::fromUtf8(sqlite3_errmsg(lite)), sql);
+                sqlite3_finalize(s);
+                return false;
+            }
+            if (!m_rawStatements.contains(sql)) {
+                // Past the limit the statements nobody is reading go.
+                if (m_rawStatements.size() >= kKeptStatements)
+                    for (auto it = m_rawStatements.begin(); it != m_rawStatements.end();) {
+                        if (sqlite3_stmt_busy(it.value())) {
+                            ++it;
+                        } else {
+                            sqlite3_finalize(it.value());
+                            it = m_rawStatements.erase(it);
+                        }
+                    }
+                m_rawStatements.insert(sql, s);
+            } else {
+                cursor->m_owned = true;
+            }
+        }
+        for (int i = 0; i < params.size(); ++i) {
+            const QVariant v = storedValue(params.at(i));
+            int rc;
+            switch (v.typeId()) {
+            case QMetaType::Bool:
+            case QMetaType::Int:
+            case QMetaType::LongLong:
+            case QMetaType::UInt:
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+                break;
+            case QMetaType::Double:
+                rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+                break;
+            default:
+                if (v.isNull()) {
+                    rc = sqlite3_bind_null(s, i + 1);
+                } else {
+                    const QString t = v.toString();
+                    rc = sqlite3_bind_text16(s, i + 1, t.utf16(), int(t.size() * 2), SQLITE_TRANSIENT);
+                }
+            }
+            if (rc != SQLITE_OK) {
+                setError(QString::fromUtf8(sqlite3_errmsg(lite)), sql);
+                sqlite3_reset(s);
+                if (cursor->m_owned)
+                    sqlite3_finalize(s);
+                cursor->m_owned = false;
+                return false;
+            }
+        }
+        cursor->m_db = this;
+        cursor->m_lite = s;
+        return true;
+    }
+
+    PGconn *pg = driverHandle<PGconn>(handle(), {"PGconn*", "pg_conn*"});
+    if (!pg) {
+        setError(QStringLiteral("the PostgreSQL driver gives no handle"));
+        return false;
+    }
+    QByteArray name = m_rawServerStatements.value(sql);
+    if (name.isEmpty()) {
+        if (m_serverStatements.size() + m_rawServerStatements.size() >= kKeptStatements && m_depth == 0) {
+            QSqlQuery d(handle());
+            if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
+                m_serverStatements.clear();
+                m_rawServerStatements.clear();
+            }
+        }
+        name = "zv_read_" + QByteArray::number(++m_statementSerial);
+        PGresult *p = PQprepare(pg, name.constData(), numberedMarks(sql).toUtf8().constData(), 0, nullptr);
+        const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;
+        if (!ok)
+            setError(QString::fromUtf8(PQresultErrorMessage(p)).trimmed(), sql);
+        PQclear(p);
+        if (!ok)
+            return false;
+        m_rawServerStatements.insert(sql, name);
+    }
+    std::vector<QByteArray> texts(size_t(params.size()));
+    std::vector<const char *> values(size_t(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        bool isNull = false;
+        texts[size_t(i)] = serverText(storedValue(params.at(i)), &isNull);
+        values[size_t(i)] = isNull ? nullptr : texts[size_t(i)].constData();
+    }
+    PGresult *r = PQexecPrepared(pg, name.constData(), int(values.size()), values.data(), nullptr, nullptr, 0);
+    if (PQresultStatus(r) != PGRES_TUPLES_OK) {
+        setError(QString::fromUtf8(PQresultErrorMessage(r)).trimmed(), sql);
+        PQclear(r);
+        return false;
+    }
+    cursor->m_db = this;
+    cursor->m_pg = r;
+    cursor->m_rows = PQntuples(r);
+    return true;
 }
 
 int Database::preparedStatementCount() const

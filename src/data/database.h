@@ -12,6 +12,8 @@
 
 // One connection to the main or the archive database, SQLite file or PostgreSQL server.
 class QSqlError;
+class RowCursor;
+struct sqlite3_stmt;
 
 class Database
 {
@@ -75,6 +77,10 @@ public:
     // compiled afresh, as the caller holds them); the server keeps a named prepared statement,
     // so each run is one EXECUTE, one round trip.
     bool exec(const QString &sql, const QVariantList &params = {}, QSqlQuery *result = nullptr);
+    // Runs a query whose rows are read through cursor, straight from the engine's client library
+    // (see RowCursor), for screens that read many rows. The statement stays prepared on the
+    // connection as exec keeps its statements. False on failure (lastError).
+    bool read(const QString &sql, const QVariantList &params, RowCursor *cursor);
     // The first column of the first row of a query, or an invalid value.
     QVariant scalar(const QString &sql, const QVariantList &params = {});
     // Lets go of the statements kept prepared on this connection (after changing tables' columns,
@@ -177,7 +183,12 @@ private:
     QHash<QString, QSqlQuery> m_prepared;
     // The server: the names of this connection's prepared statements by their text.
     QHash<QString, QString> m_serverStatements;
+    // Statements of read(): SQLite's compiled statements and the server's prepared names.
+    QHash<QString, sqlite3_stmt *> m_rawStatements;
+    QHash<QString, QByteArray> m_rawServerStatements;
     int m_statementSerial = 0;
+    void dropRawStatements();
+    friend class RowCursor;
 };
 
 // Registers a school's data sources: opens its main and archive databases as the profile says

@@ -57,18 +57,24 @@ void RecordSet::Close()
 
 bool RecordSet::Requery()
 {
-    QSqlQuery q;
+    RowCursor c;
     m_mode = Mode::None;
     m_afterDelete = false;
-    if (!m_db.exec(selectSql(), m_params, &q)) {
+    if (!m_db.read(selectSql(), m_params, &c)) {
         Close();
         return false;
     }
     clearRows();
     m_keys.clear();
-    while (q.next()) {
-        m_keys.append(q.value(0).toLongLong());
-        appendRow(q);
+    while (c.next()) {
+        m_keys.append(c.integer(0));
+        appendRow(c);
+    }
+    if (!c.ok()) {
+        clearRows();
+        m_keys.clear();
+        Close();
+        return false;
     }
     m_open = true;
     m_pos = 0;

@@ -1,5 +1,6 @@
 #pragma once
 #include "database.h"
+#include "row_cursor.h"
 #include "schema.h"
 
 #include <QSqlQuery>
@@ -15,6 +16,10 @@ inline void read(int &v, const QVariant &x) { v = x.toInt(); }
 inline void read(qint64 &v, const QVariant &x) { v = x.toLongLong(); }
 inline void read(bool &v, const QVariant &x) { v = x.toLongLong() != 0; }
 inline void read(QString &v, const QVariant &x) { v = x.toString(); }
+inline void read(int &v, const RowCursor &c, int column) { v = c.number(column); }
+inline void read(qint64 &v, const RowCursor &c, int column) { v = c.integer(column); }
+inline void read(bool &v, const RowCursor &c, int column) { v = c.flag(column); }
+inline void read(QString &v, const RowCursor &c, int column) { v = c.text(column); }
 inline QVariant write(int v) { return v; }
 inline QVariant write(qint64 v) { return v; }
 inline QVariant write(bool v) { return v ? 1 : 0; }
@@ -139,7 +144,7 @@ protected:
 
     virtual int snapshotSize() const = 0;
     virtual void clearRows() = 0;
-    virtual void appendRow(const QSqlQuery &q) = 0; // values start at column 1 (0 is the key)
+    virtual void appendRow(const RowCursor &c) = 0; // values start at column 1 (0 is the key)
     virtual void loadCurrent(int index) = 0;        // snapshot row -> members
     virtual void storeCurrent(int index) = 0;       // members -> snapshot row
     virtual void appendCurrent() = 0;               // members -> new snapshot row
@@ -231,10 +236,10 @@ public:
 protected:
     int snapshotSize() const override { return m_rows.size(); }
     void clearRows() override { m_rows.clear(); }
-    void appendRow(const QSqlQuery &q) override
+    void appendRow(const RowCursor &c) override
     {
         Row r;
-        r.readFrom(q, 1);
+        r.readFrom(c, 1);
         m_rows.append(std::move(r));
     }
     void loadCurrent(int i) override { static_cast<Row &>(*this) = m_rows.at(i); }
@@ -265,7 +270,7 @@ private:
 #define ZV_CTYPE_Money qint64
 #define ZV_CTYPE_Text QString
 #define ZV_ROW_MEMBER(name, type, def) ZV_CTYPE_##type name = rowdetail::initial<ZV_CTYPE_##type>(def);
-#define ZV_ROW_READ(name, type, def) rowdetail::read(name, q.value(i++));
+#define ZV_ROW_READ(name, type, def) rowdetail::read(name, c, i++);
 #define ZV_ROW_ASSIGN(name, type, def) rowdetail::read(name, v.at(i++));
 #define ZV_ROW_WRITE(name, type, def) out.append(rowdetail::write(name));
 #define ZV_ROW_VALUE_OF(name, type, def)                                                           \
@@ -277,7 +282,7 @@ private:
     struct RowName {                                                                               \
         LIST(ZV_ROW_MEMBER)                                                                        \
         static const schema::Table &schemaTable();                                                 \
-        void readFrom(const QSqlQuery &q, int i)                                                   \
+        void readFrom(const RowCursor &c, int i)                                                   \
         {                                                                                          \
             LIST(ZV_ROW_READ)                                                                      \
         }                                                                                          \

@@ -121,15 +121,15 @@ QVector<WorkTimeRow> monthRows(CWorkTimeSet &set, int educatorId, int year, int 
         where += QStringLiteral(" AND (%1)").arg(set.m_strFilter);
         params += set.m_params;
     }
-    QSqlQuery q;
-    if (!set.database().exec(QStringLiteral("SELECT zkey, ID, EducatorID, Month, Year, Time, Description "
+    RowCursor c;
+    if (!set.database().read(QStringLiteral("SELECT zkey, ID, EducatorID, Month, Year, Time, Description "
                                             "FROM tEduWorkTime WHERE %1 ORDER BY zkey")
                                  .arg(where),
-                             params, &q))
+                             params, &c))
         return rows;
-    while (q.next()) {
+    while (c.next()) {
         WorkTimeRow r;
-        r.readFrom(q, 1);
+        r.readFrom(c, 1);
         rows.append(r);
     }
     return rows;

@@ -168,7 +168,7 @@ AllocationResult runAllocation(Database &db, const ActiveStudent &student,
         const int month = day.Year() * 100 + day.Month();
         if (!shifts.contains(month)) {
             bool ok = false;
-            shifts.insert(month, monthShifts(db, day.Year(), day.Month(), &ok).value(educator.id));
+            shifts.insert(month, educatorMonthShift(db, educator.id, day.Year(), day.Month(), &ok));
             if (!ok) {
                 prompter.databaseError();
                 result.status = AllocationStatus::DatabaseError;

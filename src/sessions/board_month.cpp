@@ -7,6 +7,7 @@
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"
+#include "data/row_cursor.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -201,36 +202,40 @@ bool readBoardRows(Database &db, int educatorId, int year, int month, QVector<Bo
 {
     rows.clear();
     const DateRange range = DateRange::month(year, month);
-    QSqlQuery q;
+    RowCursor c;
     // Students may have moved to the archive: their rows still show, without debt or marks.
-    if (!db.exec(QStringLiteral("SELECT t.zkey, t.ID, t.StudentID, t.Date, t.StartTime, t.EndTime, "
+    if (!db.read(QStringLiteral("SELECT t.zkey, t.ID, t.StudentID, t.Date, t.StartTime, t.EndTime, "
                                 "t.TransactID, t.Active, t.Delay, t.Description, t.StudentName, "
                                 "t.UserID, s.Debit, s.RestAdd, s.RegDate FROM tTimeSheet t "
                                 "LEFT JOIN tStudents s ON s.ID = t.StudentID AND t.StudentID <> 0 "
                                 "WHERE t.EducatorID = ? AND ")
                      + range.condition(QStringLiteral("t.Date")),
-                 QVariantList{educatorId} + range.params(), &q))
+                 QVariantList{educatorId} + range.params(), &c))
         return false;
-    while (q.next()) {
+    while (c.next()) {
         BoardRow r;
-        r.key = q.value(0).toLongLong();
+        r.key = c.integer(0);
         TimeSheetRow &s = r.session;
-        s.ID = q.value(1).toInt();
-        s.StudentID = q.value(2).toInt();
-        s.Date = q.value(3).toInt();
-        s.StartTime = q.value(4).toInt();
-        s.EndTime = q.value(5).toInt();
-        s.TransactID = q.value(6).toInt();
-        s.Active = q.value(7).toInt() != 0;
-        s.Delay = q.value(8).toInt();
-        s.Description = q.value(9).toString();
-        s.StudentName = q.value(10).toString();
-        s.UserID = q.value(11).toInt();
+        s.ID = c.number(1);
+        s.StudentID = c.number(2);
+        s.Date = c.number(3);
+        s.StartTime = c.number(4);
+        s.EndTime = c.number(5);
+        s.TransactID = c.number(6);
+        s.Active = c.flag(7);
+        s.Delay = c.number(8);
+        s.Description = c.text(9);
+        s.StudentName = c.text(10);
+        s.UserID = c.number(11);
         s.EducatorID = educatorId;
-        r.debit = q.value(12).toLongLong();
-        r.restAdd = q.value(13).toString();
-        r.regDate = q.value(14).toInt();
+        r.debit = c.integer(12);
+        r.restAdd = c.text(13);
+        r.regDate = c.number(14);
         rows.append(r);
+    }
+    if (!c.ok()) {
+        rows.clear();
+        return false;
     }
     return true;
 }

@@ -9,6 +9,7 @@
 #include "base/texts.h"
 #include "calendar/solar_date.h"
 #include "data/dialect.h"
+#include "data/row_cursor.h"
 #include "data/tables.h"
 #include "users/permissions.h"
 
@@ -40,19 +41,19 @@ bool readEducators(Database &db, const BookFilter &filter, QVector<DayBookRow> &
         params << filter.sex;
     }
     sql += QStringLiteral(" ORDER BY ID");
-    QSqlQuery q;
-    if (!db.exec(sql, params, &q))
+    RowCursor c;
+    if (!db.read(sql, params, &c))
         return false;
-    while (q.next()) {
+    while (c.next()) {
         DayBookRow r;
-        r.educator.id = q.value(0).toInt();
-        r.name = q.value(1).toString();
-        r.family = q.value(2).toString();
-        r.educator.male = q.value(3).toLongLong() != 0;
-        r.educator.allowFemale = q.value(4).toLongLong() != 0;
+        r.educator.id = c.number(0);
+        r.name = c.text(1);
+        r.family = c.text(2);
+        r.educator.male = c.flag(3);
+        r.educator.allowFemale = c.flag(4);
         rows.append(r);
     }
-    return true;
+    return c.ok();
 }
 
 QString holidayOf(Database &db, int date, bool &ok)
@@ -102,27 +103,29 @@ bool loadDayBook(Database &db, int date, const BookFilter &filter, DayBook &book
     }
 
     // The day's live rows in key order: where a slot holds more than one, the newest is shown.
-    QSqlQuery q;
-    if (!db.exec(QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
+    RowCursor rc;
+    if (!db.read(QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
                                 "t.StudentName, t.TransactID, t.Delay, s.Debit "
                                 "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = t.StudentID "
                                 "AND t.StudentID <> 0 "
                                 "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey"),
-                 {date}, &q))
+                 {date}, &rc))
         return false;
-    while (q.next()) {
-        DayBookCell *c = cells.value(slotKey(q.value(2).toInt(), q.value(3).toInt()));
+    while (rc.next()) {
+        DayBookCell *c = cells.value(slotKey(rc.number(2), rc.number(3)));
         if (!c)
             continue;
         c->moreRows = c->hasSession();
-        c->key = q.value(0).toLongLong();
-        c->rowId = q.value(1).toInt();
-        c->studentId = q.value(4).toInt();
-        c->studentName = q.value(5).toString();
-        c->code = q.value(6).toInt();
-        c->delay = q.value(7).toInt();
-        c->debtor = c->studentId != 0 && q.value(8).toLongLong() > 0;
+        c->key = rc.integer(0);
+        c->rowId = rc.number(1);
+        c->studentId = rc.number(4);
+        c->studentName = rc.text(5);
+        c->code = rc.number(6);
+        c->delay = rc.number(7);
+        c->debtor = c->studentId != 0 && rc.integer(8) > 0;
     }
+    if (!rc.ok())
+        return false;
     book.holiday = holiday;
     book.rows = std::move(rows);
     return true;

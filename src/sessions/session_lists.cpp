@@ -4,6 +4,7 @@
 
 #include "data/database.h"
 #include "data/date_range.h"
+#include "data/row_cursor.h"
 
 #include <QSqlQuery>
 
@@ -31,28 +32,29 @@ bool readRows(Database &db, const QString &sql, const QVariantList &params,
               QVector<SessionListRow> &rows)
 {
     rows.clear();
-    QSqlQuery q;
-    q.setForwardOnly(true);
-    if (!db.exec(sql, params, &q))
+    RowCursor c;
+    if (!db.read(sql, params, &c))
         return false;
-    while (q.next()) {
+    while (c.next()) {
         SessionListRow r;
         r.line = int(rows.size()) + 1;
-        r.key = q.value(0).toLongLong();
-        r.id = q.value(1).toInt();
-        r.studentId = q.value(2).toInt();
-        r.studentName = q.value(3).toString();
-        r.educatorId = q.value(4).toInt();
-        if (!q.value(5).isNull())
-            r.educatorName = q.value(5).toString() + QLatin1Char(' ') + q.value(6).toString();
-        r.date = q.value(7).toInt();
-        r.startTime = q.value(8).toInt();
-        r.endTime = q.value(9).toInt();
-        r.code = q.value(10).toInt();
-        r.active = q.value(11).toLongLong() != 0;
+        r.key = c.integer(0);
+        r.id = c.number(1);
+        r.studentId = c.number(2);
+        r.studentName = c.text(3);
+        r.educatorId = c.number(4);
+        if (!c.isNull(5))
+            r.educatorName = c.text(5) + QLatin1Char(' ') + c.text(6);
+        r.date = c.number(7);
+        r.startTime = c.number(8);
+        r.endTime = c.number(9);
+        r.code = c.number(10);
+        r.active = c.flag(11);
         rows.append(r);
     }
-    return true;
+    if (!c.ok())
+        rows.clear();
+    return c.ok();
 }
 
 } // namespace

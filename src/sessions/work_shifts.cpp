@@ -1,5 +1,7 @@
 #include "work_shifts.h"
 
+#include "data/row_cursor.h"
+
 #include "data/date_range.h"
 
 #include "base/prompter.h"
@@ -125,29 +127,31 @@ MonthShift monthShift(CWorkTimeSet &set, int educatorId, int year, int month)
     return s;
 }
 
-QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok)
+namespace {
+
+// The shifts of one month, of every educator or of one (educatorId not 0).
+QHash<int, MonthShift> readMonthShifts(Database &db, int year, int month, int educatorId, bool *ok)
 {
-    // The same reading as monthShift, for every educator at once: the first row of an educator's
-    // month gives the rest kind and the separate-rest mark, the first row with a known start
-    // time gives the start.
+    // The same reading as monthShift: the first row of an educator's month gives the rest kind and
+    // the separate-rest mark, the first row with a known start time gives the start.
     QHash<int, MonthShift> out;
     QHash<int, bool> seen;
-    QSqlQuery q;
-    const bool read = db.exec(QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
-                                             "WHERE Year = ? AND Month = ? ORDER BY zkey"),
-                              {year, month}, &q);
-    if (ok)
-        *ok = read;
-    if (!read)
-        return out;
+    RowCursor c;
+    const bool read = educatorId != 0
+                          ? db.read(QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
+                                                   "WHERE EducatorID = ? AND Year = ? AND Month = ? ORDER BY zkey"),
+                                    {educatorId, year, month}, &c)
+                          : db.read(QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
+                                                   "WHERE Year = ? AND Month = ? ORDER BY zkey"),
+                                    {year, month}, &c);
     QHash<int, std::pair<int, bool>> firstRow; // rest kind, separate rest
-    while (q.next()) {
-        const int educator = q.value(0).toInt();
+    while (read && c.next()) {
+        const int educator = c.number(0);
         if (!firstRow.contains(educator))
-            firstRow.insert(educator, {q.value(1).toInt(), q.value(3).toString() == separateRestMark()});
+            firstRow.insert(educator, {c.number(1), c.text(3) == separateRestMark()});
         if (seen.value(educator))
             continue;
-        const int kind = CWorkTimeSet::KindOfTime(q.value(2).toInt());
+        const int kind = CWorkTimeSet::KindOfTime(c.number(2));
         if (kind < 0)
             continue;
         seen.insert(educator, true);
@@ -157,12 +161,28 @@ QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok)
         s.exists = true;
         out.insert(educator, s);
     }
+    if (ok)
+        *ok = read && c.ok();
+    if (!read || !c.ok())
+        return {};
     for (auto it = out.begin(); it != out.end(); ++it) {
         const auto first = firstRow.value(it.key());
         it->restKind = restPosition(first.first) == 0 ? 0 : first.first;
         it->separateRest = first.second;
     }
     return out;
+}
+
+} // namespace
+
+QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok)
+{
+    return readMonthShifts(db, year, month, 0, ok);
+}
+
+MonthShift educatorMonthShift(Database &db, int educatorId, int year, int month, bool *ok)
+{
+    return readMonthShifts(db, year, month, educatorId, ok).value(educatorId);
 }
 
 namespace {

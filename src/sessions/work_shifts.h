@@ -57,6 +57,8 @@ MonthShift monthShift(CWorkTimeSet &set, int educatorId, int year, int month);
 // Every educator's shift of one month in one read (educators without a known start are absent),
 // for the views that show many educators at once.
 QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok = nullptr);
+// One educator's shift of one month, read as monthShifts reads it (the board of one educator).
+MonthShift educatorMonthShift(Database &db, int educatorId, int year, int month, bool *ok = nullptr);
 
 // Setting and deleting a shift.
 struct ShiftRequest {

@@ -1,4 +1,5 @@
 #include "data/database.h"
+#include "data/row_cursor.h"
 #include "support/temp_database.h"
 
 #include <QSqlQuery>
@@ -248,6 +249,74 @@ TEST_P(EngineSeams, NestedRunsOfOneTextAndRolledBackTransactionsKeepTheirRows)
     // A failed run leaves nothing behind that breaks the next one.
     EXPECT_FALSE(db.exec(QStringLiteral("INSERT INTO tPhoneBook (ID, Name) VALUES (?, ?, ?)"), {1, 2, 3}));
     EXPECT_TRUE(db.exec(insert, {9, QStringLiteral("r")})) << db.lastError().toStdString();
+}
+
+// Rows read through a cursor straight from the client library hold what the database holds: texts
+// of every kind, numbers beyond 32 bits, NULLs (0 and empty, and said to be NULL), the database's
+// own booleans; a read of the same text inside another's rows, a read after the kept statements
+// were let go of and a read after a rolled-back transaction each give their whole rows; a failed
+// read says why and leaves the next one working.
+TEST_P(EngineSeams, CursorReadsEveryValueAsStored)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE TABLE zvValues (ID BIGINT, Name TEXT, intValue BIGINT, strValue TEXT)")));
+    const QString insert = QStringLiteral("INSERT INTO zvValues (ID, Name, intValue, strValue) VALUES (?, ?, ?, ?)");
+    const QStringList texts{QStringLiteral("it's"), QStringLiteral("آموزشگاه «نمونه» ی ک"), QStringLiteral("tab\tnew\nline"),
+                            QStringLiteral("")};
+    for (int i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(db.exec(insert, {i + 1, texts.at(i), qint64(-9000000000LL) - i, texts.at(i)})) << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(insert, {9, QStringLiteral("n"), QVariant(QMetaType(QMetaType::LongLong)), QStringLiteral("x")}));
+
+    const QString all = QStringLiteral("SELECT ID, Name, intValue, strValue, (intValue < ?) FROM zvValues WHERE ID >= ? ORDER BY ID");
+    auto readAll = [&](int from) {
+        RowCursor c;
+        QStringList out;
+        EXPECT_TRUE(db.read(all, {qint64(-9000000001LL), from}, &c)) << db.lastError().toStdString();
+        while (c.next())
+            out << QStringLiteral("%1|%2|%3|%4|%5|%6")
+                       .arg(c.integer(0))
+                       .arg(c.text(1))
+                       .arg(c.isNull(2) ? QStringLiteral("null:%1").arg(c.integer(2)) : QString::number(c.integer(2)))
+                       .arg(c.text(3))
+                       .arg(c.flag(4) ? 1 : 0)
+                       .arg(c.isNull(4) ? 1 : 0);
+        EXPECT_TRUE(c.ok());
+        return out;
+    };
+    const QStringList expected{QStringLiteral("1|it's|-9000000000|it's|0|0"),
+                               QStringLiteral("2|آموزشگاه «نمونه» ی ک|-9000000001|آموزشگاه «نمونه» ی ک|0|0"),
+                               QStringLiteral("3|tab\tnew\nline|-9000000002|tab\tnew\nline|1|0"),
+                               QStringLiteral("4||-9000000003||1|0"), QStringLiteral("9|n|null:0|x|0|1")};
+    EXPECT_EQ(readAll(1), expected);
+
+    // The same text read again inside the first read's rows.
+    {
+        RowCursor outer;
+        ASSERT_TRUE(db.read(all, {qint64(0), 1}, &outer));
+        int rows = 0;
+        while (outer.next()) {
+            ++rows;
+            EXPECT_EQ(readAll(int(outer.integer(0))), expected.mid(rows - 1)) << "inside row " << rows;
+        }
+        EXPECT_EQ(rows, 5);
+    }
+    // Kept statements let go of, a transaction rolled back with the read's own uncommitted row.
+    db.forgetStatements();
+    EXPECT_EQ(readAll(9), expected.mid(4));
+    {
+        Transaction tx(db);
+        ASSERT_TRUE(tx.ok());
+        ASSERT_TRUE(db.exec(insert, {10, QStringLiteral("t"), qint64(5), QStringLiteral("u")}));
+        EXPECT_EQ(readAll(9), expected.mid(4) << QStringLiteral("10|t|5|u|0|0"));
+    }
+    EXPECT_EQ(readAll(1), expected);
+
+    RowCursor bad;
+    EXPECT_FALSE(db.read(QStringLiteral("SELECT NoSuchColumn FROM zvValues WHERE ID = ?"), {1}, &bad));
+    EXPECT_FALSE(db.lastError().isEmpty());
+    EXPECT_FALSE(bad.next());
+    EXPECT_EQ(readAll(4), expected.mid(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, EngineSeams, ::testing::Values(Backend::Sqlite, Backend::Postgres),

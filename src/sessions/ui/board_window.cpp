@@ -348,7 +348,7 @@ void BoardWindow::fill()
         m_filling = false;
         return;
     }
-    MonthShift shift = monthShifts(m_db, year(), monthNumber()).value(m_educator.id);
+    MonthShift shift = educatorMonthShift(m_db, m_educator.id, year(), monthNumber());
     // Without a shift the user is asked to set one, again until there is one or the answer is No.
     while (!shift.exists && !viewOnly) {
         clearGrid();
@@ -356,7 +356,7 @@ void BoardWindow::fill()
             || !m_openShift)
             break;
         m_openShift(this, m_educator.id, year(), monthNumber());
-        shift = monthShifts(m_db, year(), monthNumber()).value(m_educator.id);
+        shift = educatorMonthShift(m_db, m_educator.id, year(), monthNumber());
     }
     if (!shift.exists) {
         clearGrid();
