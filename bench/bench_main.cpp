@@ -1515,6 +1515,61 @@ void StudentTableScreen(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// The student table's moves in each of its orders in turn: opened, the End key (the last page),
+// the scroll bar dragged to the middle, one page down from there, and a student gone to by his
+// code. The floor reads the same pages with plain statements: the count, the first page, the last
+// page in the reversed order, the middle and the next page by OFFSET, and the student's place
+// counted with one plain condition.
+void StudentTableJumps(benchmark::State &state, Target *t)
+{
+    const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), schoolToday(t));
+    const int sorts = students::tableSortLabels().size();
+    const QString columns = QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
+                                           "Debit, Credit, Active, Sex FROM tStudents WHERE ");
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            students::StudentPages pages;
+            if (!pages.load(*t->db, all, students::tableSortKeys(int(n % sorts))))
+                return -1;
+            const int size = pages.size();
+            qint64 sum = pages.row(size - 1).id + pages.row(size / 2).id
+                         + pages.row(size / 2 + students::StudentPages::kPageSize).id;
+            sum += pages.indexOfId(t->student(n));
+            benchmark::DoNotOptimize(sum);
+            return size;
+        },
+        [&](qint64 n) -> qint64 {
+            const QVector<students::SortKey> keys = students::tableSortKeys(int(n % sorts));
+            QStringList forward, backward;
+            for (const students::SortKey &k : keys) {
+                forward << (k.descending ? k.column + QStringLiteral(" DESC") : k.column);
+                backward << (k.descending ? k.column : k.column + QStringLiteral(" DESC"));
+            }
+            const qint64 size = studentScreenFloor(*t->db, all, forward.join(QStringLiteral(", ")));
+            const QString by = QStringLiteral(" ORDER BY ") + forward.join(QStringLiteral(", "));
+            if (size < 0
+                || readStatement(*t->db, columns + all.sql + QStringLiteral(" ORDER BY ") + backward.join(QStringLiteral(", "))
+                                             + QStringLiteral(" LIMIT 200"), all.params) < 0
+                || readStatement(*t->db, columns + all.sql + by + QStringLiteral(" LIMIT 200 OFFSET %1").arg(size / 2 / 200 * 200),
+                                 all.params) < 0
+                || readStatement(*t->db, columns + all.sql + by + QStringLiteral(" LIMIT 200 OFFSET %1").arg(size / 2 / 200 * 200 + 200),
+                                 all.params) < 0)
+                return -1;
+            // The student's place: the rows before his first key, plus his ties on it.
+            const students::SortKey &lead = keys.first();
+            QSqlQuery q(t->db->handle());
+            if (!t->db->exec(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ") + all.sql + QStringLiteral(" AND ") + lead.column
+                                 + (lead.descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + QStringLiteral("(SELECT ")
+                                 + lead.column + QStringLiteral(" FROM tStudents WHERE ID = ?)"),
+                             all.params + QVariantList{t->student(n)}, &q)
+                || !q.next())
+                return -1;
+            return size;
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
 // Answers every message with OK and keeps the numbers shown, so that a start that stopped on a
 // message shows up in the benchmark's error.
 class SilentPrompter : public Prompter
@@ -1908,6 +1963,7 @@ void registerTarget(Target *t)
     reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
+    reg("Students/TableJumps", StudentTableJumps)->Unit(benchmark::kMillisecond);
     reg("Students/TableExportXlsx", [](benchmark::State &st, Target *x) { StudentTableExport(st, x, reports::ExportFormat::Xlsx); })
         ->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Students/TableExportCsv", [](benchmark::State &st, Target *x) { StudentTableExport(st, x, reports::ExportFormat::Csv); })

@@ -397,6 +397,21 @@ QVector<Condition> pastParts(const QVector<SortKey> &keys, const QVariantList &v
     return parts;
 }
 
+// The first run at or past its values in v: where a read past v starts in the index.
+Condition leadingRange(const QVector<SortKey> &keys, const QVariantList &v, bool reversed)
+{
+    const QVector<int> run = directionRuns(keys).first();
+    Condition c;
+    const bool down = keys.at(run.first()).descending != reversed;
+    c.sql = rowValue(keys, run, false) + (down ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + rowValue(keys, run, true);
+    for (int i : run)
+        c.params << v.at(i);
+    return c;
+}
+
+// Any of the parts, as a filter of the rows an index range gives: inside COALESCE, so that
+// SQLite does not read each part from its own index and sort their union instead of walking the
+// order's index.
 Condition anyOf(const QVector<Condition> &parts)
 {
     Condition out;
@@ -405,7 +420,7 @@ Condition anyOf(const QVector<Condition> &parts)
         sql << QLatin1Char('(') + c.sql + QLatin1Char(')');
         out.params += c.params;
     }
-    out.sql = sql.join(QStringLiteral(" OR "));
+    out.sql = QStringLiteral("COALESCE(") + sql.join(QStringLiteral(" OR ")) + QStringLiteral(", FALSE)");
     return out;
 }
 
@@ -480,6 +495,12 @@ Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys
     Condition out;
     if (seek.from.isEmpty()) {
         const Condition where = whereOf({condition, bound});
+        out = {select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed), where.params};
+    } else if (seek.skip > 0 && directionRuns(keys).size() > 1) {
+        // A jump skips rows anyway: one walk of the order's index from the first run's range,
+        // rather than a read of every skipped row in each part.
+        const Condition where = whereOf({condition, bound, leadingRange(keys, seek.from, seek.reversed),
+                                         anyOf(pastParts(keys, seek.from, seek.reversed))});
         out = {select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed), where.params};
     } else {
         const QVector<Condition> parts = pastParts(keys, seek.from, seek.reversed);

@@ -407,10 +407,28 @@ TEST_P(PagingTest, RowsChangedBetweenPageReadsNeverRepeat)
     }
 }
 
-// The first screen of every order is read along an index that gives its order, on both engines
-// (on the server with scans and sorts made dear, so that the plan shows whether an index can give
-// the order at all: with another collation than the query's it could not).
-TEST_P(PagingTest, FirstScreenReadsAlongTheOrdersIndex)
+// A statement with its values written in, for the server's EXPLAIN (which cannot be prepared):
+// the values are this test's own numbers and texts without quotes.
+QString inlined(const Condition &statement)
+{
+    QString out;
+    int next = 0;
+    for (const QChar ch : statement.sql) {
+        if (ch != QLatin1Char('?')) {
+            out += ch;
+            continue;
+        }
+        const QVariant v = statement.params.at(next++);
+        out += v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString();
+    }
+    return out;
+}
+
+// The first screen of every order, and a jump past a row read before it, are read along an index
+// that gives the order, on both engines: no sort of the rows, no union of index reads (on the
+// server with scans and sorts made dear, so that the plan shows whether an index can give the
+// order at all: with another collation than the query's it could not).
+TEST_P(PagingTest, PagesReadAlongTheOrdersIndex)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
@@ -425,22 +443,46 @@ TEST_P(PagingTest, FirstScreenReadsAlongTheOrdersIndex)
         ASSERT_TRUE(db.exec(QStringLiteral("SET enable_sort = off")));
     }
     const Condition c = tableCondition(db.dialect(), filterOf(View::All), 14050921);
-    ASSERT_TRUE(c.params.isEmpty()); // the plan is asked for the statement as it is
     for (int sort = 0; sort < tableSortLabels().size(); ++sort) {
+        const QVector<SortKey> keys = tableSortKeys(sort);
+        const QVector<StudentListRow> all = findStudents(db, c, tableOrder(sort));
+        // The sort keys of two rows: where a jump starts, and the first row of a page read above.
+        const auto valuesOf = [&](int place) {
+            QStringList columns;
+            for (const SortKey &k : keys)
+                columns << k.column;
+            QSqlQuery q;
+            EXPECT_TRUE(db.exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM tStudents WHERE zkey = ?"),
+                                {all.at(place).key}, &q));
+            QVariantList v;
+            if (q.next())
+                for (int i = 0; i < keys.size(); ++i)
+                    v << q.value(i);
+            return v;
+        };
         PageSeek first;
         first.limit = StudentPages::kPageSize;
-        const Condition statement = pageStatement(c, tableSortKeys(sort), first);
-        QSqlQuery q;
-        ASSERT_TRUE(db.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + statement.sql,
-                            statement.params, &q))
-            << db.lastError().toStdString();
-        QString plan;
-        while (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                plan += q.value(i).toString() + QLatin1Char(' ');
-        EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << sort << ": " << plan.toStdString();
-        EXPECT_FALSE(plan.contains(QLatin1String("TEMP B-TREE")) || plan.contains(QLatin1String("Sort")))
-            << sort << ": " << plan.toStdString();
+        PageSeek jump;
+        jump.from = valuesOf(StudentPages::kPageSize - 1);
+        jump.bound = valuesOf(all.size() - 20);
+        jump.skip = StudentPages::kPageSize;
+        jump.limit = StudentPages::kPageSize;
+        for (const PageSeek &seek : {first, jump}) {
+            const Condition statement = pageStatement(c, keys, seek);
+            QSqlQuery q;
+            ASSERT_TRUE(server ? db.exec(QStringLiteral("EXPLAIN ") + inlined(statement), {}, &q)
+                               : db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.params, &q))
+                << db.lastError().toStdString();
+            QString plan;
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    plan += q.value(i).toString() + QLatin1Char(' ');
+            const std::string what = std::to_string(sort) + (seek.from.isEmpty() ? " first: " : " jump: ") + plan.toStdString();
+            EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << what;
+            for (const char *not_ : {"TEMP B-TREE", "MULTI-INDEX OR", "Sort", "BitmapOr"})
+                EXPECT_FALSE(plan.contains(QLatin1String(not_))) << what;
+        }
     }
     if (server) {
         EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
