@@ -1492,32 +1492,36 @@ void EducatorEvaluationYear(benchmark::State &state, Target *t)
 
 // ---- student screens ----------------------------------------------------------------------
 
-// The plain statements of the student table's first screen: every key in the table's order, then
-// the first page of grid columns. The keys read, or -1.
+// The plain statements of the student table's first screen: the count of the rows the filter
+// lets through, then the first page of grid columns in the table's order. The count, or -1.
 qint64 studentScreenFloor(Database &db, const students::Condition &condition, const QString &order)
 {
     const QString where = condition.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition.sql;
     const QString by = order.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + order;
-    const qint64 keys = readStatement(db, QStringLiteral("SELECT zkey FROM tStudents") + where + by, condition.params);
+    QSqlQuery q(db.handle());
+    if (!db.exec(QStringLiteral("SELECT COUNT(*) FROM tStudents") + where, condition.params, &q) || !q.next())
+        return -1;
+    const qint64 count = q.value(0).toLongLong();
     const qint64 page = readStatement(db,
                                       QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, "
                                                      "MilitaryStatus, Debit, Credit, Active, Sex FROM tStudents")
                                           + where + by + QStringLiteral(" LIMIT 200"),
                                       condition.params);
-    return keys < 0 || page < 0 ? -1 : keys;
+    return page < 0 ? -1 : count;
 }
 
-// The student table as it opens, sorted by family name: the keys of every student in order and the
-// first screen's page of grid columns, beside the same two plain statements.
+// The student table as it opens, sorted by family name: the count and the first screen's page of
+// grid columns, beside the same two plain statements.
 void StudentTableScreen(benchmark::State &state, Target *t)
 {
     const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), schoolToday(t));
-    const QString order = students::tableOrder(3); // by family name
+    const int sort = 3; // by family name
+    const QString order = students::tableOrder(sort);
     measureWithFloor(
         state,
         [&](qint64) -> qint64 {
             students::StudentPages pages;
-            if (!pages.load(*t->db, all, order))
+            if (!pages.load(*t->db, all, students::tableSortKeys(sort)))
                 return -1;
             for (int i = 0; i < 40 && i < pages.size(); ++i)
                 benchmark::DoNotOptimize(pages.row(i).id);
@@ -1525,6 +1529,61 @@ void StudentTableScreen(benchmark::State &state, Target *t)
         },
         [&](qint64) -> qint64 {
             return studentScreenFloor(*t->db, all, order);
+        },
+        [&] { return t->db->lastError().toStdString(); });
+}
+
+// The student table's moves in each of its orders in turn: opened, the End key (the last page),
+// the scroll bar dragged to the middle, one page down from there, and a student gone to by his
+// code. The floor reads the same pages with plain statements: the count, the first page, the last
+// page in the reversed order, the middle and the next page by OFFSET, and the student's place
+// counted with one plain condition.
+void StudentTableJumps(benchmark::State &state, Target *t)
+{
+    const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), schoolToday(t));
+    const int sorts = students::tableSortLabels().size();
+    const QString columns = QStringLiteral("SELECT zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
+                                           "Debit, Credit, Active, Sex FROM tStudents WHERE ");
+    measureWithFloor(
+        state,
+        [&](qint64 n) -> qint64 {
+            students::StudentPages pages;
+            if (!pages.load(*t->db, all, students::tableSortKeys(int(n % sorts))))
+                return -1;
+            const int size = pages.size();
+            qint64 sum = pages.row(size - 1).id + pages.row(size / 2).id
+                         + pages.row(size / 2 + students::StudentPages::kPageSize).id;
+            sum += pages.indexOfId(t->student(n));
+            benchmark::DoNotOptimize(sum);
+            return size;
+        },
+        [&](qint64 n) -> qint64 {
+            const QVector<students::SortKey> keys = students::tableSortKeys(int(n % sorts));
+            QStringList forward, backward;
+            for (const students::SortKey &k : keys) {
+                forward << (k.descending ? k.column + QStringLiteral(" DESC") : k.column);
+                backward << (k.descending ? k.column : k.column + QStringLiteral(" DESC"));
+            }
+            const qint64 size = studentScreenFloor(*t->db, all, forward.join(QStringLiteral(", ")));
+            const QString by = QStringLiteral(" ORDER BY ") + forward.join(QStringLiteral(", "));
+            if (size < 0
+                || readStatement(*t->db, columns + all.sql + QStringLiteral(" ORDER BY ") + backward.join(QStringLiteral(", "))
+                                             + QStringLiteral(" LIMIT 200"), all.params) < 0
+                || readStatement(*t->db, columns + all.sql + by + QStringLiteral(" LIMIT 200 OFFSET %1").arg(size / 2 / 200 * 200),
+                                 all.params) < 0
+                || readStatement(*t->db, columns + all.sql + by + QStringLiteral(" LIMIT 200 OFFSET %1").arg(size / 2 / 200 * 200 + 200),
+                                 all.params) < 0)
+                return -1;
+            // The student's place: the rows before his first key, plus his ties on it.
+            const students::SortKey &lead = keys.first();
+            QSqlQuery q(t->db->handle());
+            if (!t->db->exec(QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE ") + all.sql + QStringLiteral(" AND ") + lead.column
+                                 + (lead.descending ? QStringLiteral(" > ") : QStringLiteral(" < ")) + QStringLiteral("(SELECT ")
+                                 + lead.column + QStringLiteral(" FROM tStudents WHERE ID = ?)"),
+                             all.params + QVariantList{t->student(n)}, &q)
+                || !q.next())
+                return -1;
+            return size;
         },
         [&] { return t->db->lastError().toStdString(); });
 }
@@ -1709,8 +1768,8 @@ void AuditedBooking(benchmark::State &state, Target *t)
 // ---- the program's start -------------------------------------------------------------------
 
 
-// Every student saved as a spreadsheet from the student table: the table opened (its keys read),
-// every row's columns read a page at a time as the export asks for them, the sheet built from
+// Every student saved as a spreadsheet from the student table: the table opened (its count and
+// first page read), every other page read after the one before it as the export asks for them, the sheet built from
 // the cells shown and the file written. The floor is the plain read of the same rows in the same
 // order.
 void StudentTableExport(benchmark::State &state, Target *t, reports::ExportFormat format)
@@ -1749,7 +1808,7 @@ void StudentTableExport(benchmark::State &state, Target *t, reports::ExportForma
 // (offscreen, no splash), from the accepted password until the main window is on the screen with
 // its students page read and the educators' documents list open over it (the documents that ended
 // or end within 30 days, shown again for each run). The floor is the plain SQL of the same reads:
-// the tables read at login, the students page's keys and first page in its order, and the
+// the tables read at login, the students page's count and first page in its order, and the
 // educators whose documents are due.
 void LoginToMainWindow(benchmark::State &state, Target *t)
 {
@@ -1835,13 +1894,13 @@ void LoginToMainWindow(benchmark::State &state, Target *t)
                     return -1;
                 rows += r;
             }
-            const qint64 keys = studentScreenFloor(*t->db, all, order);
+            const qint64 listed = studentScreenFloor(*t->db, all, order);
             SqlFloor educators(*t->db, *schema::findMain(QStringLiteral("tEducators")));
             const qint64 due = educators.run(QStringLiteral("Active <> 0 AND ((InsuranceDate > 0 AND InsuranceDate <= ?) OR "
                                                             "(InspectionDate > 0 AND InspectionDate <= ?) OR "
                                                             "(EndEduCardDate > 0 AND EndEduCardDate <= ?))"),
                                              {reach, reach, reach}, QStringLiteral("ID"));
-            return keys < 0 || due < 0 ? -1 : rows + keys + due;
+            return listed < 0 || due < 0 ? -1 : rows + listed + due;
         },
         [&] { return failure.empty() ? t->db->lastError().toStdString() : failure; });
     state.counters["documents"] = double(alerts);
@@ -1980,6 +2039,7 @@ void registerTarget(Target *t)
     reg("Startup/LoginToMainWindow", LoginToMainWindow)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Students/FullRequery", StudentsFull)->Unit(benchmark::kMillisecond);
     reg("Students/TableScreen", StudentTableScreen)->Unit(benchmark::kMillisecond);
+    reg("Students/TableJumps", StudentTableJumps)->Unit(benchmark::kMillisecond);
     reg("Students/TableExportXlsx", [](benchmark::State &st, Target *x) { StudentTableExport(st, x, reports::ExportFormat::Xlsx); })
         ->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Students/TableExportCsv", [](benchmark::State &st, Target *x) { StudentTableExport(st, x, reports::ExportFormat::Csv); })

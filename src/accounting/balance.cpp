@@ -215,6 +215,25 @@ bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *ou
     return true;
 }
 
+SessionCounts countSessions(const QVector<QPair<int, int>> &codesAndDates, int today)
+{
+    using namespace sessions;
+    SessionCounts c;
+    for (const QPair<int, int> &s : codesAndDates) {
+        const int code = s.first;
+        const bool charged = code == Booked || code == Supplementary;
+        if (charged && s.second < today)
+            ++c.given;
+        if (charged && s.second >= today)
+            ++c.future;
+        if (code == StudentAbsent)
+            ++c.absent;
+        if (charged || code == Held || code == StudentAbsent)
+            ++c.effective;
+    }
+    return c;
+}
+
 bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
 {
     QSqlQuery q(db.handle());

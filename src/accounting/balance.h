@@ -1,4 +1,5 @@
 #pragma once
+#include <QPair>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
@@ -74,6 +75,9 @@ BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney 
 // database error (the error is in db.lastError()).
 bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *out);
 bool readStudentMoney(Database &db, int studentId, StudentMoney *out);
+// The same counts from a student's session rows already read (code, date yyyymmdd), as
+// readSessionCounts counts them: the status page has the rows for its list anyway.
+SessionCounts countSessions(const QVector<QPair<int, int>> &codesAndDates, int today);
 
 // A student as the grouped read returns it.
 struct StudentBalance {

@@ -100,6 +100,16 @@ const std::vector<Index> &indexes(bool main)
         {"ix_students_family", "tStudents", "Family, Name", false}, // the sort by family name
         {"ix_students_regdate", "tStudents", "RegDate, ID", false},
         {"ix_students_class", "tStudents", "ClassID", false},
+        // The student table's orders (students::tableSortKeys), each with its directions and
+        // ending in ID, which also answers the table's ID > 0; by registration date
+        // ix_students_regdate serves, by code ux_students_id.
+        {"ix_students_sort_name", "tStudents", "Name, Family, ID DESC", false},
+        {"ix_students_sort_family", "tStudents", "Family, Name, ID DESC", false},
+        {"ix_students_sort_tel", "tStudents", "Tel, Family, Name, ID", false},
+        {"ix_students_sort_sex", "tStudents", "Sex DESC, Family, Name, ID", false},
+        {"ix_students_sort_national", "tStudents", "NationalID, ID DESC", false},
+        {"ix_students_sort_debit", "tStudents", "Debit DESC, Credit, ID DESC", false},
+        {"ix_students_sort_credit", "tStudents", "Credit DESC, Debit, ID DESC", false},
         // The quick search's prefixes of names, in either spelling.
         {"ix_students_name_key", "tStudents", "Name", false, nullptr, true},
         {"ix_students_family_key", "tStudents", "Family", false, nullptr, true},

@@ -4,10 +4,12 @@
 #include "data/database.h"
 #include "data/date_range.h"
 #include "data/dialect.h"
+#include "data/row_cursor.h"
 #include "student_classes.h"
 
-#include <QHash>
 #include <QSqlQuery>
+
+#include <algorithm>
 
 namespace students {
 
@@ -107,28 +109,50 @@ const QVector<Sort> &quickSorts()
     return s;
 }
 
-const QVector<Sort> &tableSorts()
+struct TableSort {
+    QString label;
+    QVector<SortKey> keys;
+};
+
+// The table's orders. Each ends in ID (unique), so ties fall in one order on both engines, and
+// the ID > 0 of every table condition is answered from the same index as the order
+// (schema::indexes has one for each, with the same directions).
+const QVector<TableSort> &tableSorts()
 {
-    static const QVector<Sort> s = {
-        {QStringLiteral("  تاریخ ثبت نام   "), QStringLiteral("RegDate DESC, ID DESC")},
-        {QStringLiteral("  کد"), QStringLiteral("ID DESC, Family, Name")},
-        {QStringLiteral("   نام"), QStringLiteral("Name, Family, ID DESC")},
-        {QStringLiteral("  نام خانوادگی"), QStringLiteral("Family, Name, ID DESC")},
-        {QStringLiteral("  تلفن"), QStringLiteral("Tel, Family, Name")},
-        {QStringLiteral("  جنسیت"), QStringLiteral("Sex DESC, Family, Name")},
-        {QStringLiteral("  کد ملی"), QStringLiteral("NationalID, ID DESC, Family, Name")},
-        {QStringLiteral("  بدهکاری"), QStringLiteral("Debit DESC, Credit, ID DESC, Family, Name")},
-        {QStringLiteral("  بستانکاری"), QStringLiteral("Credit DESC, Debit, ID DESC, Family, Name")},
+    const auto up = [](const char *c) { return SortKey{QLatin1String(c), false}; };
+    const auto down = [](const char *c) { return SortKey{QLatin1String(c), true}; };
+    static const QVector<TableSort> s = {
+        {QStringLiteral("  تاریخ ثبت نام   "), {down("RegDate"), down("ID")}},
+        {QStringLiteral("  کد"), {down("ID")}},
+        {QStringLiteral("   نام"), {up("Name"), up("Family"), down("ID")}},
+        {QStringLiteral("  نام خانوادگی"), {up("Family"), up("Name"), down("ID")}},
+        {QStringLiteral("  تلفن"), {up("Tel"), up("Family"), up("Name"), up("ID")}},
+        {QStringLiteral("  جنسیت"), {down("Sex"), up("Family"), up("Name"), up("ID")}},
+        {QStringLiteral("  کد ملی"), {up("NationalID"), down("ID")}},
+        {QStringLiteral("  بدهکاری"), {down("Debit"), up("Credit"), down("ID")}},
+        {QStringLiteral("  بستانکاری"), {down("Credit"), up("Debit"), down("ID")}},
     };
     return s;
 }
 
-QStringList labelsOf(const QVector<Sort> &sorts)
+template <class S>
+QStringList labelsOf(const QVector<S> &sorts)
 {
     QStringList out;
-    for (const Sort &s : sorts)
+    for (const S &s : sorts)
         out << s.label;
     return out;
+}
+
+// "a, b DESC" of keys; reversed, every direction turned.
+QString orderText(const QVector<SortKey> &keys, bool reversed = false, const QString &alias = QString())
+{
+    QStringList parts;
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString column = alias.isEmpty() ? keys.at(i).column : alias + QString::number(i);
+        parts << (keys.at(i).descending != reversed ? column + QStringLiteral(" DESC") : column);
+    }
+    return parts.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -190,11 +214,16 @@ QStringList periodLabels()
             QStringLiteral("امسال"),   QStringLiteral("سال گذشته"), QStringLiteral("تاریخ تعیین شده")};
 }
 
-QString tableOrder(int index)
+QVector<SortKey> tableSortKeys(int index)
 {
     if (index < 0 || index >= tableSorts().size())
-        return tableSorts().first().order;
-    return tableSorts().at(index).order;
+        return tableSorts().first().keys;
+    return tableSorts().at(index).keys;
+}
+
+QString tableOrder(int index)
+{
+    return orderText(tableSortKeys(index));
 }
 
 bool periodRange(Period period, int today, int from, int to, int *outFrom, int *outTo)
@@ -309,85 +338,343 @@ QVector<StudentListRow> findStudents(Database &db, const Condition &condition, c
                                      bool *ok)
 {
     QVector<StudentListRow> rows;
-    QSqlQuery q(db.handle());
-    const bool done = db.exec(selectOf(kListColumns, condition, order), condition.params, &q);
+    RowCursor c;
+    bool done = db.read(selectOf(kListColumns, condition, order), condition.params, &c);
+    while (done && c.next()) {
+        StudentListRow r;
+        r.key = c.integer(0);
+        r.id = c.number(1);
+        r.name = c.text(2);
+        r.family = c.text(3);
+        r.tel = c.text(4);
+        r.cellPhone = c.text(5);
+        r.regDate = c.number(6);
+        r.classCode = c.number(7);
+        r.debit = c.integer(8);
+        r.credit = c.integer(9);
+        r.active = c.flag(10);
+        r.male = c.flag(11);
+        rows.append(std::move(r));
+    }
+    done = done && c.ok();
     if (ok)
         *ok = done;
     if (!done)
-        return rows;
-    while (q.next())
-        rows.append(listRow(q));
+        rows.clear();
     return rows;
 }
 
-bool StudentPages::load(Database &db, const Condition &condition, const QString &order)
+namespace {
+
+// Runs of keys with one direction: a run compares as one row value, which an index of the same
+// directions answers as one range.
+QVector<QVector<int>> directionRuns(const QVector<SortKey> &keys)
+{
+    QVector<QVector<int>> runs;
+    for (int i = 0; i < keys.size(); ++i) {
+        if (runs.isEmpty() || keys.at(runs.last().first()).descending != keys.at(i).descending)
+            runs.append(QVector<int>());
+        runs.last().append(i);
+    }
+    return runs;
+}
+
+QString rowValue(const QVector<SortKey> &keys, const QVector<int> &run, bool marks)
+{
+    QStringList parts;
+    for (int i : run)
+        parts << (marks ? QStringLiteral("?") : keys.at(i).column);
+    return parts.size() == 1 ? parts.first() : QLatin1Char('(') + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// The rows strictly after the keys' values v in the order (reversed: strictly before), one part
+// for each run: the runs before it equal to v, and the run itself past v. The parts exclude each
+// other, and each is one index range.
+QVector<Condition> pastParts(const QVector<SortKey> &keys, const QVariantList &v, bool reversed)
+{
+    QVector<Condition> parts;
+    const QVector<QVector<int>> runs = directionRuns(keys);
+    for (int r = 0; r < runs.size(); ++r) {
+        Condition c;
+        QStringList terms;
+        for (int before = 0; before < r; ++before)
+            for (int i : runs.at(before)) {
+                terms << keys.at(i).column + QStringLiteral(" = ?");
+                c.params << v.at(i);
+            }
+        const bool down = keys.at(runs.at(r).first()).descending != reversed;
+        terms << rowValue(keys, runs.at(r), false) + (down ? QStringLiteral(" < ") : QStringLiteral(" > "))
+                     + rowValue(keys, runs.at(r), true);
+        for (int i : runs.at(r))
+            c.params << v.at(i);
+        c.sql = terms.join(QStringLiteral(" AND "));
+        parts.append(c);
+    }
+    return parts;
+}
+
+// The first run at or past its values in v: where a read past v starts in the index.
+Condition leadingRange(const QVector<SortKey> &keys, const QVariantList &v, bool reversed)
+{
+    const QVector<int> run = directionRuns(keys).first();
+    Condition c;
+    const bool down = keys.at(run.first()).descending != reversed;
+    c.sql = rowValue(keys, run, false) + (down ? QStringLiteral(" <= ") : QStringLiteral(" >= ")) + rowValue(keys, run, true);
+    for (int i : run)
+        c.params << v.at(i);
+    return c;
+}
+
+// Any of the parts, as a filter of the rows an index range gives: inside COALESCE, so that
+// SQLite does not read each part from its own index and sort their union instead of walking the
+// order's index.
+Condition anyOf(const QVector<Condition> &parts)
+{
+    Condition out;
+    QStringList sql;
+    for (const Condition &c : parts) {
+        sql << QLatin1Char('(') + c.sql + QLatin1Char(')');
+        out.params += c.params;
+    }
+    out.sql = QStringLiteral("COALESCE(") + sql.join(QStringLiteral(" OR ")) + QStringLiteral(", FALSE)");
+    return out;
+}
+
+// "WHERE a AND b ..." of the parts that are not empty.
+Condition whereOf(const QVector<Condition> &parts)
+{
+    Condition out;
+    QStringList sql;
+    for (const Condition &c : parts)
+        if (!c.isEmpty()) {
+            sql << QLatin1Char('(') + c.sql + QLatin1Char(')');
+            out.params += c.params;
+        }
+    if (!sql.isEmpty())
+        out.sql = QStringLiteral(" WHERE ") + sql.join(QStringLiteral(" AND "));
+    return out;
+}
+
+} // namespace
+
+void StudentPages::clear()
+{
+    m_inMemory = false;
+    m_size = 0;
+    m_pages.clear();
+}
+
+bool StudentPages::load(Database &db, const Condition &condition, const QVector<SortKey> &keys)
 {
     m_db = &db;
-    m_keys.clear();
-    m_pages.clear();
+    clear();
+    m_condition = condition;
+    m_keys = keys;
+    const Condition where = whereOf({condition});
     QSqlQuery q(db.handle());
-    if (!db.exec(selectOf(QStringLiteral("zkey"), condition, order), condition.params, &q))
+    if (!db.exec(QStringLiteral("SELECT COUNT(*) FROM tStudents") + where.sql, where.params, &q) || !q.next())
         return false;
-    while (q.next())
-        m_keys.append(q.value(0).toLongLong());
-    m_pages.resize((m_keys.size() + kPageSize - 1) / kPageSize);
+    const int count = q.value(0).toInt();
+    m_pages.resize((count + kPageSize - 1) / kPageSize);
+    m_size = count;
+    if (count > 0 && !readPage(0)) {
+        clear();
+        return false;
+    }
     return true;
 }
 
 void StudentPages::setRows(Database &db, const QVector<StudentListRow> &rows)
 {
     m_db = &db;
-    m_keys.clear();
-    m_pages.clear();
-    for (int i = 0; i < rows.size(); i += kPageSize)
-        m_pages.append(rows.mid(i, kPageSize));
-    for (const StudentListRow &r : rows)
-        m_keys.append(r.key);
+    clear();
+    m_inMemory = true;
+    m_size = rows.size();
+    for (int i = 0; i < rows.size(); i += kPageSize) {
+        Page p;
+        p.read = true;
+        p.rows = rows.mid(i, kPageSize);
+        m_pages.append(p);
+    }
+}
+
+Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek)
+{
+    QStringList keyColumns;
+    for (int i = 0; i < keys.size(); ++i)
+        keyColumns << keys.at(i).column + QStringLiteral(" AS zk%1").arg(i);
+    const QString select = QStringLiteral("SELECT ") + kListColumns + QStringLiteral(", ")
+                           + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tStudents");
+    Condition bound;
+    if (!seek.bound.isEmpty())
+        bound = anyOf(pastParts(keys, seek.bound, !seek.reversed));
+    Condition out;
+    if (seek.from.isEmpty()) {
+        const Condition where = whereOf({condition, bound});
+        out = {select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed), where.params};
+    } else if (seek.skip > 0 && directionRuns(keys).size() > 1) {
+        // A jump skips rows anyway: one walk of the order's index from the first run's range,
+        // rather than a read of every skipped row in each part.
+        const Condition where = whereOf({condition, bound, leadingRange(keys, seek.from, seek.reversed),
+                                         anyOf(pastParts(keys, seek.from, seek.reversed))});
+        out = {select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed), where.params};
+    } else {
+        const QVector<Condition> parts = pastParts(keys, seek.from, seek.reversed);
+        QStringList branches;
+        for (int i = 0; i < parts.size(); ++i) {
+            const Condition where = whereOf({condition, bound, parts.at(i)});
+            const QString branch = select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed);
+            out.params += where.params;
+            if (parts.size() == 1)
+                out.sql = branch;
+            else
+                branches << QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS zb%3").arg(branch).arg(seek.skip + seek.limit).arg(i);
+        }
+        if (parts.size() > 1)
+            out.sql = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ")
+                      + orderText(keys, seek.reversed, QStringLiteral("zk"));
+    }
+    out.sql += QStringLiteral(" LIMIT %1").arg(seek.limit);
+    if (seek.skip > 0)
+        out.sql += QStringLiteral(" OFFSET %1").arg(seek.skip);
+    return out;
+}
+
+bool StudentPages::readRows(const PageSeek &seek, QVector<StudentListRow> *rows, QVector<QVariantList> *keyValues)
+{
+    const Condition statement = pageStatement(m_condition, m_keys, seek);
+    QSqlQuery q(m_db->handle());
+    if (!m_db->exec(statement.sql, statement.params, &q))
+        return false;
+    const int first = kListColumns.count(QLatin1Char(',')) + 1;
+    while (q.next()) {
+        rows->append(listRow(q));
+        QVariantList v;
+        for (int i = 0; i < m_keys.size(); ++i)
+            v << q.value(first + i);
+        keyValues->append(v);
+    }
+    return true;
+}
+
+bool StudentPages::readPage(int page)
+{
+    Page &p = m_pages[page];
+    const int length = qMin(kPageSize, m_size - page * kPageSize);
+    // The nearest pages read on either side that hold a row: the new page lies between them.
+    int below = page - 1, above = page + 1;
+    while (below >= 0 && m_pages.at(below).first.isEmpty())
+        --below;
+    while (above < m_pages.size() && m_pages.at(above).first.isEmpty())
+        ++above;
+    const bool hasBelow = below >= 0, hasAbove = above < m_pages.size();
+    // Forward from the page below (or the start), or backward from the page above (or the end),
+    // whichever skips fewer rows.
+    const int forwardSkip = (page - below - 1) * kPageSize;
+    const int backwardSkip = (hasAbove ? above * kPageSize : m_size) - (page * kPageSize + length);
+    PageSeek seek;
+    seek.limit = length;
+    seek.reversed = backwardSkip < forwardSkip;
+    if (!seek.reversed) {
+        seek.skip = forwardSkip;
+        if (hasBelow)
+            seek.from = m_pages.at(below).last;
+        if (hasAbove)
+            seek.bound = m_pages.at(above).first;
+    } else {
+        seek.skip = backwardSkip;
+        if (hasAbove)
+            seek.from = m_pages.at(above).first;
+        if (hasBelow)
+            seek.bound = m_pages.at(below).last;
+    }
+    QVector<StudentListRow> rows;
+    QVector<QVariantList> keyValues;
+    if (!readRows(seek, &rows, &keyValues))
+        return false;
+    if (seek.reversed) {
+        std::reverse(rows.begin(), rows.end());
+        std::reverse(keyValues.begin(), keyValues.end());
+    }
+    // Rows deleted since the count leave empty places: at the end of a page read forward, at its
+    // start when read backward.
+    const int missing = length - int(rows.size());
+    p.rows = seek.reversed ? QVector<StudentListRow>(missing) + rows : rows + QVector<StudentListRow>(missing);
+    p.read = true;
+    if (!keyValues.isEmpty()) {
+        p.first = keyValues.first();
+        p.last = keyValues.last();
+    }
+    return true;
 }
 
 const StudentListRow &StudentPages::row(int index)
 {
-    if (index < 0 || index >= m_keys.size() || !m_db)
+    if (index < 0 || index >= m_size || !m_db)
         return m_none;
     const int page = index / kPageSize;
-    QVector<StudentListRow> &rows = m_pages[page];
-    if (rows.isEmpty()) {
-        const int first = page * kPageSize;
-        const int count = qMin(kPageSize, int(m_keys.size()) - first);
-        QStringList marks;
-        QVariantList params;
-        for (int i = 0; i < count; ++i) {
-            marks << QStringLiteral("?");
-            params << m_keys.at(first + i);
-        }
-        QHash<qint64, StudentListRow> read;
-        QSqlQuery q(m_db->handle());
-        if (m_db->exec(QStringLiteral("SELECT ") + kListColumns + QStringLiteral(" FROM tStudents WHERE zkey IN (") +
-                           marks.join(QLatin1Char(',')) + QLatin1Char(')'),
-                       params, &q)) {
-            while (q.next()) {
-                StudentListRow r = listRow(q);
-                read.insert(r.key, std::move(r));
-            }
-        }
-        rows.reserve(count);
-        for (int i = 0; i < count; ++i) {
-            const qint64 key = m_keys.at(first + i);
-            StudentListRow r = read.value(key);
-            r.key = key;
-            rows.append(std::move(r));
-        }
+    if (!m_pages.at(page).read && !readPage(page)) {
+        // A failed read shows empty rows; the next refresh reads again.
+        m_pages[page].read = true;
+        m_pages[page].rows = QVector<StudentListRow>(qMin(kPageSize, m_size - page * kPageSize));
     }
-    return rows.at(index % kPageSize);
+    return m_pages.at(page).rows.at(index % kPageSize);
 }
 
-int StudentPages::indexOfKey(qint64 key) const
+int StudentPages::indexOfKey(qint64 key)
 {
-    return key == 0 ? -1 : int(m_keys.indexOf(key));
+    if (key == 0)
+        return -1;
+    for (int page = 0; page < m_pages.size(); ++page)
+        for (int i = 0; i < m_pages.at(page).rows.size(); ++i)
+            if (m_pages.at(page).rows.at(i).key == key)
+                return page * kPageSize + i;
+    if (m_inMemory || !m_db)
+        return -1;
+    // The row's sort keys, if it meets the list's condition, and the number of rows before them.
+    QStringList columns;
+    for (const SortKey &k : m_keys)
+        columns << k.column;
+    const Condition where = whereOf({m_condition, {QStringLiteral("zkey = ?"), {key}}});
+    QSqlQuery q(m_db->handle());
+    if (!m_db->exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tStudents")
+                        + where.sql,
+                    where.params, &q)
+        || !q.next())
+        return -1;
+    QVariantList v;
+    for (int i = 0; i < m_keys.size(); ++i)
+        v << q.value(i);
+    QStringList counts;
+    QVariantList params;
+    for (const Condition &part : pastParts(m_keys, v, true)) {
+        const Condition w = whereOf({m_condition, part});
+        counts << QStringLiteral("(SELECT COUNT(*) FROM tStudents") + w.sql + QLatin1Char(')');
+        params += w.params;
+    }
+    if (!m_db->exec(QStringLiteral("SELECT ") + counts.join(QStringLiteral(" + ")), params, &q) || !q.next())
+        return -1;
+    const int position = q.value(0).toInt();
+    if (position >= m_size)
+        return -1;
+    // The page of that place; rows changed since the count may have moved him within it.
+    row(position);
+    const Page &p = m_pages.at(position / kPageSize);
+    for (int i = 0; i < p.rows.size(); ++i)
+        if (p.rows.at(i).key == key)
+            return position / kPageSize * kPageSize + i;
+    return -1;
 }
 
 int StudentPages::indexOfId(int id)
 {
+    if (m_inMemory) {
+        for (int page = 0; page < m_pages.size(); ++page)
+            for (int i = 0; i < m_pages.at(page).rows.size(); ++i)
+                if (m_pages.at(page).rows.at(i).id == id)
+                    return page * kPageSize + i;
+        return -1;
+    }
     if (!m_db)
         return -1;
     QSqlQuery q(m_db->handle());

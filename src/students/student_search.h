@@ -52,6 +52,7 @@ struct TableFilter {
 QStringList viewLabels();
 QStringList tableSortLabels();
 QStringList periodLabels();
+// The ORDER BY list of tableSortKeys(index).
 QString tableOrder(int index);
 
 // The registration dates a period covers (today yyyymmdd); false for no bound at all. For given
@@ -77,30 +78,73 @@ struct StudentListRow {
 QVector<StudentListRow> findStudents(Database &db, const Condition &condition, const QString &order,
                                      bool *ok = nullptr);
 
-// A long list read in pages: the keys of every row that meets the condition, in order, at once;
-// a row's columns when it is first asked for, with the page of rows around it. A screen of the
-// student table so reads its few dozen rows, not sixty thousand.
+// A column of a sort order and its direction.
+struct SortKey {
+    QString column;
+    bool descending = false;
+};
+// The student table's sort order of index (as tableOrder): its columns, each ending in ID, which
+// is unique, so that the order is total and a row's place is fixed by its values.
+QVector<SortKey> tableSortKeys(int index);
+
+// Where a page's read starts and what bounds it: the rows past the sort keys' values from (none:
+// the list's start, or its end when reversed), strictly before bound (none: no bound), in the
+// order of the keys or reversed, skipping skip rows, at most limit rows.
+struct PageSeek {
+    QVariantList from;
+    QVariantList bound;
+    bool reversed = false;
+    int skip = 0;
+    int limit = 0;
+};
+// The statement of one page read with its values: the list's columns, then the sort keys as
+// zk0, zk1, ... . Past a row it is one read for each run of keys with one direction, each from
+// its own index range, merged in order.
+Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek);
+
+// A long list read in pages by its sort keys: the count of the rows that meet the condition and
+// the first page at once; every other page when first asked for, from the boundary of the
+// nearest page read (the next rows after its last row, or the rows before its first), skipping
+// whole pages from there for a jump. A screen of the student table so reads its few dozen rows,
+// never every key of sixty thousand. A page once read stays as read until the next load; rows
+// another workstation adds or deletes meanwhile shift no page already read and never show twice
+// (a page is read only between its read neighbours); a place a deleted row leaves at the end of
+// a page reads empty.
 class StudentPages
 {
 public:
     static constexpr int kPageSize = 200;
 
-    // Reads the keys; false on a database error (the list is then empty).
-    bool load(Database &db, const Condition &condition, const QString &order);
+    // Counts the rows and reads the first page, in the order of keys; false on a database error
+    // (the list is then empty).
+    bool load(Database &db, const Condition &condition, const QVector<SortKey> &keys);
     // Rows already read in full (the advanced search's result).
     void setRows(Database &db, const QVector<StudentListRow> &rows);
-    int size() const { return int(m_keys.size()); }
-    qint64 keyAt(int index) const { return index >= 0 && index < m_keys.size() ? m_keys.at(index) : 0; }
-    // The row at index (read with its page on first use); a row gone meanwhile reads empty.
+    int size() const { return m_size; }
+    // The row at index (read with its page on first use); a place with no row reads empty.
     const StudentListRow &row(int index);
-    int indexOfKey(qint64 key) const;
+    // The position of the row with that key in the list, or -1: from the pages read, else from
+    // the number of the list's rows before the row's sort keys.
+    int indexOfKey(qint64 key);
     // The position of the student with that code in the list, or -1.
     int indexOfId(int id);
 
 private:
+    struct Page {
+        bool read = false;
+        QVector<StudentListRow> rows;
+        QVariantList first, last; // the sort keys of the first and the last row found
+    };
+    void clear();
+    bool readPage(int page);
+    bool readRows(const PageSeek &seek, QVector<StudentListRow> *rows, QVector<QVariantList> *keys);
+
     Database *m_db = nullptr;
-    QVector<qint64> m_keys;
-    QVector<QVector<StudentListRow>> m_pages; // empty until read
+    Condition m_condition;
+    QVector<SortKey> m_keys;
+    bool m_inMemory = false; // setRows: every row is there, nothing is read
+    int m_size = 0;
+    QVector<Page> m_pages;
     StudentListRow m_none;
 };
 

@@ -107,22 +107,20 @@ bool loadStudentStatus(Database &db, int studentId, int today, StudentStatus *ou
             return false;
         s.student = students.CurrentRow();
     }
-    // The student's sessions are read once: the list and the counters come from the same rows.
+    // The student's sessions are read once: the list, the counters and the balance's session
+    // counts come from the same rows.
     if (!sessions::readStudentSessions(db, studentId, sessions::StudentSessionOrder::ByDate, s.sessions))
         return false;
-    {
-        QVector<QPair<int, int>> codesAndDates;
-        codesAndDates.reserve(s.sessions.size());
-        for (const sessions::SessionListRow &r : s.sessions)
-            codesAndDates.append({r.code, r.date});
-        s.counters = sessions::sessionStatistics(codesAndDates);
-    }
+    QVector<QPair<int, int>> codesAndDates;
+    codesAndDates.reserve(s.sessions.size());
+    for (const sessions::SessionListRow &r : s.sessions)
+        codesAndDates.append({r.code, r.date});
+    s.counters = sessions::sessionStatistics(codesAndDates);
     s.allSessions = s.sessions.size();
     s.effective = sessions::effectiveCount(s.sessions);
 
-    accounting::SessionCounts counts;
-    if (!accounting::readSessionCounts(db, studentId, today, &counts)
-        || !accounting::readStudentMoney(db, studentId, &s.money))
+    const accounting::SessionCounts counts = accounting::countSessions(codesAndDates, today);
+    if (!accounting::readStudentMoney(db, studentId, &s.money))
         return false;
     s.balance = accounting::studentBalance(counts, s.money, s.student.AmountFee);
     s.theory = theoryAccount(s.student.TheoryFee, s.money.theoryNet());

@@ -3,6 +3,10 @@
 #include "students/student_search.h"
 #include "students_fixture.h"
 
+#include <QSet>
+#include <QSqlRecord>
+#include <iterator>
+
 using namespace students;
 
 namespace {
@@ -169,8 +173,9 @@ TEST_P(SearchTest, StudentTableFiltersAndSorts)
         EXPECT_EQ(ids(db, tableCondition(db.dialect(), c.f, 14050921), tableOrder(c.sort)), c.expected) << c.what;
 }
 
-// The paged list shows the same rows in the same order as a full read, across page boundaries,
-// and a row deleted after the keys were read shows empty instead of shifting the others.
+// The paged list shows the same rows in the same order as a full read, across page boundaries;
+// a row deleted after the count was read is not shown and shifts no row already read: the
+// following rows move up and the list's last place reads empty.
 TEST_P(SearchTest, PagedListMatchesAFullRead)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
@@ -187,7 +192,7 @@ TEST_P(SearchTest, PagedListMatchesAFullRead)
     const Condition c = tableCondition(db.dialect(), f, 14050921);
     const QVector<StudentListRow> all = findStudents(db, c, tableOrder(2));
     StudentPages pages;
-    ASSERT_TRUE(pages.load(db, c, tableOrder(2)));
+    ASSERT_TRUE(pages.load(db, c, tableSortKeys(2)));
     ASSERT_EQ(pages.size(), all.size());
     ASSERT_GT(all.size(), StudentPages::kPageSize * 2 + 4);
     for (int i : {0, StudentPages::kPageSize - 1, StudentPages::kPageSize, StudentPages::kPageSize + 1}) {
@@ -196,15 +201,296 @@ TEST_P(SearchTest, PagedListMatchesAFullRead)
     }
     const int victim = StudentPages::kPageSize * 2 + 3; // on the third page, not read yet
     ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE zkey = ?"), {all.at(victim).key}));
-    EXPECT_EQ(pages.row(victim).id, 0);
-    EXPECT_EQ(pages.row(victim).key, all.at(victim).key);
-    EXPECT_EQ(pages.row(victim + 1).id, all.at(victim + 1).id);
-    EXPECT_EQ(pages.row(all.size() - 1).id, all.last().id);
+    EXPECT_EQ(pages.row(victim).id, all.at(victim + 1).id);
+    EXPECT_EQ(pages.row(victim - 1).id, all.at(victim - 1).id);
+    EXPECT_EQ(pages.row(all.size() - 2).id, all.last().id);
+    EXPECT_EQ(pages.row(all.size() - 1).id, 0);
+    EXPECT_EQ(pages.row(all.size() - 1).key, 0);
+    EXPECT_EQ(pages.size(), all.size());
     EXPECT_EQ(pages.indexOfId(all.at(300).id), 300);
     EXPECT_EQ(pages.indexOfId(2000), -1); // inactive: not in the list
+    EXPECT_EQ(pages.indexOfId(all.at(victim).id), -1); // gone
     EXPECT_EQ(pages.row(n + 5).id, 0);
 }
 
+// A school for the paged table: ties in every sort's leading columns, empty texts and zero
+// numbers, Persian names in both spellings of yeh and kaf, over three pages.
+class PagingTest : public SearchTest
+{
+protected:
+    static constexpr int kRows = StudentPages::kPageSize * 2 + 131;
+
+    static void putPagingSchool(Database &db)
+    {
+        const QStringList names = {QString::fromUtf8("علی"), QString::fromUtf8("علي"), QString::fromUtf8("کاوه"),
+                                   QString::fromUtf8("كاوه"), QString(), QString::fromUtf8("مریم")};
+        const QStringList families = {QString::fromUtf8("رضایی"), QString(), QString::fromUtf8("رضايي"),
+                                      QString::fromUtf8("ملکی"), QString::fromUtf8("ملكي"), QStringLiteral("Smith")};
+        const QStringList tels = {QString(), QStringLiteral("021"), QStringLiteral("0912")};
+        const QStringList nationals = {QString(), QStringLiteral("001"), QStringLiteral("002"), QString()};
+        ASSERT_TRUE(db.begin());
+        for (int i = 0; i < kRows; ++i) {
+            // IDs out of insertion order, so that zkey order and ID order differ.
+            const int id = 1000 + (i * 7919) % 10007;
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Tel, NationalID, RegDate, Sex, "
+                                               "Debit, Credit, Active, MilitaryStatus) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+                                {id, names.at(i % names.size()), families.at(i / 3 % families.size()),
+                                 tels.at(i % tels.size()), nationals.at(i / 5 % nationals.size()),
+                                 i % 4 == 0 ? 0 : 14050101 + (i % 3) * 100, i % 2, qint64(i % 5 == 0 ? 0 : (i % 3) * 500),
+                                 qint64(i % 7 == 0 ? 300 : 0), i % 3 ? 1 : 0, 24}))
+                << db.lastError().toStdString();
+        }
+        ASSERT_TRUE(db.commit());
+    }
+
+    static TableFilter filterOf(View v, const char *text = "")
+    {
+        TableFilter f;
+        f.view = v;
+        f.text = QString::fromUtf8(text);
+        return f;
+    }
+
+    static QList<qint64> keysOf(const QVector<StudentListRow> &rows)
+    {
+        QList<qint64> out;
+        for (const StudentListRow &r : rows)
+            out << r.key;
+        return out;
+    }
+
+    // The list's keys read in the given order of places.
+    static QList<qint64> readAt(StudentPages &pages, const QList<int> &places)
+    {
+        QVector<qint64> keys(pages.size());
+        for (int i : places)
+            keys[i] = pages.row(i).key;
+        return QList<qint64>(keys.begin(), keys.end());
+    }
+};
+
+// Every order the table offers, with and without filters, gives through its pages exactly the
+// rows of one full read in the same order: read from the top, and jumping to the end, the middle
+// and back up (the reads from the end, the skips and the backward reads).
+TEST_P(PagingTest, EveryOrderAndFilterGivesTheFullReadsRows)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    putPagingSchool(db);
+    const TableFilter filters[] = {filterOf(View::All), filterOf(View::Active), filterOf(View::Women),
+                                   filterOf(View::All, "علی")};
+    for (int sort = 0; sort < tableSortLabels().size(); ++sort) {
+        for (const TableFilter &f : filters) {
+            const Condition c = tableCondition(db.dialect(), f, 14050921);
+            bool ok = false;
+            const QList<qint64> expected = keysOf(findStudents(db, c, tableOrder(sort), &ok));
+            ASSERT_TRUE(ok) << db.lastError().toStdString();
+            const std::string what = "sort " + std::to_string(sort) + ", view " + std::to_string(int(f.view)) + " "
+                                     + f.text.toStdString();
+            StudentPages top;
+            ASSERT_TRUE(top.load(db, c, tableSortKeys(sort))) << what << db.lastError().toStdString();
+            ASSERT_EQ(top.size(), expected.size()) << what;
+            QList<int> down;
+            for (int i = 0; i < top.size(); ++i)
+                down << i;
+            EXPECT_EQ(readAt(top, down), expected) << what;
+
+            StudentPages jumping;
+            ASSERT_TRUE(jumping.load(db, c, tableSortKeys(sort))) << what;
+            const int last = jumping.size() - 1;
+            QList<int> places = {last, last / 2};
+            for (int i = last; i >= 0; --i)
+                places << i;
+            EXPECT_EQ(readAt(jumping, places), expected) << what;
+        }
+    }
+    // The ties are real: the school's sorts would differ in order without their last key.
+    EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM (SELECT Family, Name FROM tStudents GROUP BY Family, Name "
+                                       "HAVING COUNT(*) > 1) AS t")),
+              0);
+}
+
+// Jumps straight to the last row and to the middle read their rows at once, and going to a
+// student by code finds his place in any order without reading the pages before it.
+TEST_P(PagingTest, JumpsAndGoingToAStudent)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    putPagingSchool(db);
+    const Condition c = tableCondition(db.dialect(), filterOf(View::Active), 14050921);
+    for (int sort : {3, 5, 7}) {
+        const QVector<StudentListRow> all = findStudents(db, c, tableOrder(sort));
+        ASSERT_GT(all.size(), StudentPages::kPageSize + 10);
+        StudentPages pages;
+        ASSERT_TRUE(pages.load(db, c, tableSortKeys(sort)));
+        const int last = pages.size() - 1;
+        EXPECT_EQ(pages.row(last).id, all.at(last).id) << sort;
+        EXPECT_EQ(pages.row(last / 2 + 1).id, all.at(last / 2 + 1).id) << sort;
+        for (int place : {last - 1, StudentPages::kPageSize + 3, 5, StudentPages::kPageSize - 1}) {
+            StudentPages fresh;
+            ASSERT_TRUE(fresh.load(db, c, tableSortKeys(sort)));
+            EXPECT_EQ(fresh.indexOfId(all.at(place).id), place) << sort << " " << place;
+            EXPECT_EQ(fresh.row(place).id, all.at(place).id) << sort << " " << place;
+            EXPECT_EQ(fresh.indexOfKey(all.at(place).key), place) << sort << " " << place;
+        }
+    }
+    StudentPages pages;
+    ASSERT_TRUE(pages.load(db, c, tableSortKeys(3)));
+    const int inactive = db.scalar(QStringLiteral("SELECT MIN(ID) FROM tStudents WHERE Active = 0")).toInt();
+    EXPECT_EQ(pages.indexOfId(inactive), -1);
+    EXPECT_EQ(pages.indexOfId(999999), -1);
+}
+
+// Rows another workstation deletes or adds between two page reads: nothing crashes, no row shows
+// twice, the rows shown keep the order of the table as it is now, and the size stays the count.
+TEST_P(PagingTest, RowsChangedBetweenPageReadsNeverRepeat)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    putPagingSchool(db);
+    const Condition c = tableCondition(db.dialect(), filterOf(View::All), 14050921);
+    const int sort = 3;
+    const QVector<StudentListRow> before = findStudents(db, c, tableOrder(sort));
+    const int size = before.size();
+    const auto change = [&](int seed) {
+        // Deletes two rows of the second page and one of the last, and adds rows that sort into
+        // the first page, the middle and the end.
+        for (int place : {StudentPages::kPageSize + 5 + seed, StudentPages::kPageSize + 40, size - 3})
+            ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE zkey = ?"), {before.at(place).key}));
+        int id = 50000 + seed * 10;
+        for (int place : {3, size / 2, size - 1}) {
+            ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family) VALUES (?, ?, ?)"),
+                                {id++, before.at(place).name + QStringLiteral("x"), before.at(place).family}));
+        }
+    };
+    const auto check = [&](StudentPages &pages, int counted, const QList<int> &places, const std::string &what) {
+        const QList<qint64> shown = readAt(pages, places);
+        EXPECT_EQ(pages.size(), counted) << what;
+        const QList<qint64> now = keysOf(findStudents(db, c, tableOrder(sort)));
+        QSet<qint64> seen;
+        int at = -1;
+        for (qint64 key : shown) {
+            if (key == 0)
+                continue;
+            EXPECT_FALSE(seen.contains(key)) << what << ": row " << key << " shown twice";
+            seen.insert(key);
+            const int i = int(now.indexOf(key));
+            EXPECT_GT(i, at) << what << ": row " << key << " out of order or gone";
+            at = i;
+        }
+        EXPECT_GE(seen.size(), counted - 6) << what;
+    };
+    {
+        StudentPages pages;
+        ASSERT_TRUE(pages.load(db, c, tableSortKeys(sort)));
+        change(0);
+        QList<int> down;
+        for (int i = 0; i < size; ++i)
+            down << i;
+        check(pages, size, down, "read down");
+    }
+    {
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE ID >= 50000")));
+        StudentPages pages;
+        ASSERT_TRUE(pages.load(db, c, tableSortKeys(sort)));
+        const int counted = pages.size();
+        pages.row(counted - 1); // the end read first, then the rows change under the middle
+        const QVector<StudentListRow> again = findStudents(db, c, tableOrder(sort));
+        ASSERT_EQ(again.size(), counted);
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE zkey = ?"), {again.at(counted / 2).key}));
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family) VALUES (60001, ?, ?)"),
+                            {again.at(StudentPages::kPageSize + 1).name, again.at(StudentPages::kPageSize + 1).family}));
+        QList<int> places = {counted / 2};
+        for (int i = counted - 1; i >= 0; --i)
+            places << i;
+        check(pages, counted, places, "jumped and read up");
+    }
+}
+
+// A statement with its values written in, for the server's EXPLAIN (which cannot be prepared):
+// the values are this test's own numbers and texts without quotes.
+QString inlined(const Condition &statement)
+{
+    QString out;
+    int next = 0;
+    for (const QChar ch : statement.sql) {
+        if (ch != QLatin1Char('?')) {
+            out += ch;
+            continue;
+        }
+        const QVariant v = statement.params.at(next++);
+        out += v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString();
+    }
+    return out;
+}
+
+// The first screen of every order, and a jump past a row read before it, are read along an index
+// that gives the order, on both engines: no sort of the rows, no union of index reads (on the
+// server with scans and sorts made dear, so that the plan shows whether an index can give the
+// order at all: with another collation than the query's it could not).
+TEST_P(PagingTest, PagesReadAlongTheOrdersIndex)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    putPagingSchool(db);
+    const char *indexes[] = {"ix_students_regdate",     "ux_students_id",         "ix_students_sort_name",
+                             "ix_students_sort_family", "ix_students_sort_tel",   "ix_students_sort_sex",
+                             "ix_students_sort_national", "ix_students_sort_debit", "ix_students_sort_credit"};
+    ASSERT_EQ(int(std::size(indexes)), tableSortLabels().size());
+    const bool server = GetParam() == Backend::Postgres;
+    if (server) {
+        ASSERT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = off")));
+        ASSERT_TRUE(db.exec(QStringLiteral("SET enable_sort = off")));
+    }
+    const Condition c = tableCondition(db.dialect(), filterOf(View::All), 14050921);
+    for (int sort = 0; sort < tableSortLabels().size(); ++sort) {
+        const QVector<SortKey> keys = tableSortKeys(sort);
+        const QVector<StudentListRow> all = findStudents(db, c, tableOrder(sort));
+        // The sort keys of two rows: where a jump starts, and the first row of a page read above.
+        const auto valuesOf = [&](int place) {
+            QStringList columns;
+            for (const SortKey &k : keys)
+                columns << k.column;
+            QSqlQuery q;
+            EXPECT_TRUE(db.exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" FROM tStudents WHERE zkey = ?"),
+                                {all.at(place).key}, &q));
+            QVariantList v;
+            if (q.next())
+                for (int i = 0; i < keys.size(); ++i)
+                    v << q.value(i);
+            return v;
+        };
+        PageSeek first;
+        first.limit = StudentPages::kPageSize;
+        PageSeek jump;
+        jump.from = valuesOf(StudentPages::kPageSize - 1);
+        jump.bound = valuesOf(all.size() - 20);
+        jump.skip = StudentPages::kPageSize;
+        jump.limit = StudentPages::kPageSize;
+        for (const PageSeek &seek : {first, jump}) {
+            const Condition statement = pageStatement(c, keys, seek);
+            QSqlQuery q;
+            ASSERT_TRUE(server ? db.exec(QStringLiteral("EXPLAIN ") + inlined(statement), {}, &q)
+                               : db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.params, &q))
+                << db.lastError().toStdString();
+            QString plan;
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    plan += q.value(i).toString() + QLatin1Char(' ');
+            const std::string what = std::to_string(sort) + (seek.from.isEmpty() ? " first: " : " jump: ") + plan.toStdString();
+            EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << what;
+            for (const char *not_ : {"TEMP B-TREE", "MULTI-INDEX OR", "Sort", "BitmapOr"})
+                EXPECT_FALSE(plan.contains(QLatin1String(not_))) << what;
+        }
+    }
+    if (server) {
+        EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
+        EXPECT_TRUE(db.exec(QStringLiteral("SET enable_sort = on")));
+    }
+}
+
 ZV_STUDENTS_BACKENDS(SearchTest);
+ZV_STUDENTS_BACKENDS(PagingTest);
 
 } // namespace

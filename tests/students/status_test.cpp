@@ -12,8 +12,11 @@
 
 #include <QFile>
 #include <QPrinter>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 #include <QRegularExpression>
+
+#include <sqlite3.h>
 
 using namespace students;
 
@@ -156,6 +159,49 @@ TEST_P(StatusPageTest, FiguresMatchTheHandWorkedStudent)
     ASSERT_EQ(s.payments.size(), 4);
     EXPECT_EQ(paymentGrid(s).size(), 5);
     EXPECT_EQ(personalLines(s.student).size(), 19);
+}
+
+// How many times the work reads tTimeSheet: in SQLite the statements that name it, on the server
+// the table's scans in the work's own transaction.
+int sessionReads(Database &db, const std::function<void()> &work)
+{
+    const QVariant h = db.handle().driver()->handle();
+    if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) {
+        sqlite3 *handle = *static_cast<sqlite3 *const *>(h.data());
+        int reads = 0;
+        sqlite3_trace_v2(
+            handle, SQLITE_TRACE_STMT,
+            [](unsigned, void *counter, void *, void *sql) {
+                if (QString::fromUtf8(static_cast<const char *>(sql)).contains(QLatin1String("tTimeSheet"), Qt::CaseInsensitive))
+                    ++*static_cast<int *>(counter);
+                return 0;
+            },
+            &reads);
+        work();
+        sqlite3_trace_v2(handle, 0, nullptr, nullptr);
+        return reads;
+    }
+    const QString scans = QStringLiteral("SELECT COALESCE(SUM(seq_scan + COALESCE(idx_scan, 0)), 0) "
+                                         "FROM pg_stat_xact_user_tables WHERE relname = 'ttimesheet'");
+    EXPECT_TRUE(db.begin());
+    const int before = db.scalar(scans).toInt();
+    work();
+    const int after = db.scalar(scans).toInt();
+    db.rollback();
+    return after - before;
+}
+
+// The page's counters, balance and session list come from one read of the student's sessions.
+TEST_P(StatusPageTest, SessionsAreReadOnce)
+{
+    ZV_OPEN_TEMP_DB(main, GetParam());
+    handWorkedStudent(main.db());
+    StudentStatus s;
+    bool loaded = false;
+    EXPECT_EQ(sessionReads(main.db(), [&] { loaded = loadStudentStatus(main.db(), kStudent, kToday, &s); }), 1);
+    ASSERT_TRUE(loaded) << main.db().lastError().toStdString();
+    EXPECT_EQ(s.allSessions, 7);
+    EXPECT_EQ(financialValue(s, 1), 4800000); // the given cost still counts the sessions read
 }
 
 TEST_P(StatusPageTest, SessionGridFollowsItsTwoBoxes)

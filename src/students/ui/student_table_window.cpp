@@ -83,7 +83,8 @@ QVector<ListColumn<StudentListRow>> columns()
 
 } // namespace
 
-// The student table's rows, read a page at a time as the view paints them.
+// The student table's rows: the count and the first page at once, every other page as the view
+// paints it (StudentPages).
 class StudentPagesModel : public RowTableModelBase
 {
 public:
@@ -94,10 +95,10 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : m_pages.size(); }
 
-    bool load(Database &db, const Condition &condition, const QString &order)
+    bool load(Database &db, const Condition &condition, const QVector<SortKey> &keys)
     {
         beginResetModel();
-        const bool ok = m_pages.load(db, condition, order);
+        const bool ok = m_pages.load(db, condition, keys);
         endResetModel();
         return ok;
     }
@@ -314,7 +315,7 @@ void StudentTableWindow::requery()
         combined.condition.params = condition.params + m_advanced.condition.params;
         m_model->setRows(m_main, runCondition(m_main, combined, tableOrder(m_sort->currentIndex()), &ok, &status));
     } else {
-        ok = m_model->load(m_main, condition, tableOrder(m_sort->currentIndex()));
+        ok = m_model->load(m_main, condition, tableSortKeys(m_sort->currentIndex()));
     }
     if (!ok && status == RunStatus::TimedOut)
         m_prompter.showText(conditionTimedOutText(), texts::TitleAlert, Icon::Exclamation);
