@@ -4,6 +4,7 @@
 #include "base/start_page.h"
 
 #include "balance.h"
+#include "sums_check.h"
 #include "data/database.h"
 
 #include <QSqlError>
@@ -40,6 +41,10 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
     } else if (options.activeOnly) {
         filter.kind = StudentFilter::ActiveOnly;
     }
+
+    if (!checkStudentSums(db, filter, &result.sumsDiffering))
+        return result;
+    result.sumsDifferences = int(result.sumsDiffering.size());
 
     std::vector<Change> changes;
     std::vector<StudentBalance> rows;

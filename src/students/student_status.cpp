@@ -121,8 +121,7 @@ bool loadStudentStatus(Database &db, int studentId, int today, StudentStatus *ou
     s.effective = sessions::effectiveCount(s.sessions);
 
     accounting::SessionCounts counts;
-    if (!accounting::readSessionCounts(db, studentId, today, &counts)
-        || !accounting::readStudentMoney(db, studentId, &s.money))
+    if (!accounting::readStudentSums(db, studentId, today, &counts, &s.money))
         return false;
     s.balance = accounting::studentBalance(counts, s.money, s.student.AmountFee);
     s.theory = theoryAccount(s.student.TheoryFee, s.money.theoryNet());
