@@ -4,6 +4,7 @@
 #include "ledger_sums.h"
 #include "base/texts.h"
 #include "data/database.h"
+#include "data/dialect.h"
 #include "data/student_sums_schema.h"
 #include "sessions/session_codes.h"
 
@@ -154,13 +155,14 @@ QString futureOfOne()
         .arg(codeList({Booked, Supplementary}));
 }
 
-// The same for every student at once: the few sessions from today on, through the date index.
-QString futureOfAll()
+// The same for every student at once: one grouped read of the sessions from today on through the
+// date index (only students above 0 take its counts).
+QString futureOfAll(const Dialect &dialect)
 {
     using namespace sessions;
-    return QStringLiteral("SELECT StudentID, COUNT(*) AS n FROM tTimeSheet WHERE Date >= ? AND TransactID IN (%1) "
-                          "AND StudentID > 0 GROUP BY StudentID")
-        .arg(codeList({Booked, Supplementary}));
+    return QStringLiteral("SELECT StudentID, COUNT(*) AS n FROM tTimeSheet WHERE Date >= ? "
+                          "AND TransactID IN (%1) GROUP BY %2")
+        .arg(codeList({Booked, Supplementary}), dialect.groupKeyWithoutIndexOrder(QStringLiteral("StudentID")));
 }
 
 // The counts of the stored sums (Booked, Held, Absent, Supplementary) at first, with the future
@@ -278,7 +280,8 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback)
 {
     // The stored sums joined to the students; only the sessions from today on are read from
-    // tTimeSheet: for one student by its index, for a list as one small grouped read by date.
+    // tTimeSheet: for one student (and each active one) by the index on StudentID, TransactID,
+    // Date; for the whole school as one grouped read.
     const bool one = filter.kind == StudentFilter::One;
     QVariantList params = {today};
     QString future, join, where;
@@ -286,17 +289,21 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         future = futureOfOne();
         where = QStringLiteral(" WHERE s.ID = ?");
         params << filter.studentId;
+    } else if (filter.kind == StudentFilter::ActiveOnly) {
+        // The active students (about a fifth of a school) each probe their own sessions.
+        future = futureOfOne();
+        where = QStringLiteral(" WHERE s.Active <> 0");
     } else {
-        future = QStringLiteral("COALESCE(f.n, 0)");
-        join = QStringLiteral(" LEFT JOIN (%1) f ON f.StudentID = s.ID").arg(futureOfAll());
-        if (filter.kind == StudentFilter::ActiveOnly)
-            where = QStringLiteral(" WHERE s.Active <> 0");
+        future = QStringLiteral("CASE WHEN s.ID > 0 THEN COALESCE(f.n, 0) ELSE 0 END");
+        join = QStringLiteral(" LEFT JOIN (%1) f ON f.StudentID = s.ID").arg(futureOfAll(db.dialect()));
     }
     const QString sql =
-        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, s.Name, s.Family, s.Tel, s.Sex, "
-                       "s.RegDate, %1, %2 FROM tStudents s LEFT JOIN zStudentSums z ON z.StudentID = s.ID%3%4 "
+        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2, %3 "
+                       "FROM tStudents s LEFT JOIN zStudentSums z ON z.StudentID = s.ID%4%5 "
                        "ORDER BY s.ID, s.Name, s.Family")
-            .arg(storedColumns().join(QStringLiteral(", ")), future, join, where);
+            .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate")
+                              : QStringLiteral("'', '', '', 0, 0"),
+                 storedColumns().join(QStringLiteral(", ")), future, join, where);
     QSqlQuery q(db.handle());
     q.setForwardOnly(true);
     if (!db.exec(sql, params, &q))
@@ -312,11 +319,13 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         b.active = q.value(3).toLongLong() != 0;
         b.storedDebit = q.value(4).toLongLong();
         b.storedCredit = q.value(5).toLongLong();
-        b.name = q.value(6).toString();
-        b.family = q.value(7).toString();
-        b.tel = q.value(8).toString();
-        b.male = q.value(9).toLongLong() != 0;
-        b.regDate = q.value(10).toInt();
+        if (filter.names) {
+            b.name = q.value(6).toString();
+            b.family = q.value(7).toString();
+            b.tel = q.value(8).toString();
+            b.male = q.value(9).toLongLong() != 0;
+            b.regDate = q.value(10).toInt();
+        }
         readStoredCounts(q, 11, q.value(futureColumn).toLongLong(), &b.sessions);
         readMoney(q, 11 + kStoredCounts, &b.money);
         rows.push_back(b);

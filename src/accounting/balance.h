@@ -100,6 +100,7 @@ struct StudentFilter {
     enum Kind { All, ActiveOnly, One };
     Kind kind = All;
     int studentId = 0;
+    bool names = true; // false: name, family, tel, sex and registration date are not read
 };
 
 // Every selected student with the balance of the same rows the single-student reads see, in

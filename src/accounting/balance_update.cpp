@@ -42,6 +42,7 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
         filter.kind = StudentFilter::ActiveOnly;
     }
 
+    filter.names = false; // the update writes balances only
     if (!checkStudentSums(db, filter, &result.sumsDiffering))
         return result;
     result.sumsDifferences = int(result.sumsDiffering.size());
