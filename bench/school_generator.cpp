@@ -8,6 +8,7 @@
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/audit_schema.h"
+#include "data/student_sums_schema.h"
 #include "data/schema.h"
 #include "sessions/work_shifts.h"
 
@@ -185,12 +186,20 @@ bool updateBalances(Database &db, Stats &stats, QString &error)
 bool writeWithoutAudit(Database &db, const SchoolData &school, Stats &stats, QString &error)
 {
     const bool server = db.mode() == DatabaseMode::Network;
-    for (const QString &sql : audit_schema::dropTriggerStatements(server))
+    // The students' sums are made once after the load (writeSchool), not row by row.
+    for (const QString &sql : audit_schema::dropTriggerStatements(server) + student_sums_schema::dropTriggerStatements(server))
         if (!db.exec(sql)) {
             error = db.lastError();
             return false;
         }
-    if (!writeSchool(db, school, stats, error) || !updateBalances(db, stats, error))
+    if (!writeSchool(db, school, stats, error))
+        return false;
+    for (const QString &sql : student_sums_schema::installStatements(server))
+        if (!db.exec(sql)) {
+            error = db.lastError();
+            return false;
+        }
+    if (!updateBalances(db, stats, error))
         return false;
     for (const QString &sql : audit_schema::installStatements(server))
         if (!db.exec(sql)) {

@@ -3,6 +3,8 @@
 #include "school_generator.h"
 #include "school_model.h"
 
+#include "data/student_sums_schema.h"
+
 #include <QElapsedTimer>
 #include <QSqlError>
 
@@ -187,6 +189,21 @@ bool writeSchool(Database &db, const SchoolData &s, Stats &stats, QString &error
             error = db.lastError();
             return false;
         }
+    // The students' sums of the loaded rows, in one grouped pass (the triggers were away).
+    if (!db.begin()) {
+        error = db.lastError();
+        return false;
+    }
+    for (const QString &sql : student_sums_schema::buildStatements())
+        if (!db.exec(sql)) {
+            error = db.lastError();
+            db.rollback();
+            return false;
+        }
+    if (!db.commit()) {
+        error = db.lastError();
+        return false;
+    }
     // A server vacuums and gathers statistics after a load by itself sooner or later; do it now
     // so that measurements see that steady state rather than depend on when it happens.
     if (db.mode() == DatabaseMode::Network && !db.exec(QStringLiteral("VACUUM ANALYZE"))) {

@@ -4,6 +4,8 @@
 #include "ledger_sums.h"
 #include "base/texts.h"
 #include "data/database.h"
+#include "data/dialect.h"
+#include "data/student_sums_schema.h"
 #include "sessions/session_codes.h"
 
 #include <QSqlError>
@@ -129,6 +131,54 @@ void readMoney(const QSqlQuery &q, int first, StudentMoney *out)
     out->fits = m.fits;
 }
 
+// The stored sums of a student (zStudentSums) as a select list: the four counts by code, then each
+// money sum's two parts; 0 where the student has no row.
+const QStringList &storedColumns()
+{
+    static const QStringList cols = [] {
+        QStringList out;
+        for (const QString &c : student_sums_schema::sumColumns(QStringLiteral("z.")))
+            out << QStringLiteral("COALESCE(%1, 0)").arg(c);
+        return out;
+    }();
+    return cols;
+}
+constexpr int kStoredCounts = 4;
+
+// The Booked or Supplementary sessions of student s from today on, a correlated count (binds
+// today) served by the index on StudentID, TransactID, Date.
+QString futureOfOne()
+{
+    using namespace sessions;
+    return QStringLiteral("(SELECT COUNT(*) FROM tTimeSheet f WHERE f.StudentID = s.ID AND f.StudentID > 0 "
+                          "AND f.TransactID IN (%1) AND f.Date >= ?)")
+        .arg(codeList({Booked, Supplementary}));
+}
+
+// The same for every student at once: one grouped read of the sessions from today on through the
+// date index (only students above 0 take its counts).
+QString futureOfAll(const Dialect &dialect)
+{
+    using namespace sessions;
+    return QStringLiteral("SELECT StudentID, COUNT(*) AS n FROM tTimeSheet WHERE Date >= ? "
+                          "AND TransactID IN (%1) GROUP BY %2")
+        .arg(codeList({Booked, Supplementary}), dialect.groupKeyWithoutIndexOrder(QStringLiteral("StudentID")));
+}
+
+// The counts of the stored sums (Booked, Held, Absent, Supplementary) at first, with the future
+// sessions read beside them: given is every Booked or Supplementary session but those.
+void readStoredCounts(const QSqlQuery &q, int first, qint64 future, SessionCounts *out)
+{
+    const qint64 booked = q.value(first).toLongLong();
+    const qint64 held = q.value(first + 1).toLongLong();
+    const qint64 absent = q.value(first + 2).toLongLong();
+    const qint64 supplementary = q.value(first + 3).toLongLong();
+    out->given = booked + supplementary - future;
+    out->absent = absent;
+    out->effective = booked + held + absent + supplementary;
+    out->future = future;
+}
+
 } // namespace
 
 qint64 StudentMoney::itemsTotal() const
@@ -248,49 +298,36 @@ bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback)
 {
-    // For one student every part is narrowed to that student, so the indexes serve it.
+    // The stored sums joined to the students; only the sessions from today on are read from
+    // tTimeSheet: for one student (and each active one) by the index on StudentID, TransactID,
+    // Date; for the whole school as one grouped read.
     const bool one = filter.kind == StudentFilter::One;
-    // The active ones (about a fifth of a school) are aggregated alone.
-    QString sessionsWhere = QStringLiteral("StudentID > 0");
-    if (one)
-        sessionsWhere = QStringLiteral("StudentID = ?");
-    else if (filter.kind == StudentFilter::ActiveOnly)
-        sessionsWhere = QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
-    QVariantList params = {today, today};
-    if (one)
-        params << filter.studentId << filter.studentId << filter.studentId;
-    QString where;
-    if (one)
+    QVariantList params = {today};
+    QString future, join, where;
+    if (one) {
+        future = futureOfOne();
         where = QStringLiteral(" WHERE s.ID = ?");
-    else if (filter.kind == StudentFilter::ActiveOnly)
+        params << filter.studentId;
+    } else if (filter.kind == StudentFilter::ActiveOnly) {
+        // The active students (about a fifth of a school) each probe their own sessions.
+        future = futureOfOne();
         where = QStringLiteral(" WHERE s.Active <> 0");
-
-    // Plain sums where none can overflow, as in every school the windows wrote; split ones (twice
-    // the work) only where rows beyond what the program accepts were stored.
-    bool plain = false;
-    if (!plainSumsFit(db, sessionsWhere, one ? QVariantList{filter.studentId} : QVariantList{}, &plain))
-        return false;
-    const QStringList &money = moneyColumns(!plain);
-
-    QStringList sessionNames, moneyNames;
-    for (int i = 0; i < sessionColumns().size(); ++i)
-        sessionNames << QStringLiteral("t.c%1").arg(i);
-    for (int i = 0; i < money.size(); ++i)
-        moneyNames << QStringLiteral("m.c%1").arg(i);
+    } else {
+        future = QStringLiteral("CASE WHEN s.ID > 0 THEN COALESCE(f.n, 0) ELSE 0 END");
+        join = QStringLiteral(" LEFT JOIN (%1) f ON f.StudentID = s.ID").arg(futureOfAll(db.dialect()));
+    }
     const QString sql =
-        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, s.Name, s.Family, s.Tel, s.Sex, s.RegDate, %1, %2 "
-                       "FROM tStudents s "
-                       "LEFT JOIN (SELECT StudentID, %3 FROM tTimeSheet WHERE %4 AND %5 "
-                       "GROUP BY StudentID) t ON t.StudentID = s.ID "
-                       "LEFT JOIN (SELECT StudentID, %6 FROM tAccounting WHERE %7 "
-                       "GROUP BY StudentID) m ON m.StudentID = s.ID%8 "
+        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2, %3 "
+                       "FROM tStudents s LEFT JOIN zStudentSums z ON z.StudentID = s.ID%4%5 "
                        "ORDER BY s.ID, s.Name, s.Family")
-            .arg(sessionNames.join(QStringLiteral(", ")), moneyNames.join(QStringLiteral(", ")),
-                 selectList(sessionColumns(), true), sessionsWhere, sessionCondition(),
-                 selectList(money, true), sessionsWhere, where);
+            .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate")
+                              : QStringLiteral("'', '', '', 0, 0"),
+                 storedColumns().join(QStringLiteral(", ")), future, join, where);
     QSqlQuery q(db.handle());
+    q.setForwardOnly(true);
     if (!db.exec(sql, params, &q))
         return false;
+    const int futureColumn = 11 + int(storedColumns().size());
     // Read every row before the first callback, so callbacks may use the connection themselves.
     std::vector<StudentBalance> rows;
     while (q.next()) {
@@ -301,13 +338,15 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         b.active = q.value(3).toLongLong() != 0;
         b.storedDebit = q.value(4).toLongLong();
         b.storedCredit = q.value(5).toLongLong();
-        b.name = q.value(6).toString();
-        b.family = q.value(7).toString();
-        b.tel = q.value(8).toString();
-        b.male = q.value(9).toLongLong() != 0;
-        b.regDate = q.value(10).toInt();
-        readCounts(q, 11, &b.sessions);
-        readMoney(q, 15, &b.money);
+        if (filter.names) {
+            b.name = q.value(6).toString();
+            b.family = q.value(7).toString();
+            b.tel = q.value(8).toString();
+            b.male = q.value(9).toLongLong() != 0;
+            b.regDate = q.value(10).toInt();
+        }
+        readStoredCounts(q, 11, q.value(futureColumn).toLongLong(), &b.sessions);
+        readMoney(q, 11 + kStoredCounts, &b.money);
         rows.push_back(b);
     }
     if (q.lastError().isValid()) {
@@ -323,6 +362,19 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
     return true;
 }
 
+bool readStudentSums(Database &db, int studentId, int today, SessionCounts *counts, StudentMoney *money)
+{
+    const QString sql = QStringLiteral("SELECT %1, %2 FROM (SELECT CAST(? AS BIGINT) AS ID) s "
+                                       "LEFT JOIN zStudentSums z ON z.StudentID = s.ID")
+                            .arg(storedColumns().join(QStringLiteral(", ")), futureOfOne());
+    QSqlQuery q(db.handle());
+    if (!db.exec(sql, {today, studentId}, &q) || !q.next())
+        return false;
+    readStoredCounts(q, 0, q.value(int(storedColumns().size())).toLongLong(), counts);
+    readMoney(q, kStoredCounts, money);
+    return true;
+}
+
 QString unsummedText(const QVector<int> &studentIds)
 {
     QStringList ids;
@@ -335,31 +387,16 @@ bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *ou
 {
     if (missing)
         *missing = false;
-    QSqlQuery q(db.handle());
-    if (!db.exec(QStringLiteral("SELECT zkey, ID, AmountFee, Active, Debit, Credit FROM tStudents WHERE ID = ?"),
-                 {studentId}, &q))
-        return false;
-    if (!q.next()) {
-        if (q.lastError().isValid()) {
-            db.setError(q.lastError().text());
+    bool found = false;
+    if (!forEachStudentBalance(db, {StudentFilter::One, studentId}, today, [&](const StudentBalance &b) {
+            *out = b;
+            found = true;
             return false;
-        }
-        if (missing)
-            *missing = true;
+        }))
         return false;
-    }
-    StudentBalance b;
-    b.key = q.value(0).toLongLong();
-    b.id = q.value(1).toInt();
-    b.hourlyFee = q.value(2).toLongLong();
-    b.active = q.value(3).toLongLong() != 0;
-    b.storedDebit = q.value(4).toLongLong();
-    b.storedCredit = q.value(5).toLongLong();
-    if (!readSessionCounts(db, studentId, today, &b.sessions) || !readStudentMoney(db, studentId, &b.money))
-        return false;
-    b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
-    *out = b;
-    return true;
+    if (!found && missing)
+        *missing = true;
+    return found;
 }
 
 } // namespace accounting

@@ -71,7 +71,8 @@ struct BalanceSummary {
 BalanceSummary studentBalance(const SessionCounts &sessions, const StudentMoney &money,
                               qint64 hourlyFee);
 
-// One student's counts and money, each one aggregate query over current rows. False on a
+// One student's counts and money, each one aggregate query over current rows (the recomputation;
+// the screens read the stored sums). False on a
 // database error (the error is in db.lastError()).
 bool readSessionCounts(Database &db, int studentId, int today, SessionCounts *out);
 bool readStudentMoney(Database &db, int studentId, StudentMoney *out);
@@ -103,14 +104,20 @@ struct StudentFilter {
     enum Kind { All, ActiveOnly, One };
     Kind kind = All;
     int studentId = 0;
+    bool names = true; // false: name, family, tel, sex and registration date are not read
 };
 
 // Every selected student with the balance of the same rows the single-student reads see, in
-// the order ID, Name, Family: one statement (one consistent state of the books) whose grouped
-// sessions and money are joined to the students by the database. The callback returns false to
+// the order ID, Name, Family: one statement (one consistent state of the books) joining the
+// stored sums and the sessions from today on to the students. The callback returns false to
 // stop. False on a database error.
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback);
+
+// One student's counts and money from the stored sums (zStudentSums, kept by the database's
+// triggers) and the sessions from today on: one statement. A student without rows has zeros.
+// False on a database error.
+bool readStudentSums(Database &db, int studentId, int today, SessionCounts *counts, StudentMoney *money);
 
 // The message naming the students whose balance cannot be computed (15101, codes in order).
 QString unsummedText(const QVector<int> &studentIds);

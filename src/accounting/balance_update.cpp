@@ -4,6 +4,7 @@
 #include "base/start_page.h"
 
 #include "balance.h"
+#include "sums_check.h"
 #include "data/database.h"
 
 #include <QSqlError>
@@ -40,6 +41,11 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
     } else if (options.activeOnly) {
         filter.kind = StudentFilter::ActiveOnly;
     }
+
+    filter.names = false; // the update writes balances only
+    if (!checkStudentSums(db, filter, &result.sumsDiffering))
+        return result;
+    result.sumsDifferences = int(result.sumsDiffering.size());
 
     std::vector<Change> changes;
     std::vector<StudentBalance> rows;

@@ -26,13 +26,18 @@ struct UpdateResult {
     // The students (IDs) whose rows cannot be summed in 64 bits: left as stored and counted in
     // none of the numbers above, while every other student is updated.
     QVector<int> unsummed;
+    // The check of the stored sums: how many selected students' sums differed from their rows
+    // (and were repaired from them), and which (IDs in order).
+    int sumsDifferences = 0;
+    QVector<int> sumsDiffering;
 };
 
 // done / total students so far, with the active and inactive counts.
 using UpdateProgress = std::function<void(int done, int total, int active, int inactive)>;
 
-// Runs the update in one transaction: one read of the students with their grouped balances,
-// then one UPDATE of Active, Debit and Credit for each student whose values change (no other
+// Runs the update in one transaction: first the check of the stored sums (checkStudentSums:
+// recomputed from the rows, every difference repaired and reported), then one read of the
+// students with their balances from those sums, then one UPDATE of Active, Debit and Credit for each student whose values change (no other
 // column is written, so edits made meanwhile elsewhere stay), then, if asked, one statement for
 // the educators. Any failure rolls everything back (status Failed). A student is inactive when
 // nothing remains to pay, there is no credit, no debt and no session booked from today on.

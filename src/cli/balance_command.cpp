@@ -113,6 +113,14 @@ int runUpdateBalances(QStringList args, QTextStream &out, QTextStream &err)
         err << "student " << id << ": amounts cannot be summed in 64 bits; not updated\n";
     out << "students " << r.students << " (active " << r.active << ", inactive " << r.inactive
         << "), educators deactivated " << r.educatorsDeactivated << "\n";
+    // The check of the stored sums: "sums checked: 0 differences", or the count and the students.
+    out << "sums checked: " << r.sumsDifferences << " differences";
+    if (!r.sumsDiffering.isEmpty()) {
+        out << ":";
+        for (int id : r.sumsDiffering)
+            out << ' ' << id;
+    }
+    out << "\n";
     return 0;
 }
 

@@ -2,6 +2,7 @@
 #include "row_cursor.h"
 
 #include "audit_schema.h"
+#include "student_sums_schema.h"
 #include "setting_rows.h"
 
 #include <QDir>
@@ -964,6 +965,18 @@ bool Database::upgrade(Role role)
         for (const QString &sql : audit_schema::installStatements(m_mode == DatabaseMode::Network))
             if (!exec(sql))
                 return false;
+    // Each student's running sums and the triggers that keep them; a school that had no sums
+    // table gets its sums from its rows, in this transaction.
+    if (role == Role::Main) {
+        const bool sumsNew = !tableExists(QStringLiteral("zStudentSums"));
+        for (const QString &sql : student_sums_schema::installStatements(m_mode == DatabaseMode::Network))
+            if (!exec(sql))
+                return false;
+        if (sumsNew)
+            for (const QString &sql : student_sums_schema::buildStatements())
+                if (!exec(sql))
+                    return false;
+    }
     if (!exec(QStringLiteral("DELETE FROM zschema"))
         || !exec(QStringLiteral("INSERT INTO zschema (version) VALUES (?)"), {schema::kVersion}))
         return false;

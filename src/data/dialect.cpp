@@ -52,6 +52,7 @@ public:
         return QStringLiteral(" AND %1 % 100 = ").arg(c);
     }
     QString forUpdate() const override { return {}; }
+    QString groupKeyWithoutIndexOrder(const QString &column) const override { return QLatin1Char('+') + column; }
     QString refreshStatistics() const override { return {}; }
     QString returningKey() const override { return {}; }
     QString commitLevelQuery() const override { return QStringLiteral("PRAGMA synchronous"); }
@@ -110,6 +111,7 @@ public:
         return QStringLiteral(" AND %1 % 100 = ").arg(c);
     }
     QString forUpdate() const override { return QStringLiteral(" FOR UPDATE"); }
+    QString groupKeyWithoutIndexOrder(const QString &column) const override { return column; }
     QString refreshStatistics() const override { return QStringLiteral("ANALYZE"); }
     QString returningKey() const override { return QStringLiteral(" RETURNING zkey"); }
     QString commitLevelQuery() const override { return QStringLiteral("SHOW synchronous_commit"); }

@@ -36,6 +36,10 @@ public:
     // Appended to a SELECT whose rows the transaction will change: " FOR UPDATE" on the server,
     // nothing in SQLite, whose write transaction holds the whole file from its start.
     virtual QString forUpdate() const = 0;
+    // A GROUP BY key on column that leaves the plan free of its index's order: "+column" in
+    // SQLite, whose planner would otherwise walk a whole index on column to group in order
+    // rather than a narrower index of the WHERE; the column itself on the server.
+    virtual QString groupKeyWithoutIndexOrder(const QString &column) const = 0;
     // The statement that makes the planner's statistics anew after a bulk load: ANALYZE on the
     // server; empty in SQLite, whose planner the program leaves without statistics.
     virtual QString refreshStatistics() const = 0;

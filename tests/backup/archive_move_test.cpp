@@ -3,6 +3,8 @@
 // two workstations moving the same student.
 #include "backup_fixture.h"
 
+#include "accounting/balance.h"
+#include "accounting/sums_check.h"
 #include "base/settings.h"
 
 #include <QThread>
@@ -61,6 +63,35 @@ TEST_P(ArchiveMove, StudentGoesAndComesBackWithEveryColumn)
 }
 
 // The debt is the live balance (one past session unpaid), not the stored Debit.
+// A move takes only the student's row: the sums the triggers keep stay with the sessions and money
+// left in the main tables, the whole school's check finds nothing to repair while the student is
+// away, and the student comes back with the same balance.
+TEST_P(ArchiveMove, TheStudentsSumsStayWithTheRowsThroughAMove)
+{
+    ZV_OPEN_PAIR(pair, GetParam());
+    Database &main = pair.main.db();
+    Database &archive = pair.archive.db();
+    ASSERT_TRUE(pair.addStudent(main, 1001, true));
+    ASSERT_TRUE(main.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, InteractResult, "
+                                         "InteractType, OrderType) VALUES (13990102, 1, 50000, 1001, 16, 0, 4)")));
+    accounting::StudentBalance before;
+    ASSERT_TRUE(accounting::balanceOfStudent(main, 1001, kToday, &before)) << main.lastError().toStdString();
+    ASSERT_EQ(before.summary[accounting::BalanceSummary::Debit], 150000); // one session at 200,000, 50,000 paid
+
+    ScriptedPrompter yes({Answer::Yes, Answer::Yes});
+    ASSERT_EQ(backup::moveToArchive(main, archive, 1001, yes, kToday), MoveResult::Moved);
+    QVector<int> differing;
+    ASSERT_TRUE(accounting::checkStudentSums(main, {}, &differing)) << main.lastError().toStdString();
+    EXPECT_TRUE(differing.isEmpty()) << differing.size();
+    EXPECT_EQ(main.scalar(QStringLiteral("SELECT ReceivedLo FROM zStudentSums WHERE StudentID = 1001")).toLongLong(), 50000);
+
+    ASSERT_EQ(backup::moveFromArchive(main, archive, 1001, yes), MoveResult::Moved);
+    accounting::StudentBalance after;
+    ASSERT_TRUE(accounting::balanceOfStudent(main, 1001, kToday, &after));
+    EXPECT_EQ(after.summary.v, before.summary.v);
+    EXPECT_EQ(after.sessions.given, 1);
+}
+
 TEST_P(ArchiveMove, DebtorIsAskedOrRefusedUnlessTheSettingAllows)
 {
     struct Case {

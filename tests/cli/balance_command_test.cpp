@@ -113,7 +113,7 @@ TEST_F(BalanceCommands, UpdateBalancesWritesAndSummarises)
 {
     const ToolResult r = admin({QStringLiteral("update-balances"), QStringLiteral("--home"), dir.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("students 2 (active 1, inactive 1), educators deactivated 0\n"));
+    EXPECT_EQ(r.out, QStringLiteral("students 2 (active 1, inactive 1), educators deactivated 0\nsums checked: 0 differences\n"));
     EXPECT_EQ(stored(1), (QMap<QString, qint64>{{QStringLiteral("active"), 1},
                                                 {QStringLiteral("debit"), 7000300000LL},
                                                 {QStringLiteral("credit"), 0}}));
@@ -124,7 +124,27 @@ TEST_F(BalanceCommands, UpdateBalancesWritesAndSummarises)
     const ToolResult one = admin({QStringLiteral("update-balances"), QStringLiteral("--home"), dir.path(),
                            QStringLiteral("--student"), QStringLiteral("2")});
     EXPECT_EQ(one.code, 0) << one.err.toStdString();
-    EXPECT_EQ(one.out, QStringLiteral("students 1 (active 0, inactive 1), educators deactivated 0\n"));
+    EXPECT_EQ(one.out, QStringLiteral("students 1 (active 0, inactive 1), educators deactivated 0\nsums checked: 0 differences\n"));
+}
+
+// Sums changed behind the triggers' back are named on the check's line, repaired, and the
+// balance written from the rows' sums.
+TEST_F(BalanceCommands, UpdateBalancesNamesTheStudentsWhoseSumsDiffered)
+{
+    {
+        Database db;
+        ASSERT_TRUE(db.openSqlite(dbFile));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zStudentSums SET ReceivedHi = ReceivedHi + 1 WHERE StudentID = 2")));
+        ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zStudentSums SET Booked = 0 WHERE StudentID = 1")));
+    }
+    const ToolResult r = admin({QStringLiteral("update-balances"), QStringLiteral("--home"), dir.path()});
+    ASSERT_EQ(r.code, 0) << r.err.toStdString();
+    EXPECT_EQ(r.out, QStringLiteral("students 2 (active 1, inactive 1), educators deactivated 0\n"
+                                    "sums checked: 2 differences: 1 2\n"));
+    EXPECT_EQ(stored(1).value(QStringLiteral("debit")), 7000300000LL);
+    EXPECT_EQ(stored(2).value(QStringLiteral("credit")), 0);
+    const ToolResult again = admin({QStringLiteral("update-balances"), QStringLiteral("--home"), dir.path()});
+    EXPECT_TRUE(again.out.endsWith(QStringLiteral("\nsums checked: 0 differences\n"))) << again.out.toStdString();
 }
 
 // A student whose two receipts sum beyond 2^63 (stored by another tool) is named on its own line
@@ -145,7 +165,7 @@ TEST_F(BalanceCommands, AStudentWhoseRowsCannotBeSummedIsNamedAndTheOthersUpdate
     }
     const ToolResult r = admin({QStringLiteral("update-balances"), QStringLiteral("--home"), dir.path()});
     ASSERT_EQ(r.code, 0) << r.err.toStdString();
-    EXPECT_EQ(r.out, QStringLiteral("students 2 (active 1, inactive 1), educators deactivated 0\n"));
+    EXPECT_EQ(r.out, QStringLiteral("students 2 (active 1, inactive 1), educators deactivated 0\nsums checked: 0 differences\n"));
     EXPECT_EQ(r.err, QStringLiteral("student 3: amounts cannot be summed in 64 bits; not updated\n"));
     EXPECT_EQ(stored(1).value(QStringLiteral("debit")), 7000300000LL);
     EXPECT_EQ(stored(2).value(QStringLiteral("active")), 0);

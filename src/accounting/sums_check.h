@@ -1,0 +1,20 @@
+#pragma once
+#include "balance.h"
+
+#include <QVector>
+
+class Database;
+
+// The check of the stored sums (zStudentSums) against the rows they are kept from.
+namespace accounting {
+
+// Recomputes the selected students' session counts and money sums from tTimeSheet and
+// tAccounting (one grouped pass each, compared with the stored sums by the database; a stored row
+// whose student has no rows left must hold zeros), writes the recomputed sums over every stored
+// row that differs (or is missing) and names those students in differing, in ID order. The
+// selection: All looks at every StudentID above 0, the students moved to the archive too (their
+// rows stay in the main tables); ActiveOnly the active students; One that student. Run inside
+// the caller's transaction. False on a database error.
+bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing);
+
+} // namespace accounting

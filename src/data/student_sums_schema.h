@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+// Each student's running sums inside the main database: the table zStudentSums (one row per
+// StudentID above 0) and the triggers on tTimeSheet and tAccounting that keep it in the same
+// transaction as every write of sessions and money, whichever program, tool or workstation makes
+// it. A row holds what a balance needs that does not depend on the day: the sessions counted by
+// code over every date, and the student's money sums.
+//
+// A money sum is kept as two parts, as the grouped reads sum it (accounting/ledger_sums.h): the
+// sum of Amount / 2^32 (column <name>Hi) and of Amount % 2^32 (<name>Lo). No part can leave 64
+// bits on either engine, so a write never fails and never stores a wrong number; the reader joins
+// the parts and learns when the whole sum does not fit.
+//
+// The codes are numbers here (this layer is below sessions and accounting); the accounting tests
+// check them against sessions::SessionCode and accounting's reasons.
+namespace student_sums_schema {
+
+// The counted session codes, each with its column: Booked, Held, StudentAbsent, Supplementary.
+struct CountColumn {
+    const char *name;
+    int code;
+};
+const std::vector<CountColumn> &countColumns();
+
+// The money sums, in the order of accounting::StudentMoney: received, the eleven item reasons,
+// theory received and paid, withdrawals received and paid, practical money paid back.
+struct MoneyColumn {
+    const char *name;  // the parts are name + "Hi" and name + "Lo"
+    QString condition; // over a tAccounting row's columns, unqualified
+};
+const std::vector<MoneyColumn> &moneyColumns();
+
+constexpr int kBooked = 1002;
+constexpr int kSupplementary = 1012;
+constexpr int kHeld = 1024;
+constexpr int kStudentAbsent = 3001;
+constexpr int kTheory = 32;
+constexpr int kWithdrawal = 96;
+// The eleven reasons of the items, in the balance's order.
+const std::vector<int> &itemReasons();
+
+// "Booked, Held, Absent, Supplementary, ReceivedHi, ReceivedLo, ...": every sums column after
+// StudentID, each qualified with prefix ("z." or "").
+QStringList sumColumns(const QString &prefix = QString());
+
+// The statements that make the table and its triggers; each may run again (a trigger is replaced
+// by the current definition). The table is made only where it is missing.
+QStringList installStatements(bool server);
+
+// The statements that take the triggers away (a bulk load); installStatements puts them back.
+QStringList dropTriggerStatements(bool server);
+
+// The statements that make every row again from tTimeSheet and tAccounting in one grouped pass
+// each (the upgrade of an existing school, a bulk load).
+QStringList buildStatements();
+
+} // namespace student_sums_schema
