@@ -87,8 +87,9 @@ TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
         for (int step = 0; step < 40; ++step) {
             Database &db = *conn[pick(2)];
             const bool inTransaction = pick(3) == 0;
-            if (inTransaction)
+            if (inTransaction) {
                 ASSERT_TRUE(db.begin()) << db.lastError().toStdString();
+            }
             const int student = 1 + pick(kStudents);
             bool ok = true;
             switch (pick(10)) {
@@ -149,10 +150,11 @@ TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
                 break;
             }
             ASSERT_TRUE(ok) << db.lastError().toStdString();
-            if (inTransaction && pick(4) == 0)
+            if (inTransaction && pick(4) == 0) {
                 db.rollback();
-            else if (inTransaction)
+            } else if (inTransaction) {
                 ASSERT_TRUE(db.commit()) << db.lastError().toStdString();
+            }
         }
         expectSumsMatchRows(tdb.db(), kStudents);
         expectSumsMatchRows(*other, kStudents);
