@@ -5,6 +5,7 @@
 #include "base/texts.h"
 #include "data/database.h"
 #include "data/dialect.h"
+#include "data/row_cursor.h"
 #include "data/student_sums_schema.h"
 #include "sessions/session_codes.h"
 
@@ -110,12 +111,14 @@ void readCounts(const QSqlQuery &q, int first, SessionCounts *out)
     out->future = q.value(first + 3).toLongLong();
 }
 
-void readMoney(const QSqlQuery &q, int first, StudentMoney *out)
+// The money of a row from its first column on, each sum's two parts as value(i) gives them.
+template <class Value>
+void readMoneyOf(const Value &value, int first, StudentMoney *out)
 {
     int i = first;
     StudentMoney m;
-    auto next = [&](qint64 *value) {
-        if (!joinSum(q.value(i), q.value(i + 1), value))
+    auto next = [&](qint64 *sum) {
+        if (!joinSum(value(i), value(i + 1), sum))
             m.fits = false;
         i += 2;
     };
@@ -129,6 +132,11 @@ void readMoney(const QSqlQuery &q, int first, StudentMoney *out)
     next(&m.practicalPaidBack);
     *out = m.fits ? m : StudentMoney{};
     out->fits = m.fits;
+}
+
+void readMoney(const QSqlQuery &q, int first, StudentMoney *out)
+{
+    readMoneyOf([&q](int i) { return q.value(i).toLongLong(); }, first, out);
 }
 
 // The stored sums of a student (zStudentSums) as a select list: the four counts by code, then each
@@ -167,16 +175,22 @@ QString futureOfAll(const Dialect &dialect)
 
 // The counts of the stored sums (Booked, Held, Absent, Supplementary) at first, with the future
 // sessions read beside them: given is every Booked or Supplementary session but those.
-void readStoredCounts(const QSqlQuery &q, int first, qint64 future, SessionCounts *out)
+template <class Value>
+void readStoredCountsOf(const Value &value, int first, qint64 future, SessionCounts *out)
 {
-    const qint64 booked = q.value(first).toLongLong();
-    const qint64 held = q.value(first + 1).toLongLong();
-    const qint64 absent = q.value(first + 2).toLongLong();
-    const qint64 supplementary = q.value(first + 3).toLongLong();
+    const qint64 booked = value(first);
+    const qint64 held = value(first + 1);
+    const qint64 absent = value(first + 2);
+    const qint64 supplementary = value(first + 3);
     out->given = booked + supplementary - future;
     out->absent = absent;
     out->effective = booked + held + absent + supplementary;
     out->future = future;
+}
+
+void readStoredCounts(const QSqlQuery &q, int first, qint64 future, SessionCounts *out)
+{
+    readStoredCountsOf([&q](int i) { return q.value(i).toLongLong(); }, first, future, out);
 }
 
 } // namespace
@@ -323,37 +337,34 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
             .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate")
                               : QStringLiteral("'', '', '', 0, 0"),
                  storedColumns().join(QStringLiteral(", ")), future, join, where);
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    if (!db.exec(sql, params, &q))
+    RowCursor c;
+    if (!db.read(sql, params, &c))
         return false;
     const int futureColumn = 11 + int(storedColumns().size());
+    const auto value = [&c](int i) { return c.integer(i); };
     // Read every row before the first callback, so callbacks may use the connection themselves.
     std::vector<StudentBalance> rows;
-    while (q.next()) {
+    while (c.next()) {
         StudentBalance b;
-        b.key = q.value(0).toLongLong();
-        b.id = q.value(1).toInt();
-        b.hourlyFee = q.value(2).toLongLong();
-        b.active = q.value(3).toLongLong() != 0;
-        b.storedDebit = q.value(4).toLongLong();
-        b.storedCredit = q.value(5).toLongLong();
+        b.key = c.integer(0);
+        b.id = c.number(1);
+        b.hourlyFee = c.integer(2);
+        b.active = c.flag(3);
+        b.storedDebit = c.integer(4);
+        b.storedCredit = c.integer(5);
         if (filter.names) {
-            b.name = q.value(6).toString();
-            b.family = q.value(7).toString();
-            b.tel = q.value(8).toString();
-            b.male = q.value(9).toLongLong() != 0;
-            b.regDate = q.value(10).toInt();
+            b.name = c.text(6);
+            b.family = c.text(7);
+            b.tel = c.text(8);
+            b.male = c.flag(9);
+            b.regDate = c.number(10);
         }
-        readStoredCounts(q, 11, q.value(futureColumn).toLongLong(), &b.sessions);
-        readMoney(q, 11 + kStoredCounts, &b.money);
-        rows.push_back(b);
+        readStoredCountsOf(value, 11, c.integer(futureColumn), &b.sessions);
+        readMoneyOf(value, 11 + kStoredCounts, &b.money);
+        rows.push_back(std::move(b));
     }
-    if (q.lastError().isValid()) {
-        db.setError(q.lastError(), sql);
+    if (!c.ok())
         return false;
-    }
-    q.finish();
     for (StudentBalance &b : rows) {
         b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
         if (!callback(b))

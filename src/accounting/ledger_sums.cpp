@@ -63,9 +63,13 @@ bool plainSumsFit(Database &db, const QString &where, const QVariantList &params
 
 bool joinSum(const QVariant &high, const QVariant &low, qint64 *out)
 {
+    return joinSum(high.toLongLong(), low.toLongLong(), out);
+}
+
+bool joinSum(qint64 high, qint64 low, qint64 *out)
+{
     qint64 scaled = 0;
-    return !__builtin_mul_overflow(high.toLongLong(), qint64(1) << 32, &scaled)
-           && !__builtin_add_overflow(scaled, low.toLongLong(), out);
+    return !__builtin_mul_overflow(high, qint64(1) << 32, &scaled) && !__builtin_add_overflow(scaled, low, out);
 }
 
 bool directionTotals(Database &db, const LedgerFilter &filter, DirectionTotals *out)

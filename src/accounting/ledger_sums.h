@@ -29,6 +29,7 @@ QStringList plainSumParts(const QString &condition);
 // database error.
 bool plainSumsFit(Database &db, const QString &where, const QVariantList &params, bool *fit);
 bool joinSum(const QVariant &high, const QVariant &low, qint64 *out);
+bool joinSum(qint64 high, qint64 low, qint64 *out);
 
 // A condition on tAccounting rows ("" for every row) with its bound values.
 struct LedgerFilter {
