@@ -43,6 +43,7 @@
 #include "data/audit_schema.h"
 #include "data/database.h"
 #include "data/date_range.h"
+#include "data/student_sums_schema.h"
 #include "data/tables.h"
 #include "sessions/allocation.h"
 #include "sessions/board_month.h"
@@ -1214,10 +1215,17 @@ void DebtorList(benchmark::State &state, Target *t)
             accounting::DebtorList list;
             return accounting::debtorList(*t->db, accounting::DebtorMode::Debtors, today, &list) ? list.rows.size() : -1;
         },
-        // The list sums the active students only; so does its floor.
+        // The list reads the active students with their kept sums and their sessions from today on;
+        // so does its floor, as one plain statement.
         [&](qint64) {
-            return groupedBalanceFloor(*t->db, today, QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)"),
-                                       {});
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT s.ID, s.Name, s.Family, s.Tel, s.Sex, s.RegDate, s.AmountFee, s.Debit, "
+                                                "s.Credit, %1, COALESCE(f.n, 0) FROM tStudents s LEFT JOIN zStudentSums z ON "
+                                                "z.StudentID = s.ID LEFT JOIN (SELECT StudentID, COUNT(*) AS n FROM tTimeSheet "
+                                                "WHERE Date >= ? AND TransactID IN (1002, 1012) GROUP BY StudentID) f ON "
+                                                "f.StudentID = s.ID WHERE s.Active <> 0 ORDER BY s.ID")
+                                     .arg(student_sums_schema::sumColumns(QStringLiteral("z.")).join(QStringLiteral(", "))),
+                                 {today});
         },
         [&] { return t->db->lastError().toStdString(); });
 }

@@ -313,8 +313,8 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback)
 {
     // The stored sums joined to the students; only the sessions from today on are read from
-    // tTimeSheet: for one student (and each active one) by the index on StudentID, TransactID,
-    // Date; for the whole school as one grouped read.
+    // tTimeSheet: for one student by the index on StudentID, TransactID, Date; for a list as one
+    // grouped read by the date index.
     const bool one = filter.kind == StudentFilter::One;
     QVariantList params = {today};
     QString future, join, where;
@@ -322,13 +322,13 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         future = futureOfOne();
         where = QStringLiteral(" WHERE s.ID = ?");
         params << filter.studentId;
-    } else if (filter.kind == StudentFilter::ActiveOnly) {
-        // The active students (about a fifth of a school) each probe their own sessions.
-        future = futureOfOne();
-        where = QStringLiteral(" WHERE s.Active <> 0");
     } else {
+        // The sessions from today on are few (bookings reach weeks ahead): one grouped read of them
+        // by the date index serves every student listed.
         future = QStringLiteral("CASE WHEN s.ID > 0 THEN COALESCE(f.n, 0) ELSE 0 END");
         join = QStringLiteral(" LEFT JOIN (%1) f ON f.StudentID = s.ID").arg(futureOfAll(db.dialect()));
+        if (filter.kind == StudentFilter::ActiveOnly)
+            where = QStringLiteral(" WHERE s.Active <> 0");
     }
     const QString sql =
         QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2, %3 "

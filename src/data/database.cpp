@@ -226,7 +226,13 @@ bool Database::openPostgres(const ServerConnection &server, Role role, OpenMode 
         db.setUserName(p.user);
         db.setPassword(p.password);
         db.setConnectOptions(QStringLiteral("connect_timeout=5"));
-        return db.open();
+        if (!db.open())
+            return false;
+        // The program's reads are short: compiling a plan to machine code, which the server does
+        // for any plan it estimates costly, took longer than the read itself (60 of a debtor
+        // list's 190 ms). A server without that compiler refuses the setting; nothing else changes.
+        QSqlQuery(db).exec(QStringLiteral("SET jit = off"));
+        return true;
     };
     if (connect(p.dbname))
         return true;

@@ -100,6 +100,8 @@ const std::vector<Index> &indexes(bool main)
         {"ix_students_family", "tStudents", "Family, Name", false}, // the sort by family name
         {"ix_students_regdate", "tStudents", "RegDate, ID", false},
         {"ix_students_class", "tStudents", "ClassID", false},
+        // The students in training, in code order: the debtor and creditor lists.
+        {"ix_students_active", "tStudents", "ID", false, "Active <> 0"},
         // The student table's orders (students::tableSortKeys), each with its directions and
         // ending in ID, which also answers the table's ID > 0; by registration date
         // ix_students_regdate serves, by code ux_students_id.

@@ -190,7 +190,10 @@ QStringList installStatements(bool server)
                 << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table)
                 << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT OR DELETE OR UPDATE OF %2 ON %3 "
                                   "FOR EACH ROW EXECUTE FUNCTION %1()")
-                       .arg(name, s.watched.join(QStringLiteral(", ")), table);
+                       .arg(name, s.watched.join(QStringLiteral(", ")), table)
+                // The sums follow every write, a session that runs with the replication role's
+                // triggers off (a replica's apply, a tool) too.
+                << QStringLiteral("ALTER TABLE %1 ENABLE ALWAYS TRIGGER %2").arg(table, name);
             continue;
         }
         QStringList changed;

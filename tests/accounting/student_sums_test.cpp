@@ -217,6 +217,31 @@ TEST_P(StudentSumsTest, ConcurrentWritesToOneStudentLoseNothing)
     }
 }
 
+// On the server a session that runs with the replication role's triggers off (a replica's apply,
+// a tool) still keeps the sums: only the audit trail's triggers stand aside there.
+TEST_P(StudentSumsTest, SumsFollowWritesOfASessionInReplicaRole)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "the replication role is the server's";
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    addStudent(tdb.db(), 1, 1000);
+    Database &db = tdb.db();
+    if (!db.exec(QStringLiteral("SET session_replication_role = replica")))
+        GTEST_SKIP() << "this login may not set the replication role: " << db.lastError().toStdString();
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, InteractResult, InteractType, "
+                                       "OrderType) VALUES (14050910, 1, ?, ?, 16, 0, 4)"),
+                        {7000, 1}));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, Date, TransactID) VALUES (?, ?, 14050901, 1002)"),
+                        {1, 1}));
+    ASSERT_TRUE(db.exec(QStringLiteral("SET session_replication_role = origin")));
+    SessionCounts counts;
+    StudentMoney money;
+    ASSERT_TRUE(readStudentSums(db, 1, kToday, &counts, &money));
+    EXPECT_EQ(money.received, 7000);
+    EXPECT_EQ(counts.given, 1);
+    expectSumsMatchRows(db, 1);
+}
+
 // A consistent school has nothing to repair; a sums row altered directly, a row written with the
 // triggers away and a sums row deleted are each found, named, repaired, and the balances written
 // from the repaired sums.
