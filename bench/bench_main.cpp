@@ -1637,7 +1637,7 @@ void AuditedWrite(benchmark::State &state, Target *t, int kind)
             return;
         }
     static QTemporaryDir copyDir;
-    const QString copy = copyDir.filePath(QStringLiteral("without-audit.db"));
+    const QString copy = copyDir.filePath(QStringLiteral("without-audit-%1.db").arg(QString::fromStdString(t->label)));
     if (!server && !QFileInfo::exists(copy)
         && !db0.exec(QStringLiteral("VACUUM INTO '%1'").arg(copy))) {
         state.SkipWithError(("copy without triggers: " + db0.lastError()).toStdString().c_str());
