@@ -427,7 +427,11 @@ private:
             const QString name = QString::fromLatin1(col.name);
             const bool text = col.type == schema::Type::Text;
             out->numberColumn = !text;
-            out->sql = text ? m_dialect.searchable(name) : name;
+            // A two-valued column never narrows a search enough to walk an index for it. SQLite
+            // keeps no statistics and would take the sex order's index for "Sex = 1", walking half
+            // the school; a unary plus keeps its planner on the search's other terms.
+            const bool flagInSqlite = col.type == schema::Type::Bool && &m_dialect == &Dialect::sqlite();
+            out->sql = text ? m_dialect.searchable(name) : flagInSqlite ? QLatin1Char('+') + name : name;
             ++m_i;
             return true;
         }

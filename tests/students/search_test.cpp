@@ -1,5 +1,6 @@
 // Finding students: bound values, wildcards, either spelling, empty fields, the table's filters.
 #include "data/dialect.h"
+#include "students/search_condition.h"
 #include "students/student_search.h"
 #include "students_fixture.h"
 
@@ -488,6 +489,39 @@ TEST_P(PagingTest, PagesReadAlongTheOrdersIndex)
         EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
         EXPECT_TRUE(db.exec(QStringLiteral("SET enable_sort = on")));
     }
+}
+
+// An advanced search of a year's registrations of one sex is read by the registration date's
+// index, not walked along the sex order's index (SQLite keeps no statistics: without the search's
+// care it took the index of "Sex = 1", half the school).
+TEST_P(SearchTest, AdvancedSearchOfAYearAndASexReadsByTheDate)
+{
+    if (GetParam() != Backend::Sqlite)
+        GTEST_SKIP() << "the server plans by its statistics";
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    const ParsedCondition parsed =
+        parseCondition(db.dialect(), QStringLiteral("RegDate BETWEEN 14020101 AND 14021229 AND Sex = 1 AND ClassID > 0"));
+    ASSERT_TRUE(parsed.ok);
+    QSqlQuery q;
+    ASSERT_TRUE(db.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT zkey FROM tStudents WHERE ") + parsed.condition.sql
+                            + QStringLiteral(" ORDER BY ") + tableOrder(0),
+                        parsed.condition.params, &q))
+        << db.lastError().toStdString();
+    QString plan;
+    while (q.next())
+        plan += q.value(3).toString() + QLatin1Char(' ');
+    EXPECT_TRUE(plan.contains(QLatin1String("ix_students_regdate"))) << plan.toStdString();
+    EXPECT_FALSE(plan.contains(QLatin1String("ix_students_sort_sex"))) << plan.toStdString();
+    // The plus changes nothing of what is found.
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, RegDate, Sex, ClassID) VALUES "
+                                       "(901, 'a', 'b', 14020505, 1, 3), (902, 'c', 'd', 14020505, 0, 3), "
+                                       "(903, 'e', 'f', 14030505, 1, 3)")));
+    bool ok = false;
+    const QVector<StudentListRow> rows = runCondition(db, parsed, tableOrder(0), &ok);
+    ASSERT_TRUE(ok);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows.at(0).id, 901);
 }
 
 ZV_STUDENTS_BACKENDS(SearchTest);
