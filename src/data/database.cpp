@@ -339,6 +339,27 @@ QString numberedMarks(const QString &sql)
 
 constexpr int kKeptStatements = 256; // per connection; the program uses a few hundred texts at most
 
+// Lets go of every statement the server keeps for a connection, exec's and read's, outside a
+// transaction only (the names are forgotten only once the server forgot them).
+void deallocateServerStatements(const QSqlDatabase &db, int depth, QHash<QString, QString> &kept,
+                                QHash<QString, QByteArray> &read)
+{
+    if (depth != 0 || (kept.isEmpty() && read.isEmpty()))
+        return;
+    QSqlQuery d(db);
+    if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
+        kept.clear();
+        read.clear();
+    }
+}
+
+void finalizeAll(QHash<QString, sqlite3_stmt *> &statements)
+{
+    for (sqlite3_stmt *s : qAsConst(statements))
+        sqlite3_finalize(s);
+    statements.clear();
+}
+
 } // namespace
 
 bool Database::execPrepared(const QString &sql, const QVariantList &params, QSqlQuery *result, QVariant *first)
@@ -388,13 +409,8 @@ bool Database::execOnServer(const QString &sql, const QVariantList &params, QSql
 {
     QString name = m_serverStatements.value(sql);
     if (name.isEmpty()) {
-        if (m_serverStatements.size() >= kKeptStatements && m_depth == 0) {
-            QSqlQuery d(handle());
-            if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
-                m_serverStatements.clear();
-                m_rawServerStatements.clear();
-            }
-        }
+        if (m_serverStatements.size() + m_rawServerStatements.size() >= kKeptStatements)
+            deallocateServerStatements(handle(), m_depth, m_serverStatements, m_rawServerStatements);
         name = QStringLiteral("zv_stmt_%1").arg(++m_statementSerial);
         QSqlQuery p(handle());
         if (!p.exec(QStringLiteral("PREPARE %1 AS %2").arg(name, numberedMarks(sql)))) {
@@ -435,23 +451,14 @@ bool Database::execOnServer(const QString &sql, const QVariantList &params, QSql
 void Database::forgetStatements()
 {
     m_prepared.clear();
-    for (sqlite3_stmt *s : qAsConst(m_rawStatements))
-        sqlite3_finalize(s);
-    m_rawStatements.clear();
-    if ((!m_serverStatements.isEmpty() || !m_rawServerStatements.isEmpty()) && isOpen() && m_depth == 0) {
-        QSqlQuery d(handle());
-        if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
-            m_serverStatements.clear();
-            m_rawServerStatements.clear();
-        }
-    }
+    finalizeAll(m_rawStatements);
+    if (isOpen())
+        deallocateServerStatements(handle(), m_depth, m_serverStatements, m_rawServerStatements);
 }
 
 void Database::dropRawStatements()
 {
-    for (sqlite3_stmt *s : qAsConst(m_rawStatements))
-        sqlite3_finalize(s);
-    m_rawStatements.clear();
+    finalizeAll(m_rawStatements);
     m_rawServerStatements.clear();
 }
 
@@ -578,13 +585,8 @@ bool Database::read(const QString &sql, const QVariantList &params, RowCursor *c
     }
     QByteArray name = m_rawServerStatements.value(sql);
     if (name.isEmpty()) {
-        if (m_serverStatements.size() + m_rawServerStatements.size() >= kKeptStatements && m_depth == 0) {
-            QSqlQuery d(handle());
-            if (d.exec(QStringLiteral("DEALLOCATE ALL"))) {
-                m_serverStatements.clear();
-                m_rawServerStatements.clear();
-            }
-        }
+        if (m_serverStatements.size() + m_rawServerStatements.size() >= kKeptStatements)
+            deallocateServerStatements(handle(), m_depth, m_serverStatements, m_rawServerStatements);
         name = "zv_read_" + QByteArray::number(++m_statementSerial);
         PGresult *p = PQprepare(pg, name.constData(), numberedMarks(sql).toUtf8().constData(), 0, nullptr);
         const bool ok = PQresultStatus(p) == PGRES_COMMAND_OK;

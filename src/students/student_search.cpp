@@ -5,6 +5,7 @@
 #include "data/date_range.h"
 #include "data/dialect.h"
 #include "data/row_cursor.h"
+#include "data/schema.h"
 #include "student_classes.h"
 
 #include <QSqlQuery>
@@ -304,21 +305,21 @@ namespace {
 const QString kListColumns = QStringLiteral("zkey, ID, Name, Family, Tel, CellPhone, RegDate, MilitaryStatus, "
                                             "Debit, Credit, Active, Sex");
 
-StudentListRow listRow(const QSqlQuery &q)
+StudentListRow listRow(const RowCursor &c)
 {
     StudentListRow r;
-    r.key = q.value(0).toLongLong();
-    r.id = q.value(1).toInt();
-    r.name = q.value(2).toString();
-    r.family = q.value(3).toString();
-    r.tel = q.value(4).toString();
-    r.cellPhone = q.value(5).toString();
-    r.regDate = q.value(6).toInt();
-    r.classCode = q.value(7).toInt();
-    r.debit = q.value(8).toLongLong();
-    r.credit = q.value(9).toLongLong();
-    r.active = q.value(10).toLongLong() != 0;
-    r.male = q.value(11).toLongLong() != 0;
+    r.key = c.integer(0);
+    r.id = c.number(1);
+    r.name = c.text(2);
+    r.family = c.text(3);
+    r.tel = c.text(4);
+    r.cellPhone = c.text(5);
+    r.regDate = c.number(6);
+    r.classCode = c.number(7);
+    r.debit = c.integer(8);
+    r.credit = c.integer(9);
+    r.active = c.flag(10);
+    r.male = c.flag(11);
     return r;
 }
 
@@ -340,22 +341,8 @@ QVector<StudentListRow> findStudents(Database &db, const Condition &condition, c
     QVector<StudentListRow> rows;
     RowCursor c;
     bool done = db.read(selectOf(kListColumns, condition, order), condition.params, &c);
-    while (done && c.next()) {
-        StudentListRow r;
-        r.key = c.integer(0);
-        r.id = c.number(1);
-        r.name = c.text(2);
-        r.family = c.text(3);
-        r.tel = c.text(4);
-        r.cellPhone = c.text(5);
-        r.regDate = c.number(6);
-        r.classCode = c.number(7);
-        r.debit = c.integer(8);
-        r.credit = c.integer(9);
-        r.active = c.flag(10);
-        r.male = c.flag(11);
-        rows.append(std::move(r));
-    }
+    while (done && c.next())
+        rows.append(listRow(c));
     done = done && c.ok();
     if (ok)
         *ok = done;
@@ -543,18 +530,25 @@ Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys
 bool StudentPages::readRows(const PageSeek &seek, QVector<StudentListRow> *rows, QVector<QVariantList> *keyValues)
 {
     const Condition statement = pageStatement(m_condition, m_keys, seek);
-    QSqlQuery q(m_db->handle());
-    if (!m_db->exec(statement.sql, statement.params, &q))
+    RowCursor c;
+    if (!m_db->read(statement.sql, statement.params, &c))
         return false;
+    // The sort keys' values, each in its column's kind (NULL kept), to bind in later page reads.
+    const schema::Table &table = *schema::findMain(QStringLiteral("tStudents"));
+    QVector<bool> text;
+    for (const SortKey &k : m_keys) {
+        const int column = table.indexOf(k.column);
+        text << (column < 0 || table.columns.at(size_t(column)).type == schema::Type::Text);
+    }
     const int first = kListColumns.count(QLatin1Char(',')) + 1;
-    while (q.next()) {
-        rows->append(listRow(q));
+    while (c.next()) {
+        rows->append(listRow(c));
         QVariantList v;
         for (int i = 0; i < m_keys.size(); ++i)
-            v << q.value(first + i);
+            v << (c.isNull(first + i) ? QVariant() : text.at(i) ? QVariant(c.text(first + i)) : QVariant(c.integer(first + i)));
         keyValues->append(v);
     }
-    return true;
+    return c.ok();
 }
 
 bool StudentPages::readPage(int page)

@@ -8,6 +8,7 @@
 #include "students/ui/student_table_window.h"
 #include "formats/search_script.h"
 #include "students_fixture.h"
+#include "support/pictures.h"
 #include "users/permissions.h"
 
 #include <QCheckBox>
@@ -147,6 +148,10 @@ TEST_P(StudentWindowsTest, TableAndSearchWindowsListTheirRows)
     ScriptedPrompter prompter;
     StudentTableWindow table(main.db(), &archive.db(), prompter);
     EXPECT_EQ(table.rowCount(), 30);
+    if (GetParam() == Backend::Sqlite) {
+        table.resize(1366, 700);
+        savePicture(table, QStringLiteral("student-table"));
+    }
     auto *view = child<QComboBox>(&table, "viewCombo");
     view->setCurrentIndex(1);
     emit view->activated(1);
