@@ -83,9 +83,10 @@ const std::vector<Index> &indexes(bool main)
         {"ux_users_id", "tUsers", "ID", true},
         {"ux_users_name", "tUsers", "UserName", true},
         {"ux_edusalary_month", "tEduSalary", "EducatorID, Year, Month", true},
-        // Sessions: an educator's month, a day of the school, a student's sessions by code (the
-        // balance reads them from the index alone).
-        {"ix_timesheet_edu_date", "tTimeSheet", "EducatorID, Date", false},
+        // Sessions: an educator's month (his pay sheet and carry-over count his codes from the
+        // index alone), a day of the school, a student's sessions by code (the balance reads them
+        // from the index alone).
+        {"ix_timesheet_edu_code", "tTimeSheet", "EducatorID, Date, TransactID", false},
         {"ix_timesheet_date", "tTimeSheet", "Date", false},
         {"ix_timesheet_student_code", "tTimeSheet", "StudentID, TransactID, Date", false},
         // Accounting: a student's balance (from the index alone), an educator's or an employee's
@@ -183,6 +184,7 @@ const std::vector<const char *> &droppedIndexes()
     static const std::vector<const char *> dropped = {
         "ix_timesheet_student", "ix_accounting_student", "ix_tstudents_id",
         "ix_teducators_id",     "ix_temployees_id",      "ix_tusers_id",
+        "ix_timesheet_edu_date", // replaced by ix_timesheet_edu_code, which also holds the code
     };
     return dropped;
 }

@@ -431,5 +431,51 @@ TEST_P(SchemaUpgrade, VersionFiveGainsTheNamePrefixIndexes)
     }
 }
 
+// A school of version 8 found an educator's sessions by (EducatorID, Date) and read each row for
+// its code. The step replaces that index by one that holds the code too, so that counting an
+// educator's codes over a range reads the index alone; the rows stay.
+TEST_P(SchemaUpgrade, VersionEightCountsAnEducatorsCodesFromTheIndex)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX ix_timesheet_edu_code")));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE INDEX ix_timesheet_edu_date ON tTimeSheet (EducatorID, Date)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 8")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, EducatorID, StudentID, Date, TransactID) "
+                                       "VALUES (5, 7, 1001, 14050922, 1002), (6, 7, 0, 14050923, 3002)")));
+
+    auto again = tdb.connectAgain();
+    ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), schema::kVersion);
+    EXPECT_FALSE(db.indexExists(QStringLiteral("ix_timesheet_edu_date")));
+    EXPECT_TRUE(db.indexExists(QStringLiteral("ix_timesheet_edu_code")));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE EducatorID = 7")).toInt(), 2);
+
+    const bool server = GetParam() == Backend::Postgres;
+    const QString count = QStringLiteral("SELECT Date / 100, COUNT(*) FROM tTimeSheet WHERE EducatorID = 7 AND Date "
+                                         "BETWEEN 13840100 AND 14051299 AND TransactID IN (1002, 3002) GROUP BY Date / 100");
+    QSqlQuery q;
+    if (server) {
+        // A vacuumed table lets the server answer from the index; a table this small needs the
+        // other plans turned off to show which index it would take.
+        ASSERT_TRUE(db.exec(QStringLiteral("VACUUM ANALYZE tTimeSheet")));
+        ASSERT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = off")));
+        ASSERT_TRUE(db.exec(QStringLiteral("SET enable_bitmapscan = off")));
+    }
+    ASSERT_TRUE(db.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + count, {}, &q))
+        << db.lastError().toStdString();
+    QString plan;
+    while (q.next())
+        for (int i = 0; i < q.record().count(); ++i)
+            plan += q.value(i).toString() + QLatin1Char(' ');
+    EXPECT_TRUE(plan.contains(server ? QStringLiteral("Index Only Scan using ix_timesheet_edu_code")
+                                     : QStringLiteral("COVERING INDEX ix_timesheet_edu_code")))
+        << plan.toStdString();
+    if (server) {
+        EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
+        EXPECT_TRUE(db.exec(QStringLiteral("SET enable_bitmapscan = on")));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SchemaUpgrade, ::testing::Values(Backend::Sqlite, Backend::Postgres),
                          [](const auto &info) { return backendName(info.param).toStdString(); });
