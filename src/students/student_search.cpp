@@ -548,12 +548,50 @@ Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys
 
 Condition skipStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek)
 {
-    const Condition where = walkWhere(condition, keys, seek);
-    return {QStringLiteral("SELECT ") + keyColumns(keys) + QStringLiteral(" FROM tStudents") + where.sql
-                + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed)
-                + QStringLiteral(" LIMIT 1 OFFSET %1").arg(qMax(0, seek.skip - 1)),
-            where.params};
+    // The walk is a plain index range, with no test of each row against the bound or the row
+    // from (such tests cost SQLite as much again as the walk): a boundary past the bound reads
+    // no page later, since the page read is bounded. Past a row in an order of several runs the
+    // range is the first run from its value on, and the rows of it that are not past the row (its
+    // ties on the first run that come before it, and itself) are counted and skipped too: ranges
+    // of the same index, one per later run.
+    const QString order = QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed);
+    const QString select = QStringLiteral("SELECT ") + keyColumns(keys) + QStringLiteral(" FROM tStudents");
+    const QString offset = QStringLiteral(" LIMIT 1 OFFSET %1").arg(qMax(0, seek.skip - 1));
+    if (seek.from.isEmpty()) {
+        const Condition where = whereOf({condition});
+        return {select + where.sql + order + offset, where.params};
+    }
+    const QVector<QVector<int>> runs = directionRuns(keys);
+    if (runs.size() == 1) {
+        const Condition where = whereOf({condition, pastParts(keys, seek.from, seek.reversed).first()});
+        return {select + where.sql + order + offset, where.params};
+    }
+    const Condition where = whereOf({condition, leadingRange(keys, seek.from, seek.reversed)});
+    Condition out{select + where.sql + order + offset, where.params};
+    for (int r = 1; r < runs.size(); ++r) {
+        Condition tie;
+        QStringList terms;
+        for (int before = 0; before < r; ++before)
+            for (int i : runs.at(before)) {
+                terms << keys.at(i).column + QStringLiteral(" = ?");
+                tie.params << seek.from.at(i);
+            }
+        const bool down = keys.at(runs.at(r).first()).descending != seek.reversed;
+        const bool last = r == runs.size() - 1;
+        terms << rowValue(keys, runs.at(r), false)
+                     + (down ? (last ? QStringLiteral(" >= ") : QStringLiteral(" > "))
+                             : (last ? QStringLiteral(" <= ") : QStringLiteral(" < ")))
+                     + rowValue(keys, runs.at(r), true);
+        for (int i : runs.at(r))
+            tie.params << seek.from.at(i);
+        tie.sql = terms.join(QStringLiteral(" AND "));
+        const Condition w = whereOf({condition, tie});
+        out.sql += QStringLiteral(" + (SELECT COUNT(*) FROM tStudents") + w.sql + QLatin1Char(')');
+        out.params += w.params;
+    }
+    return out;
 }
+
 
 QVariantList StudentPages::keyValues(const RowCursor &c, int first) const
 {

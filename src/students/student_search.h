@@ -103,8 +103,9 @@ struct PageSeek {
 // its own index range, merged in order.
 Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek);
 // The sort keys (zk0, zk1, ...) of the last row a jump skips: the row seek.skip rows past
-// seek.from within its bound, found by a walk of the order's index that reads the keys alone
-// (every sort index holds its keys and ID), so that skipped rows are never read whole.
+// seek.from, found by a walk of one range of the order's index that reads the keys alone (every
+// sort index holds its keys and ID), so that skipped rows are never read whole. seek.bound is
+// left to the page read that follows (a boundary past it reads no rows there).
 Condition skipStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek);
 
 // A long list read in pages by its sort keys: the count of the rows that meet the condition and
