@@ -1544,8 +1544,10 @@ void StudentTableScreen(benchmark::State &state, Target *t)
 // The student table's moves in each of its orders in turn: opened, the End key (the last page),
 // the scroll bar dragged to the middle, one page down from there, and a student gone to by his
 // code. The floor reads the same pages with plain statements: the count, the first page, the last
-// page in the reversed order, the middle and the next page by OFFSET, and the student's place
-// counted with one plain condition.
+// page in the reversed order, the keys of the row before the middle by OFFSET over the order's
+// index alone and the middle and the next page past them in one read (not OFFSET over whole
+// rows, which costs the server ten times as much), the student's place counted with one plain
+// condition (by his first key) and his page read from that key.
 void StudentTableJumps(benchmark::State &state, Target *t)
 {
     const students::Condition all = students::tableCondition(t->db->dialect(), students::TableFilter(), schoolToday(t));
@@ -1576,11 +1578,25 @@ void StudentTableJumps(benchmark::State &state, Target *t)
             const QString by = QStringLiteral(" ORDER BY ") + forward.join(QStringLiteral(", "));
             if (size < 0
                 || readStatement(*t->db, columns + all.sql + QStringLiteral(" ORDER BY ") + backward.join(QStringLiteral(", "))
-                                             + QStringLiteral(" LIMIT 200"), all.params) < 0
-                || readStatement(*t->db, columns + all.sql + by + QStringLiteral(" LIMIT 200 OFFSET %1").arg(size / 2 / 200 * 200),
-                                 all.params) < 0
-                || readStatement(*t->db, columns + all.sql + by + QStringLiteral(" LIMIT 200 OFFSET %1").arg(size / 2 / 200 * 200 + 200),
-                                 all.params) < 0)
+                                             + QStringLiteral(" LIMIT 200"), all.params) < 0)
+                return -1;
+            // The middle: the sort keys of the row before it, walked over along the order's
+            // index alone, then the middle page and the next one read past them at once.
+            QStringList keyColumns;
+            for (int i = 0; i < keys.size(); ++i)
+                keyColumns << keys.at(i).column + QStringLiteral(" AS zk%1").arg(i);
+            QSqlQuery b(t->db->handle());
+            if (!t->db->exec(QStringLiteral("SELECT ") + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tStudents WHERE ")
+                                 + all.sql + by + QStringLiteral(" LIMIT 1 OFFSET %1").arg(size / 2 / 200 * 200 - 1),
+                             all.params, &b)
+                || !b.next())
+                return -1;
+            students::PageSeek middle;
+            for (int i = 0; i < keys.size(); ++i)
+                middle.from << b.value(i);
+            middle.limit = 400;
+            const students::Condition pages = students::pageStatement(all, keys, middle);
+            if (readStatement(*t->db, pages.sql, pages.params) < 0)
                 return -1;
             // The student's place: the rows before his first key, plus his ties on it.
             const students::SortKey &lead = keys.first();
@@ -1590,6 +1606,14 @@ void StudentTableJumps(benchmark::State &state, Target *t)
                                  + lead.column + QStringLiteral(" FROM tStudents WHERE ID = ?)"),
                              all.params + QVariantList{t->student(n)}, &q)
                 || !q.next())
+                return -1;
+            // His page: the rows from his first key on.
+            if (readStatement(*t->db, columns + all.sql + QStringLiteral(" AND ") + lead.column
+                                          + (lead.descending ? QStringLiteral(" <= ") : QStringLiteral(" >= "))
+                                          + QStringLiteral("(SELECT ") + lead.column
+                                          + QStringLiteral(" FROM tStudents WHERE ID = ?)") + by + QStringLiteral(" LIMIT 200"),
+                              all.params + QVariantList{t->student(n)})
+                < 0)
                 return -1;
             return size;
         },

@@ -485,46 +485,125 @@ void StudentPages::setRows(Database &db, const QVector<StudentListRow> &rows)
     }
 }
 
-Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek)
+namespace {
+
+// "zk0, zk1, ...": the sort keys' columns as the page reads name them.
+QString keyColumns(const QVector<SortKey> &keys)
 {
-    QStringList keyColumns;
+    QStringList columns;
     for (int i = 0; i < keys.size(); ++i)
-        keyColumns << keys.at(i).column + QStringLiteral(" AS zk%1").arg(i);
-    const QString select = QStringLiteral("SELECT ") + kListColumns + QStringLiteral(", ")
-                           + keyColumns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tStudents");
+        columns << keys.at(i).column + QStringLiteral(" AS zk%1").arg(i);
+    return columns.join(QStringLiteral(", "));
+}
+
+// The WHERE of a walk along the order's index from past seek.from (the list's start when empty),
+// strictly before seek.bound: with one run of keys the rows past from are one index range; with
+// several the walk starts at the first run's range and the parts are a filter of it.
+Condition walkWhere(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek)
+{
     Condition bound;
     if (!seek.bound.isEmpty())
         bound = anyOf(pastParts(keys, seek.bound, !seek.reversed));
+    if (seek.from.isEmpty())
+        return whereOf({condition, bound});
+    if (directionRuns(keys).size() == 1)
+        return whereOf({condition, bound, pastParts(keys, seek.from, seek.reversed).first()});
+    return whereOf({condition, bound, leadingRange(keys, seek.from, seek.reversed),
+                    anyOf(pastParts(keys, seek.from, seek.reversed))});
+}
+
+} // namespace
+
+Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek)
+{
+    const QString select = QStringLiteral("SELECT ") + kListColumns + QStringLiteral(", ") + keyColumns(keys)
+                           + QStringLiteral(" FROM tStudents");
     Condition out;
-    if (seek.from.isEmpty()) {
-        const Condition where = whereOf({condition, bound});
-        out = {select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed), where.params};
-    } else if (seek.skip > 0 && directionRuns(keys).size() > 1) {
-        // A jump skips rows anyway: one walk of the order's index from the first run's range,
-        // rather than a read of every skipped row in each part.
-        const Condition where = whereOf({condition, bound, leadingRange(keys, seek.from, seek.reversed),
-                                         anyOf(pastParts(keys, seek.from, seek.reversed))});
+    if (seek.from.isEmpty() || seek.skip > 0 || directionRuns(keys).size() == 1) {
+        // A jump skips rows anyway: one walk of the order's index rather than a read of every
+        // skipped row in each part.
+        const Condition where = walkWhere(condition, keys, seek);
         out = {select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed), where.params};
     } else {
+        // Past a row, one read for each run of keys, each its own index range, merged in order.
+        Condition bound;
+        if (!seek.bound.isEmpty())
+            bound = anyOf(pastParts(keys, seek.bound, !seek.reversed));
         const QVector<Condition> parts = pastParts(keys, seek.from, seek.reversed);
         QStringList branches;
         for (int i = 0; i < parts.size(); ++i) {
             const Condition where = whereOf({condition, bound, parts.at(i)});
             const QString branch = select + where.sql + QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed);
             out.params += where.params;
-            if (parts.size() == 1)
-                out.sql = branch;
-            else
-                branches << QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS zb%3").arg(branch).arg(seek.skip + seek.limit).arg(i);
+            branches << QStringLiteral("SELECT * FROM (%1 LIMIT %2) AS zb%3").arg(branch).arg(seek.limit).arg(i);
         }
-        if (parts.size() > 1)
-            out.sql = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ")
-                      + orderText(keys, seek.reversed, QStringLiteral("zk"));
+        out.sql = branches.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY ")
+                  + orderText(keys, seek.reversed, QStringLiteral("zk"));
     }
     out.sql += QStringLiteral(" LIMIT %1").arg(seek.limit);
     if (seek.skip > 0)
         out.sql += QStringLiteral(" OFFSET %1").arg(seek.skip);
     return out;
+}
+
+Condition skipStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek)
+{
+    // The walk is a plain index range, with no test of each row against the bound or the row
+    // from (such tests cost SQLite as much again as the walk): a boundary past the bound reads
+    // no page later, since the page read is bounded. Past a row in an order of several runs the
+    // range is the first run from its value on, and the rows of it that are not past the row (its
+    // ties on the first run that come before it, and itself) are counted and skipped too: ranges
+    // of the same index, one per later run.
+    const QString order = QStringLiteral(" ORDER BY ") + orderText(keys, seek.reversed);
+    const QString select = QStringLiteral("SELECT ") + keyColumns(keys) + QStringLiteral(" FROM tStudents");
+    const QString offset = QStringLiteral(" LIMIT 1 OFFSET %1").arg(qMax(0, seek.skip - 1));
+    if (seek.from.isEmpty()) {
+        const Condition where = whereOf({condition});
+        return {select + where.sql + order + offset, where.params};
+    }
+    const QVector<QVector<int>> runs = directionRuns(keys);
+    if (runs.size() == 1) {
+        const Condition where = whereOf({condition, pastParts(keys, seek.from, seek.reversed).first()});
+        return {select + where.sql + order + offset, where.params};
+    }
+    const Condition where = whereOf({condition, leadingRange(keys, seek.from, seek.reversed)});
+    Condition out{select + where.sql + order + offset, where.params};
+    for (int r = 1; r < runs.size(); ++r) {
+        Condition tie;
+        QStringList terms;
+        for (int before = 0; before < r; ++before)
+            for (int i : runs.at(before)) {
+                terms << keys.at(i).column + QStringLiteral(" = ?");
+                tie.params << seek.from.at(i);
+            }
+        const bool down = keys.at(runs.at(r).first()).descending != seek.reversed;
+        const bool last = r == runs.size() - 1;
+        terms << rowValue(keys, runs.at(r), false)
+                     + (down ? (last ? QStringLiteral(" >= ") : QStringLiteral(" > "))
+                             : (last ? QStringLiteral(" <= ") : QStringLiteral(" < ")))
+                     + rowValue(keys, runs.at(r), true);
+        for (int i : runs.at(r))
+            tie.params << seek.from.at(i);
+        tie.sql = terms.join(QStringLiteral(" AND "));
+        const Condition w = whereOf({condition, tie});
+        out.sql += QStringLiteral(" + (SELECT COUNT(*) FROM tStudents") + w.sql + QLatin1Char(')');
+        out.params += w.params;
+    }
+    return out;
+}
+
+
+QVariantList StudentPages::keyValues(const RowCursor &c, int first) const
+{
+    // Each in its column's kind (NULL kept), to bind in later page reads.
+    const schema::Table &table = *schema::findMain(QStringLiteral("tStudents"));
+    QVariantList v;
+    for (int i = 0; i < m_keys.size(); ++i) {
+        const int column = table.indexOf(m_keys.at(i).column);
+        const bool text = column < 0 || table.columns.at(size_t(column)).type == schema::Type::Text;
+        v << (c.isNull(first + i) ? QVariant() : text ? QVariant(c.text(first + i)) : QVariant(c.integer(first + i)));
+    }
+    return v;
 }
 
 bool StudentPages::readRows(const PageSeek &seek, QVector<StudentListRow> *rows, QVector<QVariantList> *keyValues)
@@ -533,21 +612,22 @@ bool StudentPages::readRows(const PageSeek &seek, QVector<StudentListRow> *rows,
     RowCursor c;
     if (!m_db->read(statement.sql, statement.params, &c))
         return false;
-    // The sort keys' values, each in its column's kind (NULL kept), to bind in later page reads.
-    const schema::Table &table = *schema::findMain(QStringLiteral("tStudents"));
-    QVector<bool> text;
-    for (const SortKey &k : m_keys) {
-        const int column = table.indexOf(k.column);
-        text << (column < 0 || table.columns.at(size_t(column)).type == schema::Type::Text);
-    }
     const int first = kListColumns.count(QLatin1Char(',')) + 1;
     while (c.next()) {
         rows->append(listRow(c));
-        QVariantList v;
-        for (int i = 0; i < m_keys.size(); ++i)
-            v << (c.isNull(first + i) ? QVariant() : text.at(i) ? QVariant(c.text(first + i)) : QVariant(c.integer(first + i)));
-        keyValues->append(v);
+        keyValues->append(this->keyValues(c, first));
     }
+    return c.ok();
+}
+
+bool StudentPages::readSkipped(const PageSeek &seek, QVariantList *keys)
+{
+    const Condition statement = skipStatement(m_condition, m_keys, seek);
+    RowCursor c;
+    if (!m_db->read(statement.sql, statement.params, &c))
+        return false;
+    if (c.next())
+        *keys = keyValues(c, 0);
     return c.ok();
 }
 
@@ -584,7 +664,17 @@ bool StudentPages::readPage(int page)
     }
     QVector<StudentListRow> rows;
     QVector<QVariantList> keyValues;
-    if (!readRows(seek, &rows, &keyValues))
+    const bool hasSkipped = seek.skip > 0;
+    if (hasSkipped) {
+        // A jump: the last row skipped, found along the index alone, then the page past it.
+        // No such row (rows deleted since the count): the page's places read empty.
+        QVariantList skipped;
+        if (!readSkipped(seek, &skipped))
+            return false;
+        seek.from = skipped;
+        seek.skip = 0;
+    }
+    if (!(hasSkipped && seek.from.isEmpty()) && !readRows(seek, &rows, &keyValues))
         return false;
     if (seek.reversed) {
         std::reverse(rows.begin(), rows.end());

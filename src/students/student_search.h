@@ -5,6 +5,7 @@
 #include <QVector>
 
 class Database;
+class RowCursor;
 class Dialect;
 
 // Finding students: the quick search, the student table's filters and sorts, and the narrow rows
@@ -101,6 +102,11 @@ struct PageSeek {
 // zk0, zk1, ... . Past a row it is one read for each run of keys with one direction, each from
 // its own index range, merged in order.
 Condition pageStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek);
+// The sort keys (zk0, zk1, ...) of the last row a jump skips: the row seek.skip rows past
+// seek.from, found by a walk of one range of the order's index that reads the keys alone (every
+// sort index holds its keys and ID), so that skipped rows are never read whole. seek.bound is
+// left to the page read that follows (a boundary past it reads no rows there).
+Condition skipStatement(const Condition &condition, const QVector<SortKey> &keys, const PageSeek &seek);
 
 // A long list read in pages by its sort keys: the count of the rows that meet the condition and
 // the first page at once; every other page when first asked for, from the boundary of the
@@ -138,6 +144,8 @@ private:
     void clear();
     bool readPage(int page);
     bool readRows(const PageSeek &seek, QVector<StudentListRow> *rows, QVector<QVariantList> *keys);
+    bool readSkipped(const PageSeek &seek, QVariantList *keys);
+    QVariantList keyValues(const RowCursor &c, int first) const;
 
     Database *m_db = nullptr;
     Condition m_condition;

@@ -5,6 +5,7 @@
 #include "students_fixture.h"
 
 #include <QSet>
+#include <algorithm>
 #include <QSqlRecord>
 #include <iterator>
 
@@ -221,7 +222,7 @@ class PagingTest : public SearchTest
 protected:
     static constexpr int kRows = StudentPages::kPageSize * 2 + 131;
 
-    static void putPagingSchool(Database &db)
+    static void putPagingSchool(Database &db, int rowCount = kRows)
     {
         const QStringList names = {QString::fromUtf8("علی"), QString::fromUtf8("علي"), QString::fromUtf8("کاوه"),
                                    QString::fromUtf8("كاوه"), QString(), QString::fromUtf8("مریم")};
@@ -230,7 +231,7 @@ protected:
         const QStringList tels = {QString(), QStringLiteral("021"), QStringLiteral("0912")};
         const QStringList nationals = {QString(), QStringLiteral("001"), QStringLiteral("002"), QString()};
         ASSERT_TRUE(db.begin());
-        for (int i = 0; i < kRows; ++i) {
+        for (int i = 0; i < rowCount; ++i) {
             // IDs out of insertion order, so that zkey order and ID order differ.
             const int id = 1000 + (i * 7919) % 10007;
             ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Tel, NationalID, RegDate, Sex, "
@@ -408,6 +409,113 @@ TEST_P(PagingTest, RowsChangedBetweenPageReadsNeverRepeat)
     }
 }
 
+// Jumps over whole pages: a school of eight pages whose sorts' leading keys tie in groups that
+// cross page boundaries (the sex order's two values, the debts' three, the telephone's three).
+// Pages are reached by jumps in both directions, from the list's ends and from a row inside a
+// tie group, and every order and filter still gives the full read's rows in order; going to a
+// student finds his place; a filter that lets no row through gives an empty list.
+TEST_P(PagingTest, JumpsOverPagesWithTiesAcrossTheirBoundaries)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    constexpr int kPage = StudentPages::kPageSize;
+    putPagingSchool(db, kPage * 7 + 77);
+    const TableFilter filters[] = {filterOf(View::All), filterOf(View::Active), filterOf(View::Men),
+                                   filterOf(View::All, "زززز")};
+    for (int sort = 0; sort < tableSortLabels().size(); ++sort) {
+        for (const TableFilter &f : filters) {
+            const Condition c = tableCondition(db.dialect(), f, 14050921);
+            const QVector<StudentListRow> all = findStudents(db, c, tableOrder(sort));
+            const QList<qint64> expected = keysOf(all);
+            const std::string what = "sort " + std::to_string(sort) + ", view " + std::to_string(int(f.view)) + " "
+                                     + f.text.toStdString();
+            StudentPages pages;
+            ASSERT_TRUE(pages.load(db, c, tableSortKeys(sort))) << what << db.lastError().toStdString();
+            ASSERT_EQ(pages.size(), expected.size()) << what;
+            if (expected.isEmpty()) {
+                EXPECT_EQ(pages.row(0).key, 0) << what;
+                EXPECT_EQ(pages.indexOfKey(db.scalar(QStringLiteral("SELECT MIN(zkey) FROM tStudents")).toLongLong()), -1)
+                    << what;
+                continue;
+            }
+            const int last = pages.size() - 1;
+            // Backward from the end past the rows after it, backward from that page past whole
+            // pages, forward from the first page past whole pages, then the end and every row.
+            QList<int> places = {last - kPage - 3, last - 3 * kPage, 2 * kPage + 1, last};
+            places.erase(std::remove_if(places.begin(), places.end(), [](int i) { return i < 0; }), places.end());
+            for (int i = last; i >= 0; --i)
+                places << i;
+            EXPECT_EQ(readAt(pages, places), expected) << what;
+
+            // The End key alone, then a jump back to the middle.
+            StudentPages end;
+            ASSERT_TRUE(end.load(db, c, tableSortKeys(sort))) << what;
+            EXPECT_EQ(end.row(last).key, expected.at(last)) << what;
+            EXPECT_EQ(end.row(last / 2).key, expected.at(last / 2)) << what;
+
+            // A student's place from a fresh list, then his page's neighbours.
+            for (int place : {last / 2, last - kPage + 1, kPage * 3 + 7}) {
+                if (place > last)
+                    continue;
+                StudentPages fresh;
+                ASSERT_TRUE(fresh.load(db, c, tableSortKeys(sort))) << what;
+                EXPECT_EQ(fresh.indexOfKey(expected.at(place)), place) << what << " place " << place;
+                EXPECT_EQ(fresh.indexOfId(all.at(place).id), place) << what << " place " << place;
+                if (place + kPage <= last) {
+                    EXPECT_EQ(fresh.row(place + kPage).key, expected.at(place + kPage)) << what << " place " << place;
+                }
+                EXPECT_EQ(fresh.row(place - kPage / 2).key, expected.at(place - kPage / 2)) << what << " place " << place;
+            }
+        }
+    }
+    // The ties cross page boundaries: the sex order's first value alone fills several pages.
+    EXPECT_GT(count(db, QStringLiteral("SELECT COUNT(*) FROM tStudents WHERE Sex = 1")), 3 * kPage);
+}
+
+// Rows deleted before a jump leave fewer rows than the count: a jump past the rows left reads an
+// empty page (not the list's first rows again), and the rows shown keep the table's order.
+TEST_P(PagingTest, JumpPastRowsDeletedReadsEmptyPlaces)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    constexpr int kPage = StudentPages::kPageSize;
+    putPagingSchool(db, kPage * 6);
+    const Condition c = tableCondition(db.dialect(), filterOf(View::All), 14050921);
+    for (int sort : {3, 5, 7}) {
+        StudentPages pages;
+        ASSERT_TRUE(pages.load(db, c, tableSortKeys(sort)));
+        ASSERT_EQ(pages.size(), 6 * kPage);
+        // All but a hundred of the rows after the first page go: a jump from the first page past
+        // a whole page finds no row to start from.
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents WHERE zkey IN (SELECT zkey FROM tStudents "
+                                           "ORDER BY %1 LIMIT %2 OFFSET %3)")
+                                .arg(tableOrder(sort))
+                                .arg(4 * kPage + 100)
+                                .arg(kPage)));
+        const QList<qint64> now = keysOf(findStudents(db, c, tableOrder(sort)));
+        ASSERT_EQ(now.size(), kPage + 100);
+        EXPECT_EQ(pages.row(2 * kPage).key, 0) << sort;
+        EXPECT_EQ(pages.row(kPage).key, now.at(kPage)) << sort;
+        EXPECT_EQ(pages.row(kPage + 100).key, 0) << sort;
+        QSet<qint64> seen;
+        int at = -1;
+        for (int i = 0; i < pages.size(); ++i) {
+            const qint64 key = pages.row(i).key;
+            if (key == 0)
+                continue;
+            EXPECT_FALSE(seen.contains(key)) << sort << ": row " << key << " shown twice";
+            seen.insert(key);
+            const int place = int(now.indexOf(key));
+            EXPECT_GT(place, at) << sort << ": row " << key << " out of order or gone";
+            at = place;
+        }
+        EXPECT_EQ(seen.size(), now.size()) << sort;
+        // Put the school back for the next order.
+        ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM tStudents")));
+        putPagingSchool(db, kPage * 6);
+    }
+}
+
 // A statement with its values written in, for the server's EXPLAIN (which cannot be prepared):
 // the values are this test's own numbers and texts without quotes.
 QString inlined(const Condition &statement)
@@ -423,6 +531,22 @@ QString inlined(const Condition &statement)
         out += v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString();
     }
     return out;
+}
+
+// The sort keys' values of the row with that key.
+QVariantList sortValues(Database &db, const QVector<SortKey> &keys, qint64 key)
+{
+    QStringList columns;
+    for (const SortKey &k : keys)
+        columns << k.column;
+    QSqlQuery q;
+    EXPECT_TRUE(db.exec(QStringLiteral("SELECT ") + columns.join(QStringLiteral(", ")) + QStringLiteral(" FROM tStudents WHERE zkey = ?"),
+                        {key}, &q));
+    QVariantList v;
+    if (q.next())
+        for (int i = 0; i < keys.size(); ++i)
+            v << q.value(i);
+    return v;
 }
 
 // The first screen of every order, and a jump past a row read before it, are read along an index
@@ -482,6 +606,37 @@ TEST_P(PagingTest, PagesReadAlongTheOrdersIndex)
             const std::string what = std::to_string(sort) + (seek.from.isEmpty() ? " first: " : " jump: ") + plan.toStdString();
             EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << what;
             for (const char *not_ : {"TEMP B-TREE", "MULTI-INDEX OR", "Sort", "BitmapOr"})
+                EXPECT_FALSE(plan.contains(QLatin1String(not_))) << what;
+        }
+    }
+    // A jump's walk to the last row it skips reads the order's index alone (on the server an
+    // index-only scan, the table being vacuumed), from the list's end and from a row.
+    if (server) {
+        ASSERT_TRUE(db.exec(QStringLiteral("VACUUM tStudents"))); // the visibility map an index-only scan needs
+    }
+    for (int sort = 0; sort < tableSortLabels().size(); ++sort) {
+        const QVector<SortKey> keys = tableSortKeys(sort);
+        const QVector<StudentListRow> all = findStudents(db, c, tableOrder(sort));
+        PageSeek fromRow;
+        fromRow.from = sortValues(db, keys, all.at(StudentPages::kPageSize - 1).key);
+        fromRow.skip = StudentPages::kPageSize;
+        PageSeek fromEnd;
+        fromEnd.reversed = true;
+        fromEnd.skip = StudentPages::kPageSize;
+        for (const PageSeek &seek : {fromRow, fromEnd}) {
+            const Condition statement = skipStatement(c, keys, seek);
+            QSqlQuery q;
+            ASSERT_TRUE(server ? db.exec(QStringLiteral("EXPLAIN ") + inlined(statement), {}, &q)
+                               : db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.params, &q))
+                << db.lastError().toStdString();
+            QString plan;
+            while (q.next())
+                for (int i = 0; i < q.record().count(); ++i)
+                    plan += q.value(i).toString() + QLatin1Char(' ');
+            const std::string what = std::to_string(sort) + " skip: " + plan.toStdString();
+            EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << what;
+            EXPECT_TRUE(plan.contains(server ? QLatin1String("Index Only Scan") : QLatin1String("COVERING INDEX"))) << what;
+            for (const char *not_ : {"TEMP B-TREE", "MULTI-INDEX OR", "Sort", "BitmapOr", "Index Scan", "Heap"})
                 EXPECT_FALSE(plan.contains(QLatin1String(not_))) << what;
         }
     }
