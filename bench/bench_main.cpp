@@ -1335,8 +1335,11 @@ const Target::EducatorMonth &currentEducatorMonth(Target *t, qint64 n)
 // the month, each summed in one plain statement.
 qint64 historyFloor(Database &db, int educator, int lastDate)
 {
-    const qint64 a = readStatement(db, QStringLiteral("SELECT COUNT(*), SUM(TransactID) FROM tTimeSheet WHERE EducatorID = ? "
-                                                      "AND Date BETWEEN 13840100 AND ?"),
+    // The carry-over needs each month's counts of four codes, with the charged ones split at today:
+    // the cheapest plain read of that is the counts by day and code in the index's order.
+    const qint64 a = readStatement(db, QStringLiteral("SELECT Date, TransactID, COUNT(*) FROM tTimeSheet WHERE EducatorID = ? "
+                                                      "AND Date BETWEEN 13840100 AND ? AND TransactID IN (1002, 1012, 3001, 3002) "
+                                                      "GROUP BY Date, TransactID"),
                                    {educator, lastDate});
     const qint64 b = readStatement(db, QStringLiteral("SELECT SUM(Amount) FROM tAccounting WHERE EducatorID = ? AND Date BETWEEN "
                                                       "13840100 AND ? AND InteractResult IN (4, 8, 142)"),

@@ -7,6 +7,7 @@
 #include "calendar/solar_date.h"
 #include "data/database.h"
 #include "data/date_range.h"
+#include "data/row_cursor.h"
 #include "sessions/session_codes.h"
 
 #include <QMap>
@@ -199,26 +200,36 @@ bool carryOver(Database &db, int educatorId, int year, int month, int today, qin
     const int fromDate = first * 100, toDate = last * 100 + 99;
     using namespace sessions;
     // Per month of sessions: H (Booked and Supplementary before today, StudentAbsent) and B
-    // (EducatorAbsent).
+    // (EducatorAbsent). The counts come by day and code, in the order of the index that holds
+    // them (no sort of twenty years of rows), and are folded into months here.
     struct Hours {
         qint64 h = 0, b = 0;
     };
     QMap<int, Hours> hours;
-    QSqlQuery q(db.handle());
-    const QString sessionsSql = QStringLiteral(
-        "SELECT Date / 100 AS ym,"
-        " SUM(CASE WHEN (TransactID IN (%1, %2) AND Date < ?) OR TransactID = %3 THEN 1 ELSE 0 END),"
-        " SUM(CASE WHEN TransactID = %4 THEN 1 ELSE 0 END)"
-        " FROM tTimeSheet WHERE EducatorID = ? AND Date BETWEEN ? AND ? AND TransactID IN (%1, %2, %3, %4)"
-        " GROUP BY Date / 100")
-                                    .arg(int(Booked))
-                                    .arg(int(Supplementary))
-                                    .arg(int(StudentAbsent))
-                                    .arg(int(EducatorAbsent));
-    if (!db.exec(sessionsSql, {today, educatorId, fromDate, toDate}, &q))
+    RowCursor c;
+    if (!db.read(QStringLiteral("SELECT Date, TransactID, COUNT(*) FROM tTimeSheet WHERE EducatorID = ? AND Date "
+                                "BETWEEN ? AND ? AND TransactID IN (?, ?, ?, ?) GROUP BY Date, TransactID"),
+                 {educatorId, fromDate, toDate, int(Booked), int(Supplementary), int(StudentAbsent), int(EducatorAbsent)},
+                 &c))
         return false;
-    while (q.next())
-        hours.insert(q.value(0).toInt(), {q.value(1).toLongLong(), q.value(2).toLongLong()});
+    Hours *m = nullptr;
+    int current = -1;
+    while (c.next()) {
+        const int date = c.number(0);
+        const int code = c.number(1);
+        const qint64 n = c.integer(2);
+        if (date / 100 != current) {
+            current = date / 100;
+            m = &hours[current];
+        }
+        if (code == EducatorAbsent)
+            m->b += n;
+        else if (code == StudentAbsent || date < today)
+            m->h += n;
+    }
+    if (!c.ok())
+        return false;
+    QSqlQuery q(db.handle());
     // The saved rows in month order; the months between them are paid on what each hands on.
     QMap<int, SalaryTerms> saved;
     if (!db.exec(QStringLiteral("SELECT %1, Year, Month FROM tEduSalary WHERE EducatorID = ? AND Year * 100 + Month "
