@@ -58,10 +58,12 @@ bool readEducators(Database &db, const BookFilter &filter, QVector<DayBookRow> &
 
 QString holidayOf(Database &db, int date, bool &ok)
 {
-    QSqlQuery q;
-    ok = db.exec(QStringLiteral("SELECT Description FROM tHolydays WHERE Date = ? ORDER BY zkey"),
-                 {date}, &q);
-    return ok && q.next() ? q.value(0).toString() : QString();
+    // Read through a cursor: the statement stays compiled from one day to the next.
+    RowCursor c;
+    ok = db.read(QStringLiteral("SELECT Description FROM tHolydays WHERE Date = ? ORDER BY zkey"), {date}, &c);
+    const QString holiday = ok && c.next() ? c.text(0) : QString();
+    ok = ok && c.ok();
+    return holiday;
 }
 
 } // namespace
@@ -104,12 +106,15 @@ bool loadDayBook(Database &db, int date, const BookFilter &filter, DayBook &book
 
     // The day's live rows in key order: where a slot holds more than one, the newest is shown.
     RowCursor rc;
-    if (!db.read(QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
-                                "t.StudentName, t.TransactID, t.Delay, s.Debit "
-                                "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = t.StudentID "
-                                "AND t.StudentID <> 0 "
-                                "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey"),
-                 {date}, &rc))
+    const QString sql = filter.debtors ? QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
+                                                        "t.StudentName, t.TransactID, t.Delay, s.Debit "
+                                                        "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = t.StudentID "
+                                                        "AND t.StudentID <> 0 "
+                                                        "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey")
+                                       : QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
+                                                        "t.StudentName, t.TransactID, t.Delay, 0 FROM tTimeSheet t "
+                                                        "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey");
+    if (!db.read(sql, {date}, &rc))
         return false;
     while (rc.next()) {
         DayBookCell *c = cells.value(slotKey(rc.number(2), rc.number(3)));

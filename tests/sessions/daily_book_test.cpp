@@ -194,6 +194,39 @@ TEST_P(DailyBookTest, DayModelLaysOutShiftsRestsAndTheLiveRowOfEachSlot)
     EXPECT_EQ(statusLineText(noShift.cells[0], today), QStringLiteral(" | "));
 }
 
+// Without the debtor marks the students are not looked up: every cell is the same but none is a
+// debtor.
+TEST_P(DailyBookTest, WithoutDebtorMarksTheCellsAreTheSameButNoneIsADebtor)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, row(102, kStudent, 1, Booked, 600, 800));
+    addSession(db, row(101, kOther, 1, Booked, 800, 1000));
+    addSession(db, row(103, kStudent, 1, Temporary, 1200, 1400));
+    addSession(db, row(104, kOther, 2, StudentAbsent, 1400, 1600));
+
+    const DayBook marked = load(db, today);
+    BookFilter plain;
+    plain.debtors = false;
+    const DayBook book = load(db, today, plain);
+    ASSERT_EQ(educatorsOf(book), educatorsOf(marked));
+    int debtors = 0;
+    for (int r = 0; r < book.rows.size(); ++r)
+        for (int p = 0; p < kPositions; ++p) {
+            const DayBookCell &a = book.rows.at(r).cells[p], &m = marked.rows.at(r).cells[p];
+            EXPECT_EQ(a.key, m.key);
+            EXPECT_EQ(a.rowId, m.rowId);
+            EXPECT_EQ(a.studentId, m.studentId);
+            EXPECT_EQ(a.code, m.code);
+            EXPECT_EQ(cellText(a, today, true), cellText(m, today, true));
+            EXPECT_EQ(cellColour(a, true, kStudent), cellColour(m, true, kStudent));
+            EXPECT_FALSE(a.debtor);
+            debtors += m.debtor ? 1 : 0;
+        }
+    EXPECT_EQ(debtors, 2); // the active student's two sessions
+}
+
 TEST_P(DailyBookTest, FiltersAreBoundAndJoinedWithAnd)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
