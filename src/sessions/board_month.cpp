@@ -41,8 +41,27 @@ bool BoardMonth::isFriday(int day) const
 
 QString boardLabel(int studentId, const QString &studentName, bool idFirst)
 {
-    QString label = idFirst ? QStringLiteral("(%1) %2").arg(studentId).arg(studentName)
-                            : QStringLiteral("%1 (%2)").arg(studentName).arg(studentId);
+    QString label;
+    if (studentName.contains(QLatin1Char('%'))) {
+        // A name holding a place marker is filled in as arg fills it.
+        label = idFirst ? QStringLiteral("(%1) %2").arg(studentId).arg(studentName)
+                        : QStringLiteral("%1 (%2)").arg(studentName).arg(studentId);
+    } else {
+        // Put together in one string: a board makes one label per cell.
+        const QString id = QString::number(studentId);
+        label.reserve(studentName.size() + id.size() + 3);
+        if (idFirst) {
+            label += QLatin1Char('(');
+            label += id;
+            label += QLatin1String(") ");
+            label += studentName;
+        } else {
+            label += studentName;
+            label += QLatin1String(" (");
+            label += id;
+            label += QLatin1Char(')');
+        }
+    }
     label.replace(QLatin1Char(' '), QLatin1Char('~'));
     return label;
 }
@@ -76,9 +95,18 @@ QString boardCellText(const BoardRow &row, const BoardOptions &options, int toda
         return withStudent(QStringLiteral("مرخصی"));
     case Repairs:
         return withStudent(QStringLiteral("تعمیرات"));
-    default:
-        return label + QLatin1Char('\n') + clockText(effectiveStart(s)) + QLatin1Char('-')
-               + clockText(effectiveEnd(s)) + markers;
+    default: {
+        const QString start = clockText(effectiveStart(s)), end = clockText(effectiveEnd(s));
+        QString text;
+        text.reserve(label.size() + start.size() + end.size() + markers.size() + 2);
+        text += label;
+        text += QLatin1Char('\n');
+        text += start;
+        text += QLatin1Char('-');
+        text += end;
+        text += markers;
+        return text;
+    }
     }
 }
 

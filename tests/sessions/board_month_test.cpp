@@ -36,6 +36,27 @@ protected:
 
 } // namespace
 
+TEST_F(BoardMonthTest, LabelsPutIdAndNameInEitherOrderWithBlanksAsTildes)
+{
+    const struct {
+        int id;
+        const char *name;
+        bool idFirst;
+        const char *label;
+    } cases[] = {
+        {12, "Ali Reza", false, "Ali~Reza~(12)"},
+        {12, "Ali Reza", true, "(12)~Ali~Reza"},
+        {7, "", false, "~(7)"},
+        {7, "", true, "(7)~"},
+        {12, "علی رضایی", false, "علی~رضایی~(12)"},
+        // Place markers in a name are filled in as QString::arg fills them.
+        {5, "a%2b", false, "a5b~(5)"},
+        {5, "x%1", true, "(5)~x%1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(boardLabel(c.id, QString::fromUtf8(c.name), c.idFirst), QString::fromUtf8(c.label)) << c.name;
+}
+
 TEST_F(BoardMonthTest, CellTextFollowsCodeOptionsAndMarkers)
 {
     ASSERT_EQ(SolarDate::TodayValue(), kToday);
