@@ -669,8 +669,10 @@ QString studentSessionsFloorSql()
 // The daily book of one day: the active educators, the month's shifts and the day's live
 // sessions with each student's debit, laid out by shift position (floor: the columns the book reads
 // of the day's rows alone).
-void DailyBookDay(benchmark::State &state, Target *t)
+void dailyBook(benchmark::State &state, Target *t, bool debtors)
 {
+    sessions::BookFilter filter;
+    filter.debtors = debtors;
     auto dateOf = [t](qint64 n) {
         const auto m = t->month(n);
         return SolarDate::MakeValue(m.first, m.second, 1 + int(n % 28));
@@ -679,7 +681,7 @@ void DailyBookDay(benchmark::State &state, Target *t)
         state,
         [&](qint64 n) -> qint64 {
             sessions::DayBook book;
-            if (!sessions::loadDayBook(*t->db, dateOf(n), {}, book))
+            if (!sessions::loadDayBook(*t->db, dateOf(n), filter, book))
                 return -1;
             qint64 cells = 0;
             for (const auto &r : book.rows)
@@ -694,6 +696,17 @@ void DailyBookDay(benchmark::State &state, Target *t)
                                  {dateOf(n)});
         },
         [&] { return t->db->lastError().toStdString(); });
+}
+
+void DailyBookDay(benchmark::State &state, Target *t)
+{
+    dailyBook(state, t, true);
+}
+
+// The same book without the debtor marks (HighlightDebits off): the students are not looked up.
+void DailyBookDayNoMarks(benchmark::State &state, Target *t)
+{
+    dailyBook(state, t, false);
 }
 
 // A student's session list with the educators' names; the floor reads the list's columns of the
@@ -2055,6 +2068,7 @@ void registerTarget(Target *t)
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);
     reg("Sessions/DailyBookDay", DailyBookDay);
+    reg("Sessions/DailyBookDayNoMarks", DailyBookDayNoMarks);
     reg("Sessions/StudentSessionList", StudentSessionList);
     reg("Sessions/EducatorYearList", EducatorYearList);
     reg("TimeSheet/ScanCountAndMaxID", [](benchmark::State &st, Target *x) { ScanCountAndMaxID(st, x, false); });
