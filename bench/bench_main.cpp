@@ -153,6 +153,7 @@ struct Target {
 // The floor connection of a program's connection (a target's), or null.
 RawFloor *rawFloorOf(const Database &db);
 qint64 readStatement(Database &db, const QString &sql, const QVariantList &params);
+int schoolToday(const Target *t);
 
 std::unique_ptr<QTemporaryDir> g_tempRoot;
 std::vector<std::unique_ptr<School>> g_schools;
@@ -484,35 +485,43 @@ void EducatorMonthFragment(benchmark::State &state, Target *t)
     });
 }
 
-// The educator board's month: the shifts of the month, the educator's rows joined with their
-// students, and the model of every cell; the floor is the plain read of the same rows.
+// The educator board's month as the board window fills it: the educator's shift of the month,
+// the educator's rows (each student's fields on the days the cells use them) and the model of
+// every cell; the floor is the plain read of the columns the board reads of the same rows.
 void BoardMonthFill(benchmark::State &state, Target *t)
 {
-    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    const int today = schoolToday(t);
     QString failure;
     measureWithFloor(
         state,
         [&](qint64 n) -> qint64 {
             const auto &m = t->educatorMonth(n);
             bool ok = false;
-            const sessions::MonthShift shift = sessions::monthShifts(*t->db, m.year, m.month, &ok).value(m.educator);
+            const sessions::MonthShift shift = sessions::educatorMonthShift(*t->db, m.educator, m.year, m.month, &ok);
+            const sessions::BoardOptions options;
             QVector<sessions::BoardRow> rows;
-            if (!ok || !sessions::readBoardRows(*t->db, m.educator, m.year, m.month, rows)) {
+            if (!ok
+                || !sessions::readBoardRows(*t->db, m.educator, m.year, m.month, rows,
+                                            sessions::StudentFieldDays::forBoard(options, today))) {
                 failure = t->db->lastError();
                 return -1;
             }
             const sessions::BoardMonth month = sessions::buildBoardMonth(m.educator, m.year, m.month, shift, rows,
-                                                                         sessions::BoardOptions(), 14030101);
+                                                                         options, today);
             benchmark::DoNotOptimize(month.cells.data());
             return rows.size();
         },
         [&](qint64 n) {
             const auto &m = t->educatorMonth(n);
             const DateRange r = DateRange::month(m.year, m.month);
-            return floor.run(QStringLiteral("EducatorID = ? AND ") + r.condition(), QVariantList{m.educator} + r.params(),
-                             QString());
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT zkey, ID, StudentID, Date, StartTime, EndTime, TransactID, Active, "
+                                                "Delay, Description, StudentName, UserID FROM tTimeSheet "
+                                                "WHERE EducatorID = ? AND ")
+                                     + r.condition(),
+                                 QVariantList{m.educator} + r.params());
         },
-        [&] { return failure.toStdString() + floor.error(); });
+        [&] { return failure.toStdString() + t->db->lastError().toStdString(); });
 }
 
 // The allocation window's educator list for a year: the educators and their loads in one grouped
@@ -649,11 +658,21 @@ void StudentLiveSessions(benchmark::State &state, Target *t)
     });
 }
 
-// The daily book of one day: the active educators, the month's shifts and the day's live
-// sessions with each student's debit, laid out by shift position (floor: the day's rows alone).
-void DailyBookDay(benchmark::State &state, Target *t)
+// The columns of a student's session list, in its order (the session list, the status page).
+QString studentSessionsFloorSql()
 {
-    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
+    return QStringLiteral("SELECT zkey, ID, StudentID, StudentName, EducatorID, Date, StartTime, EndTime, TransactID, "
+                          "Active FROM tTimeSheet WHERE StudentID = ? ORDER BY Date, StartTime, EducatorID, "
+                          "TransactID DESC, zkey");
+}
+
+// The daily book of one day: the active educators, the month's shifts and the day's live
+// sessions with each student's debit, laid out by shift position (floor: the columns the book reads
+// of the day's rows alone).
+void dailyBook(benchmark::State &state, Target *t, bool debtors)
+{
+    sessions::BookFilter filter;
+    filter.debtors = debtors;
     auto dateOf = [t](qint64 n) {
         const auto m = t->month(n);
         return SolarDate::MakeValue(m.first, m.second, 1 + int(n % 28));
@@ -662,7 +681,7 @@ void DailyBookDay(benchmark::State &state, Target *t)
         state,
         [&](qint64 n) -> qint64 {
             sessions::DayBook book;
-            if (!sessions::loadDayBook(*t->db, dateOf(n), {}, book))
+            if (!sessions::loadDayBook(*t->db, dateOf(n), filter, book))
                 return -1;
             qint64 cells = 0;
             for (const auto &r : book.rows)
@@ -670,14 +689,30 @@ void DailyBookDay(benchmark::State &state, Target *t)
                     cells += c.hasSession() ? 1 : 0;
             return cells;
         },
-        [&](qint64 n) { return floor.run(QStringLiteral("ACTIVE <> 0 AND Date = ?"), {dateOf(n)}, QString()); },
-        [&] { return t->db->lastError().toStdString() + floor.error(); });
+        [&](qint64 n) {
+            return readStatement(*t->db,
+                                 QStringLiteral("SELECT zkey, ID, EducatorID, StartTime, StudentID, StudentName, TransactID, "
+                                                "Delay FROM tTimeSheet WHERE Date = ? AND Active <> 0 ORDER BY zkey"),
+                                 {dateOf(n)});
+        },
+        [&] { return t->db->lastError().toStdString(); });
 }
 
-// A student's session list with the educators' names.
+void DailyBookDay(benchmark::State &state, Target *t)
+{
+    dailyBook(state, t, true);
+}
+
+// The same book without the debtor marks (HighlightDebits off): the students are not looked up.
+void DailyBookDayNoMarks(benchmark::State &state, Target *t)
+{
+    dailyBook(state, t, false);
+}
+
+// A student's session list with the educators' names; the floor reads the list's columns of the
+// same rows in the list's order.
 void StudentSessionList(benchmark::State &state, Target *t)
 {
-    SqlFloor floor(*t->db, TimeSheetRow::schemaTable());
     measureWithFloor(
         state,
         [&](qint64 n) -> qint64 {
@@ -686,10 +721,8 @@ void StudentSessionList(benchmark::State &state, Target *t)
                        ? rows.size()
                        : -1;
         },
-        [&](qint64 n) {
-            return floor.run(QStringLiteral("StudentID = ?"), {t->student(n)}, QStringLiteral("Date,StartTime"));
-        },
-        [&] { return t->db->lastError().toStdString() + floor.error(); });
+        [&](qint64 n) { return readStatement(*t->db, studentSessionsFloorSql(), {t->student(n)}); },
+        [&] { return t->db->lastError().toStdString(); });
 }
 
 // One educator's sessions of a whole year in the educators' session list.
@@ -1996,9 +2029,12 @@ void StudentStatusPage(benchmark::State &state, Target *t)
         [&](qint64 n) -> qint64 {
             const QVariantList id{t->student(n)};
             const qint64 a = readStatement(*t->db, QStringLiteral("SELECT * FROM tStudents WHERE ID = ?"), id);
-            const qint64 b = readStatement(*t->db, QStringLiteral("SELECT * FROM tTimeSheet WHERE StudentID = ? ORDER BY Date, StartTime"), id);
+            const qint64 b = readStatement(*t->db, studentSessionsFloorSql(), id);
             const qint64 c = readStatement(*t->db, QStringLiteral("SELECT * FROM tAccounting WHERE StudentID = ? ORDER BY Date, Time"), id);
-            const qint64 d = readStatement(*t->db, QStringLiteral("SELECT * FROM tStdTheoSession WHERE StudentID = ?"), id);
+            const qint64 d = readStatement(*t->db,
+                                           QStringLiteral("SELECT Date, StartTime, FinishTime, Type, Status, EduName FROM "
+                                                          "tStdTheoSession WHERE StudentID = ? ORDER BY Date, StartTime, zkey"),
+                                           id);
             return a < 0 || b < 0 || c < 0 || d < 0 ? -1 : 1;
         },
         [&] { return t->db->lastError().toStdString(); });
@@ -2059,6 +2095,7 @@ void registerTarget(Target *t)
     reg("TimeSheet/StudentSessions", StudentSessions);
     reg("TimeSheet/StudentLiveSessions", StudentLiveSessions);
     reg("Sessions/DailyBookDay", DailyBookDay);
+    reg("Sessions/DailyBookDayNoMarks", DailyBookDayNoMarks);
     reg("Sessions/StudentSessionList", StudentSessionList);
     reg("Sessions/EducatorYearList", EducatorYearList);
     reg("TimeSheet/ScanCountAndMaxID", [](benchmark::State &st, Target *x) { ScanCountAndMaxID(st, x, false); });

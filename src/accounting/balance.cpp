@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
+#include <algorithm>
 #include <vector>
 
 namespace accounting {
@@ -307,6 +308,37 @@ bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
         return false;
     readMoney(q, 0, out);
     return true;
+}
+
+StudentMoney moneyOfRows(const QVector<AccountingRow> &rows)
+{
+    // The high and low part of every sum, as the split SQL sums give them (moneyColumns' order).
+    constexpr int kSums = 1 + int(kItemReasons.size()) + 5;
+    std::array<qint64, 2 * kSums> parts = {};
+    const auto add = [&parts](int sum, qint64 amount) {
+        parts[size_t(2 * sum)] += amount / 4294967296LL;
+        parts[size_t(2 * sum + 1)] += amount % 4294967296LL;
+    };
+    for (const AccountingRow &r : rows) {
+        const bool in = r.InteractType == 0;
+        const int reason = r.InteractResult;
+        if (in) {
+            add(0, r.Amount);
+            for (size_t i = 0; i < kItemReasons.size(); ++i)
+                if (reason == kItemReasons[i])
+                    add(1 + int(i), r.Amount);
+        }
+        const int next = 1 + int(kItemReasons.size());
+        if (reason == int(TheorySessions))
+            add(in ? next : next + 1, r.Amount);
+        else if (reason == int(Withdrawal))
+            add(in ? next + 2 : next + 3, r.Amount);
+        else if (!in && std::find(kItemReasons.begin(), kItemReasons.end(), reason) == kItemReasons.end())
+            add(next + 4, r.Amount);
+    }
+    StudentMoney m;
+    readMoneyOf([&parts](int i) { return parts[size_t(i)]; }, 0, &m);
+    return m;
 }
 
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,

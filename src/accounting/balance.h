@@ -1,4 +1,6 @@
 #pragma once
+#include "data/tables.h"
+
 #include <QPair>
 #include <QString>
 #include <QVector>
@@ -79,6 +81,9 @@ bool readStudentMoney(Database &db, int studentId, StudentMoney *out);
 // The same counts from a student's session rows already read (code, date yyyymmdd), as
 // readSessionCounts counts them: the status page has the rows for its list anyway.
 SessionCounts countSessions(const QVector<QPair<int, int>> &codesAndDates, int today);
+// The same money from a student's accounting rows already read, as readStudentMoney sums them
+// (each Amount split at 2^32, the parts joined by joinSum): the status page lists the rows anyway.
+StudentMoney moneyOfRows(const QVector<AccountingRow> &rows);
 
 // A student as the grouped read returns it.
 struct StudentBalance {

@@ -74,8 +74,11 @@ qint64 RowCursor::integer(int column) const
 QString RowCursor::text(int column) const
 {
     if (m_lite) {
-        const void *p = sqlite3_column_text16(m_lite, column);
-        return p ? QString(static_cast<const QChar *>(p), sqlite3_column_bytes16(m_lite, column) / 2) : QString();
+        // The stored UTF-8 decoded by Qt: SQLite's own UTF-16 conversion allocates and converts
+        // a character at a time inside the statement.
+        const unsigned char *p = sqlite3_column_text(m_lite, column);
+        return p ? QString::fromUtf8(reinterpret_cast<const char *>(p), sqlite3_column_bytes(m_lite, column))
+                 : QString();
     }
     if (!m_pg || m_row < 0)
         return QString();

@@ -41,8 +41,27 @@ bool BoardMonth::isFriday(int day) const
 
 QString boardLabel(int studentId, const QString &studentName, bool idFirst)
 {
-    QString label = idFirst ? QStringLiteral("(%1) %2").arg(studentId).arg(studentName)
-                            : QStringLiteral("%1 (%2)").arg(studentName).arg(studentId);
+    QString label;
+    if (studentName.contains(QLatin1Char('%'))) {
+        // A name holding a place marker is filled in as arg fills it.
+        label = idFirst ? QStringLiteral("(%1) %2").arg(studentId).arg(studentName)
+                        : QStringLiteral("%1 (%2)").arg(studentName).arg(studentId);
+    } else {
+        // Put together in one string: a board makes one label per cell.
+        const QString id = QString::number(studentId);
+        label.reserve(studentName.size() + id.size() + 3);
+        if (idFirst) {
+            label += QLatin1Char('(');
+            label += id;
+            label += QLatin1String(") ");
+            label += studentName;
+        } else {
+            label += studentName;
+            label += QLatin1String(" (");
+            label += id;
+            label += QLatin1Char(')');
+        }
+    }
     label.replace(QLatin1Char(' '), QLatin1Char('~'));
     return label;
 }
@@ -76,9 +95,18 @@ QString boardCellText(const BoardRow &row, const BoardOptions &options, int toda
         return withStudent(QStringLiteral("مرخصی"));
     case Repairs:
         return withStudent(QStringLiteral("تعمیرات"));
-    default:
-        return label + QLatin1Char('\n') + clockText(effectiveStart(s)) + QLatin1Char('-')
-               + clockText(effectiveEnd(s)) + markers;
+    default: {
+        const QString start = clockText(effectiveStart(s)), end = clockText(effectiveEnd(s));
+        QString text;
+        text.reserve(label.size() + start.size() + end.size() + markers.size() + 2);
+        text += label;
+        text += QLatin1Char('\n');
+        text += start;
+        text += QLatin1Char('-');
+        text += end;
+        text += markers;
+        return text;
+    }
     }
 }
 
@@ -198,22 +226,32 @@ BoardMonth buildBoardMonth(int educatorId, int year, int month, const MonthShift
     return m;
 }
 
-bool readBoardRows(Database &db, int educatorId, int year, int month, QVector<BoardRow> &rows)
+StudentFieldDays StudentFieldDays::forBoard(const BoardOptions &options, int today)
+{
+    if (options.diffColourDate > 0)
+        return {};
+    return {today, today};
+}
+
+bool readBoardRows(Database &db, int educatorId, int year, int month, QVector<BoardRow> &rows,
+                   const StudentFieldDays &fieldDays)
 {
     rows.clear();
     const DateRange range = DateRange::month(year, month);
     RowCursor c;
-    // Students may have moved to the archive: their rows still show, without debt or marks.
+    // Students may have moved to the archive: their rows still show, without debt or marks. The
+    // join's key is NULL outside the days asked for, so neither engine looks those students up.
     if (!db.read(QStringLiteral("SELECT t.zkey, t.ID, t.StudentID, t.Date, t.StartTime, t.EndTime, "
                                 "t.TransactID, t.Active, t.Delay, t.Description, t.StudentName, "
                                 "t.UserID, s.Debit, s.RestAdd, s.RegDate FROM tTimeSheet t "
-                                "LEFT JOIN tStudents s ON s.ID = t.StudentID AND t.StudentID <> 0 "
+                                "LEFT JOIN tStudents s ON s.ID = CASE WHEN t.Date BETWEEN ? AND ? "
+                                "THEN t.StudentID END AND t.StudentID <> 0 "
                                 "WHERE t.EducatorID = ? AND ")
                      + range.condition(QStringLiteral("t.Date")),
-                 QVariantList{educatorId} + range.params(), &c))
+                 QVariantList{fieldDays.from, fieldDays.to, educatorId} + range.params(), &c))
         return false;
     while (c.next()) {
-        BoardRow r;
+        BoardRow &r = rows.emplace_back();
         r.key = c.integer(0);
         TimeSheetRow &s = r.session;
         s.ID = c.number(1);
@@ -231,7 +269,6 @@ bool readBoardRows(Database &db, int educatorId, int year, int month, QVector<Bo
         r.debit = c.integer(12);
         r.restAdd = c.text(13);
         r.regDate = c.number(14);
-        rows.append(r);
     }
     if (!c.ok()) {
         rows.clear();

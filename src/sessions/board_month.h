@@ -119,9 +119,20 @@ quint32 boardCellColour(const BoardRow &row, const BoardOptions &options, bool p
 BoardMonth buildBoardMonth(int educatorId, int year, int month, const MonthShift &shift,
                            const QVector<BoardRow> &rows, const BoardOptions &options, int today);
 
-// Reads the educator's rows of the month with their students' fields in one query; false on a
-// database error.
-bool readBoardRows(Database &db, int educatorId, int year, int month, QVector<BoardRow> &rows);
+// The days whose rows carry their students' fields (debit, rest-add place, registration date);
+// the rows of other days keep them 0 and empty, and their students are not looked up.
+struct StudentFieldDays {
+    int from = 0;
+    int to = 99999999; // every day
+    // What the cells of a board need: today's rows (the debtor's red text, the rest-add mark),
+    // every row when the later-registration colour is on.
+    static StudentFieldDays forBoard(const BoardOptions &options, int today);
+};
+
+// Reads the educator's rows of the month, with their students' fields on the days given, in one
+// query; false on a database error.
+bool readBoardRows(Database &db, int educatorId, int year, int month, QVector<BoardRow> &rows,
+                   const StudentFieldDays &fieldDays = {});
 
 // The text shown after filling when the later-registration colour is on.
 QString laterRegistrationCountText(int fromDate, int count);

@@ -30,38 +30,56 @@ quint64 slotKey(int educatorId, int startTime)
     return (quint64(quint32(educatorId)) << 32) | quint32(startTime);
 }
 
-bool readEducators(Database &db, const BookFilter &filter, QVector<DayBookRow> &rows)
+// The active educators of the filter with their shift of the month, in one read: each educator's
+// shift rows in key order come with him (none: no shift that month).
+bool readEducators(Database &db, const BookFilter &filter, int year, int month, QVector<DayBookRow> &rows)
 {
-    QString sql = QStringLiteral("SELECT ID, Name, Family, Sex, AllowFemale FROM tEducators "
-                                 "WHERE Active <> 0");
-    QVariantList params;
+    QString sql = QStringLiteral("SELECT e.ID, e.Name, e.Family, e.Sex, e.AllowFemale, w.ID, w.Time, w.Description "
+                                 "FROM tEducators e LEFT JOIN tEduWorkTime w ON w.EducatorID = e.ID AND w.Year = ? "
+                                 "AND w.Month = ? WHERE e.Active <> 0");
+    QVariantList params{year, month};
+    // CarType is the educator's alone (the shift rows have none).
     sql += carTypeCondition(db, filter.carType, CarTypeMatch::Pattern, &params);
     if (filter.sex == 0 || filter.sex == 1) {
-        sql += QStringLiteral(" AND Sex = ?");
+        sql += QStringLiteral(" AND e.Sex = ?");
         params << filter.sex;
     }
-    sql += QStringLiteral(" ORDER BY ID");
+    sql += QStringLiteral(" ORDER BY e.ID, w.zkey");
     RowCursor c;
     if (!db.read(sql, params, &c))
         return false;
+    QVector<ShiftRow> shiftRows;
+    const auto closeRow = [&] {
+        if (!rows.isEmpty())
+            rows.last().shift = shiftOfRows(shiftRows);
+        shiftRows.clear();
+    };
     while (c.next()) {
-        DayBookRow r;
-        r.educator.id = c.number(0);
-        r.name = c.text(1);
-        r.family = c.text(2);
-        r.educator.male = c.flag(3);
-        r.educator.allowFemale = c.flag(4);
-        rows.append(r);
+        const int id = c.number(0);
+        if (rows.isEmpty() || rows.last().educator.id != id) {
+            closeRow();
+            DayBookRow &r = rows.emplace_back();
+            r.educator.id = id;
+            r.name = c.text(1);
+            r.family = c.text(2);
+            r.educator.male = c.flag(3);
+            r.educator.allowFemale = c.flag(4);
+        }
+        if (!c.isNull(5))
+            shiftRows.append({c.number(5), c.number(6), c.text(7) == separateRestMark()});
     }
+    closeRow();
     return c.ok();
 }
 
 QString holidayOf(Database &db, int date, bool &ok)
 {
-    QSqlQuery q;
-    ok = db.exec(QStringLiteral("SELECT Description FROM tHolydays WHERE Date = ? ORDER BY zkey"),
-                 {date}, &q);
-    return ok && q.next() ? q.value(0).toString() : QString();
+    // Read through a cursor: the statement stays compiled from one day to the next.
+    RowCursor c;
+    ok = db.read(QStringLiteral("SELECT Description FROM tHolydays WHERE Date = ? ORDER BY zkey"), {date}, &c);
+    const QString holiday = ok && c.next() ? c.text(0) : QString();
+    ok = ok && c.ok();
+    return holiday;
 }
 
 } // namespace
@@ -70,15 +88,12 @@ bool loadDayBook(Database &db, int date, const BookFilter &filter, DayBook &book
 {
     book = DayBook();
     book.date = date;
-    QVector<DayBookRow> rows;
-    if (!readEducators(db, filter, rows))
-        return false;
     int y = 0, m = 0, d = 0;
     SolarDate::SplitValue(date, y, m, d);
-    bool ok = false;
-    const QHash<int, MonthShift> shifts = monthShifts(db, y, m, &ok);
-    if (!ok)
+    QVector<DayBookRow> rows;
+    if (!readEducators(db, filter, y, m, rows))
         return false;
+    bool ok = false;
     const QString holiday = holidayOf(db, date, ok);
     if (!ok)
         return false;
@@ -86,7 +101,6 @@ bool loadDayBook(Database &db, int date, const BookFilter &filter, DayBook &book
     // Cells by (educator, start) so that each live row of the day finds its cell directly.
     QHash<quint64, DayBookCell *> cells;
     for (DayBookRow &r : rows) {
-        r.shift = shifts.value(r.educator.id);
         for (int p = 1; p <= kPositions; ++p) {
             DayBookCell &c = r.cells[p - 1];
             c.position = p;
@@ -104,12 +118,15 @@ bool loadDayBook(Database &db, int date, const BookFilter &filter, DayBook &book
 
     // The day's live rows in key order: where a slot holds more than one, the newest is shown.
     RowCursor rc;
-    if (!db.read(QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
-                                "t.StudentName, t.TransactID, t.Delay, s.Debit "
-                                "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = t.StudentID "
-                                "AND t.StudentID <> 0 "
-                                "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey"),
-                 {date}, &rc))
+    const QString sql = filter.debtors ? QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
+                                                        "t.StudentName, t.TransactID, t.Delay, s.Debit "
+                                                        "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = t.StudentID "
+                                                        "AND t.StudentID <> 0 "
+                                                        "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey")
+                                       : QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, "
+                                                        "t.StudentName, t.TransactID, t.Delay, 0 FROM tTimeSheet t "
+                                                        "WHERE t.Date = ? AND t.Active <> 0 ORDER BY t.zkey");
+    if (!db.read(sql, {date}, &rc))
         return false;
     while (rc.next()) {
         DayBookCell *c = cells.value(slotKey(rc.number(2), rc.number(3)));

@@ -29,6 +29,9 @@ constexpr int EducatorSessions = 52; // the educators' session list
 struct BookFilter {
     QString carType;
     int sex = -1;
+    // Whether the cells carry their students' debtor mark (the HighlightDebits marks); without it
+    // the students are not looked up and no cell is a debtor.
+    bool debtors = true;
 };
 
 // One cell: position 1..8 of an educator's row on the book's date.

@@ -161,7 +161,16 @@ std::array<int, 36> halfHourGrid()
 
 QString clockText(int hhmm)
 {
-    return QStringLiteral("%1:%2").arg(hhmm / 100).arg(hhmm % 100, 2, 10, QLatin1Char('0'));
+    if (hhmm < 0)
+        return QStringLiteral("%1:%2").arg(hhmm / 100).arg(hhmm % 100, 2, 10, QLatin1Char('0'));
+    // Written by hand: every cell of a board or a list shows two of these.
+    const int minutes = hhmm % 100;
+    QString text = QString::number(hhmm / 100);
+    text.reserve(text.size() + 3);
+    text += QLatin1Char(':');
+    text += QLatin1Char(char('0' + minutes / 10));
+    text += QLatin1Char(char('0' + minutes % 10));
+    return text;
 }
 
 } // namespace sessions

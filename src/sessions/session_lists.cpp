@@ -6,6 +6,7 @@
 #include "data/date_range.h"
 #include "data/row_cursor.h"
 
+#include <QHash>
 #include <QSqlQuery>
 
 namespace sessions {
@@ -35,6 +36,8 @@ bool readRows(Database &db, const QString &sql, const QVariantList &params,
     RowCursor c;
     if (!db.read(sql, params, &c))
         return false;
+    // The few educators' names are made once a read and shared by their rows.
+    QHash<int, QString> names;
     while (c.next()) {
         SessionListRow r;
         r.line = int(rows.size()) + 1;
@@ -43,8 +46,14 @@ bool readRows(Database &db, const QString &sql, const QVariantList &params,
         r.studentId = c.number(2);
         r.studentName = c.text(3);
         r.educatorId = c.number(4);
-        if (!c.isNull(5))
-            r.educatorName = c.text(5) + QLatin1Char(' ') + c.text(6);
+        const auto known = names.constFind(r.educatorId);
+        if (known != names.constEnd()) {
+            r.educatorName = *known;
+        } else {
+            if (!c.isNull(5))
+                r.educatorName = c.text(5) + QLatin1Char(' ') + c.text(6);
+            names.insert(r.educatorId, r.educatorName);
+        }
         r.date = c.number(7);
         r.startTime = c.number(8);
         r.endTime = c.number(9);

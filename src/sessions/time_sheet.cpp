@@ -2,6 +2,8 @@
 
 #include "session_codes.h"
 
+#include "calendar/solar_date.h"
+
 #include <QSqlQuery>
 #include <QVector>
 
@@ -175,14 +177,15 @@ std::array<int, 13> Statistics::values() const
 
 namespace {
 
-void count(Statistics &s, int code, int date, bool freeAlsoHalfPrice)
+// today is taken once by the caller for all its rows, not from the clock for each row.
+void count(Statistics &s, int code, int date, bool freeAlsoHalfPrice, int today)
 {
     switch (code) {
     case Temporary:
         ++s.temporary;
         break;
     case Booked:
-        ++(isPast(date) ? s.held : s.bookedFuture);
+        ++(date < today ? s.held : s.bookedFuture);
         break;
     case Free:
         ++s.free;
@@ -193,7 +196,7 @@ void count(Statistics &s, int code, int date, bool freeAlsoHalfPrice)
         ++s.halfPrice;
         break;
     case Supplementary:
-        ++(isPast(date) ? s.held : s.supplementaryFuture);
+        ++(date < today ? s.held : s.supplementaryFuture);
         break;
     case TimeRestriction:
         ++s.timeRestriction;
@@ -228,17 +231,19 @@ Statistics studentStatistics(CTimeSheetSet &set, int studentId)
     Statistics s;
     if (!startScan(set))
         return s;
+    const int today = SolarDate::TodayValue();
     for (const TimeSheetRow &row : set.Rows())
         if (row.StudentID == studentId)
-            count(s, row.TransactID, row.Date, false);
+            count(s, row.TransactID, row.Date, false, today);
     return s;
 }
 
 Statistics sessionStatistics(const QVector<QPair<int, int>> &codesAndDates)
 {
     Statistics s;
+    const int today = SolarDate::TodayValue();
     for (const auto &[code, date] : codesAndDates)
-        count(s, code, date, false);
+        count(s, code, date, false, today);
     return s;
 }
 
@@ -247,12 +252,13 @@ Statistics educatorStatistics(CTimeSheetSet &set, int educatorId, int fromDate, 
     Statistics s;
     if (!startScan(set))
         return s;
+    const int today = SolarDate::TodayValue();
     for (const TimeSheetRow &row : set.Rows())
         if (row.EducatorID == educatorId && row.Date >= fromDate && row.Date <= toDate)
             // A Free row of an educator also counts under HalfPrice. The educator lists and the
             // salary read these counters as they stand, so the double count is kept until it
             // is settled whether Free sessions are to count twice there.
-            count(s, row.TransactID, row.Date, true);
+            count(s, row.TransactID, row.Date, true, today);
     return s;
 }
 

@@ -127,15 +127,32 @@ MonthShift monthShift(CWorkTimeSet &set, int educatorId, int year, int month)
     return s;
 }
 
+MonthShift shiftOfRows(const QVector<ShiftRow> &rows)
+{
+    MonthShift s;
+    for (const ShiftRow &r : rows) {
+        const int kind = CWorkTimeSet::KindOfTime(r.time);
+        if (kind < 0)
+            continue;
+        s.startIndex = kind;
+        s.startTime = shiftStartTime(kind);
+        s.exists = true;
+        break;
+    }
+    if (!s.exists)
+        return MonthShift();
+    // A first row whose rest kind is outside 0..2 has no position table; it is read as no rest.
+    const ShiftRow &first = rows.first();
+    s.restKind = restPosition(first.restKind) == 0 ? 0 : first.restKind;
+    s.separateRest = first.separateRest;
+    return s;
+}
+
 namespace {
 
 // The shifts of one month, of every educator or of one (educatorId not 0).
 QHash<int, MonthShift> readMonthShifts(Database &db, int year, int month, int educatorId, bool *ok)
 {
-    // The same reading as monthShift: the first row of an educator's month gives the rest kind and
-    // the separate-rest mark, the first row with a known start time gives the start.
-    QHash<int, MonthShift> out;
-    QHash<int, bool> seen;
     RowCursor c;
     const bool read = educatorId != 0
                           ? db.read(QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
@@ -144,31 +161,18 @@ QHash<int, MonthShift> readMonthShifts(Database &db, int year, int month, int ed
                           : db.read(QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
                                                    "WHERE Year = ? AND Month = ? ORDER BY zkey"),
                                     {year, month}, &c);
-    QHash<int, std::pair<int, bool>> firstRow; // rest kind, separate rest
-    while (read && c.next()) {
-        const int educator = c.number(0);
-        if (!firstRow.contains(educator))
-            firstRow.insert(educator, {c.number(1), c.text(3) == separateRestMark()});
-        if (seen.value(educator))
-            continue;
-        const int kind = CWorkTimeSet::KindOfTime(c.number(2));
-        if (kind < 0)
-            continue;
-        seen.insert(educator, true);
-        MonthShift s;
-        s.startIndex = kind;
-        s.startTime = shiftStartTime(kind);
-        s.exists = true;
-        out.insert(educator, s);
-    }
+    QHash<int, QVector<ShiftRow>> rows;
+    while (read && c.next())
+        rows[c.number(0)].append({c.number(1), c.number(2), c.text(3) == separateRestMark()});
     if (ok)
         *ok = read && c.ok();
     if (!read || !c.ok())
         return {};
-    for (auto it = out.begin(); it != out.end(); ++it) {
-        const auto first = firstRow.value(it.key());
-        it->restKind = restPosition(first.first) == 0 ? 0 : first.first;
-        it->separateRest = first.second;
+    QHash<int, MonthShift> out;
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it) {
+        const MonthShift s = shiftOfRows(it.value());
+        if (s.exists)
+            out.insert(it.key(), s);
     }
     return out;
 }

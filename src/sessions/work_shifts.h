@@ -54,6 +54,17 @@ struct MonthShift {
     bool isRest(int position) const;
 };
 MonthShift monthShift(CWorkTimeSet &set, int educatorId, int year, int month);
+// One row of tEduWorkTime of an educator's month: its ID (the rest kind), Time and whether its
+// Description is the separate-rest mark.
+struct ShiftRow {
+    int restKind = 0;
+    int time = 0;
+    bool separateRest = false;
+};
+// The shift of an educator's month from its rows in key order, as monthShift reads it: the first
+// row gives the rest kind and the separate-rest mark, the first row with a known start time gives
+// the start; no such row: no shift.
+MonthShift shiftOfRows(const QVector<ShiftRow> &rows);
 // Every educator's shift of one month in one read (educators without a known start are absent),
 // for the views that show many educators at once.
 QHash<int, MonthShift> monthShifts(Database &db, int year, int month, bool *ok = nullptr);

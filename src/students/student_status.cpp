@@ -10,12 +10,12 @@
 #include "calendar/solar_date.h"
 #include "calendar/time_value.h"
 #include "data/database.h"
+#include "data/row_cursor.h"
 #include "reports/tabular_report.h"
 #include "reports/template_engine.h"
 #include "sessions/session_codes.h"
 #include "users/permissions.h"
 
-#include <QSqlQuery>
 #include <QVariant>
 
 namespace students {
@@ -120,13 +120,9 @@ bool loadStudentStatus(Database &db, int studentId, int today, StudentStatus *ou
     s.effective = sessions::effectiveCount(s.sessions);
 
     const accounting::SessionCounts counts = accounting::countSessions(codesAndDates, today);
-    if (!accounting::readStudentMoney(db, studentId, &s.money))
-        return false;
-    s.balance = accounting::studentBalance(counts, s.money, s.student.AmountFee);
-    s.theory = theoryAccount(s.student.TheoryFee, s.money.theoryNet());
-    s.overall = overallAccount(s.theory, s.balance[accounting::BalanceSummary::Debit],
-                               s.balance[accounting::BalanceSummary::Credit]);
 
+    // The student's accounting rows are read once: the payments list and the balance's money come
+    // from the same rows.
     {
         CAccountingSet acc(db);
         acc.SetFilter(QStringLiteral("StudentID = ?"), {studentId});
@@ -134,18 +130,25 @@ bool loadStudentStatus(Database &db, int studentId, int today, StudentStatus *ou
         if (!acc.Open())
             return false;
         const QVector<AccountingRow> &rows = acc.Rows();
+        s.payments.reserve(rows.size());
         for (int i = 0; i < rows.size(); ++i)
             s.payments.append({acc.KeyAt(i), i + 1, rows.at(i)});
+        s.money = accounting::moneyOfRows(rows);
     }
+    s.balance = accounting::studentBalance(counts, s.money, s.student.AmountFee);
+    s.theory = theoryAccount(s.student.TheoryFee, s.money.theoryNet());
+    s.overall = overallAccount(s.theory, s.balance[accounting::BalanceSummary::Debit],
+                               s.balance[accounting::BalanceSummary::Credit]);
     {
-        QSqlQuery q(db.handle());
-        if (!db.exec(QStringLiteral("SELECT Date, StartTime, FinishTime, Type, Status, EduName FROM tStdTheoSession "
+        RowCursor c;
+        if (!db.read(QStringLiteral("SELECT Date, StartTime, FinishTime, Type, Status, EduName FROM tStdTheoSession "
                                     "WHERE StudentID = ? ORDER BY Date, StartTime, zkey"),
-                     {studentId}, &q))
+                     {studentId}, &c))
             return false;
-        while (q.next())
-            s.theorySessions.append({q.value(0).toInt(), q.value(1).toInt(), q.value(2).toInt(), q.value(3).toInt(),
-                                     q.value(4).toInt(), q.value(5).toString()});
+        while (c.next())
+            s.theorySessions.append({c.number(0), c.number(1), c.number(2), c.number(3), c.number(4), c.text(5)});
+        if (!c.ok())
+            return false;
     }
     *out = std::move(s);
     return true;

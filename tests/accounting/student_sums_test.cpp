@@ -40,6 +40,11 @@ void expectSumsMatchRows(Database &db, int last)
         ASSERT_TRUE(readStudentMoney(db, id, &rowMoney)) << db.lastError().toStdString();
         ASSERT_TRUE(readStudentSums(db, id, kToday, &storedCounts, &storedMoney)) << db.lastError().toStdString();
         EXPECT_EQ(fields(storedCounts, storedMoney), fields(rowCounts, rowMoney)) << "student " << id;
+        // The status page's sum of the rows it lists agrees with the statement's.
+        CAccountingSet rows(db);
+        rows.SetFilter(QStringLiteral("StudentID = ?"), {id});
+        ASSERT_TRUE(rows.Open()) << rows.lastError().toStdString();
+        EXPECT_EQ(fields(rowCounts, moneyOfRows(rows.Rows())), fields(rowCounts, rowMoney)) << "student " << id;
     }
 }
 

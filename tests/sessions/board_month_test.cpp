@@ -36,6 +36,27 @@ protected:
 
 } // namespace
 
+TEST_F(BoardMonthTest, LabelsPutIdAndNameInEitherOrderWithBlanksAsTildes)
+{
+    const struct {
+        int id;
+        const char *name;
+        bool idFirst;
+        const char *label;
+    } cases[] = {
+        {12, "Ali Reza", false, "Ali~Reza~(12)"},
+        {12, "Ali Reza", true, "(12)~Ali~Reza"},
+        {7, "", false, "~(7)"},
+        {7, "", true, "(7)~"},
+        {12, "علی رضایی", false, "علی~رضایی~(12)"},
+        // Place markers in a name are filled in as QString::arg fills them.
+        {5, "a%2b", false, "a5b~(5)"},
+        {5, "x%1", true, "(5)~x%1"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(boardLabel(c.id, QString::fromUtf8(c.name), c.idFirst), QString::fromUtf8(c.label)) << c.name;
+}
+
 TEST_F(BoardMonthTest, CellTextFollowsCodeOptionsAndMarkers)
 {
     ASSERT_EQ(SolarDate::TodayValue(), kToday);
@@ -273,6 +294,83 @@ TEST_P(BoardRowsTest, OneReadOfTheEducatorsMonthWithStudentFields)
     EXPECT_EQ(m.cell(1, 1).text, QStringLiteral("Ali~Reza~(12)\n6:45-8:45¤"));
     EXPECT_EQ(m.cell(31, 2).code, TimeRestriction);
     EXPECT_TRUE(m.cell(31, 2).studentless());
+}
+
+// The students' fields come only for the days the cells use them, and the month built from those
+// rows is the month built from rows that carry every field.
+TEST_P(BoardRowsTest, StudentFieldsOnlyOnTheDaysTheCellsUseThem)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, 12, true, 7000));
+    ASSERT_NO_FATAL_FAILURE(addStudent(db, 13, true, 500));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET RestAdd = ?, RegDate = ? WHERE ID = 12"),
+                        {QStringLiteral("x"), 14050105}));
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE tStudents SET RestAdd = ?, RegDate = ? WHERE ID = 13"),
+                        {QStringLiteral("y"), 14050210}));
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(41, 12, 1, 14050301, Booked, 700, 900)));
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(42, 13, 1, 14050310, Booked, 700, 900)));
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(43, 12, 1, 14050310, Temporary, 900, 1100)));
+    ASSERT_NO_FATAL_FAILURE(addSession(db, session(44, 0, 1, 14050310, TimeRestriction, 1100, 1300)));
+
+    QVector<BoardRow> all;
+    ASSERT_TRUE(readBoardRows(db, 1, 1405, 3, all));
+    ASSERT_EQ(all.size(), 4);
+
+    BoardOptions later;
+    later.diffColourDate = 14050201;
+    struct Case {
+        const char *name;
+        BoardOptions options;
+        int today;
+        QList<int> withFields; // the rows (IDs) whose students' fields are read
+    };
+    const Case cases[] = {
+        {"today in the month", BoardOptions(), 14050310, {42, 43}},
+        {"today on the first", BoardOptions(), 14050301, {41}},
+        {"today outside the month", BoardOptions(), 14050401, {}},
+        {"later-registration colour", later, 14050401, {41, 42, 43}},
+    };
+    const auto byId = [](QVector<BoardRow> rows) {
+        std::sort(rows.begin(), rows.end(), [](const BoardRow &a, const BoardRow &b) { return a.session.ID < b.session.ID; });
+        return rows;
+    };
+    const QVector<BoardRow> full = byId(all);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QVector<BoardRow> rows;
+        ASSERT_TRUE(readBoardRows(db, 1, 1405, 3, rows, StudentFieldDays::forBoard(c.options, c.today)));
+        const QVector<BoardRow> some = byId(rows);
+        ASSERT_EQ(some.size(), full.size());
+        for (int i = 0; i < some.size(); ++i) {
+            const BoardRow &a = some[i], &f = full[i];
+            EXPECT_EQ(a.key, f.key);
+            EXPECT_EQ(a.session.values(), f.session.values());
+            const bool fields = c.withFields.contains(a.session.ID);
+            EXPECT_EQ(a.debit, fields ? f.debit : 0) << a.session.ID;
+            EXPECT_EQ(a.restAdd, fields ? f.restAdd : QString()) << a.session.ID;
+            EXPECT_EQ(a.regDate, fields ? f.regDate : 0) << a.session.ID;
+        }
+        const BoardMonth expected = buildBoardMonth(1, 1405, 3, shiftOf(0), all, c.options, c.today);
+        const BoardMonth built = buildBoardMonth(1, 1405, 3, shiftOf(0), rows, c.options, c.today);
+        ASSERT_EQ(built.cells.size(), expected.cells.size());
+        for (int i = 0; i < built.cells.size(); ++i) {
+            const BoardSlot &a = built.cells[i], &e = expected.cells[i];
+            EXPECT_EQ(a.text, e.text) << i;
+            EXPECT_EQ(a.background, e.background) << i;
+            EXPECT_EQ(a.redText, e.redText) << i;
+            EXPECT_EQ(a.laterRegistration, e.laterRegistration) << i;
+        }
+        EXPECT_EQ(built.laterRegistrations, expected.laterRegistrations);
+    }
+    // The cells that use the fields do show them: the debtor's red text and the rest-add mark.
+    QVector<BoardRow> today;
+    ASSERT_TRUE(readBoardRows(db, 1, 1405, 3, today, StudentFieldDays::forBoard(BoardOptions(), 14050310)));
+    const BoardMonth m = buildBoardMonth(1, 1405, 3, shiftOf(0), today, BoardOptions(), 14050310);
+    EXPECT_TRUE(m.cell(10, 1).redText);
+    EXPECT_TRUE(m.cell(10, 2).text.endsWith(QStringLiteral("-آ"))) << m.cell(10, 2).text.toStdString();
+    EXPECT_EQ(m.cell(10, 3).code, TimeRestriction);
+    EXPECT_FALSE(m.cell(10, 3).redText);
 }
 
 ZV_SESSION_BACKENDS(BoardRowsTest);

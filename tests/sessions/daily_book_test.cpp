@@ -194,6 +194,83 @@ TEST_P(DailyBookTest, DayModelLaysOutShiftsRestsAndTheLiveRowOfEachSlot)
     EXPECT_EQ(statusLineText(noShift.cells[0], today), QStringLiteral(" | "));
 }
 
+// Without the debtor marks the students are not looked up: every cell is the same but none is a
+// debtor.
+TEST_P(DailyBookTest, WithoutDebtorMarksTheCellsAreTheSameButNoneIsADebtor)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    addSession(db, row(102, kStudent, 1, Booked, 600, 800));
+    addSession(db, row(101, kOther, 1, Booked, 800, 1000));
+    addSession(db, row(103, kStudent, 1, Temporary, 1200, 1400));
+    addSession(db, row(104, kOther, 2, StudentAbsent, 1400, 1600));
+
+    const DayBook marked = load(db, today);
+    BookFilter plain;
+    plain.debtors = false;
+    const DayBook book = load(db, today, plain);
+    ASSERT_EQ(educatorsOf(book), educatorsOf(marked));
+    int debtors = 0;
+    for (int r = 0; r < book.rows.size(); ++r)
+        for (int p = 0; p < kPositions; ++p) {
+            const DayBookCell &a = book.rows.at(r).cells[p], &m = marked.rows.at(r).cells[p];
+            EXPECT_EQ(a.key, m.key);
+            EXPECT_EQ(a.rowId, m.rowId);
+            EXPECT_EQ(a.studentId, m.studentId);
+            EXPECT_EQ(a.code, m.code);
+            EXPECT_EQ(cellText(a, today, true), cellText(m, today, true));
+            EXPECT_EQ(cellColour(a, true, kStudent), cellColour(m, true, kStudent));
+            EXPECT_FALSE(a.debtor);
+            debtors += m.debtor ? 1 : 0;
+        }
+    EXPECT_EQ(debtors, 2); // the active student's two sessions
+}
+
+// The book reads each educator's shift with the educator: the same shift as the month's read,
+// odd rows included (a first row without a known start, a rest kind without a position table, no
+// known start at all, a separate rest).
+TEST_P(DailyBookTest, EachEducatorsShiftIsTheMonthsShift)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    ASSERT_NO_FATAL_FAILURE(prepare(db));
+    for (int id : {6, 7, 8})
+        ASSERT_NO_FATAL_FAILURE(addEducator(db, id, true, true));
+    const auto put = [&](int educator, int time, int restKind, const QString &description = QString()) {
+        ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tEduWorkTime (ID, EducatorID, Year, Month, Time, Description) "
+                                           "VALUES (?, ?, ?, ?, ?, ?)"),
+                            {restKind, educator, year, month, time, description}))
+            << db.lastError().toStdString();
+    };
+    put(6, 800, 2);                          // unknown start first: the rest kind from it,
+    put(6, 630, 0, separateRestMark());      // the start from the next row
+    put(7, 600, 7);                          // a rest kind without a position table
+    put(8, 900, 0);                          // no known start at all
+    put(8, 700, 1, QStringLiteral("x"));     // ... until this one
+    put(4, 900, 0);                          // educator 4: still none
+    bool ok = false;
+    const QHash<int, MonthShift> shifts = monthShifts(db, year, month, &ok);
+    ASSERT_TRUE(ok);
+    const DayBook book = load(db, today);
+    ASSERT_EQ(educatorsOf(book), (QList<int>{1, 2, 3, 4, 6, 7, 8}));
+    for (const DayBookRow &r : book.rows) {
+        const MonthShift expected = shifts.value(r.educator.id);
+        EXPECT_EQ(r.shift.exists, expected.exists) << r.educator.id;
+        EXPECT_EQ(r.shift.startTime, expected.startTime) << r.educator.id;
+        EXPECT_EQ(r.shift.startIndex, expected.startIndex) << r.educator.id;
+        EXPECT_EQ(r.shift.restKind, expected.restKind) << r.educator.id;
+        EXPECT_EQ(r.shift.separateRest, expected.separateRest) << r.educator.id;
+    }
+    EXPECT_EQ(book.rows.at(4).shift.startTime, 630);
+    EXPECT_EQ(book.rows.at(4).shift.restKind, 2);
+    EXPECT_FALSE(book.rows.at(4).shift.separateRest);
+    EXPECT_EQ(book.rows.at(5).shift.restKind, 0);
+    EXPECT_EQ(book.rows.at(6).shift.startTime, 700);
+    EXPECT_TRUE(book.rows.at(2).shift.separateRest);
+    EXPECT_FALSE(book.rows.at(3).shift.exists);
+}
+
 TEST_P(DailyBookTest, FiltersAreBoundAndJoinedWithAnd)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

@@ -132,6 +132,15 @@ TEST(ClockValues, HalfHourGridRunsFromSixToHalfPastEleven)
     EXPECT_EQ(clockText(600), QStringLiteral("6:00"));
     EXPECT_EQ(clockText(630), QStringLiteral("6:30"));
     EXPECT_EQ(clockText(2300), QStringLiteral("23:00"));
+    // Every value a row may hold, minutes past 59 and negative ones included, as "%1:%2" with the
+    // minutes in two digits.
+    const struct {
+        int hhmm;
+        const char *text;
+    } cases[] = {{0, "0:00"}, {5, "0:05"}, {59, "0:59"}, {99, "0:99"}, {705, "7:05"}, {1410, "14:10"},
+                 {2359, "23:59"}, {2400, "24:00"}, {123456, "1234:56"}, {-5, "0:-5"}, {-730, "-7:-30"}};
+    for (const auto &c : cases)
+        EXPECT_EQ(clockText(c.hhmm), QString::fromUtf8(c.text)) << c.hhmm;
 }
 
 TEST(ClockValues, DelayTextsReadAndWrite)

@@ -364,14 +364,14 @@ void BoardWindow::fill()
         return;
     }
     QVector<BoardRow> rows;
-    if (!readBoardRows(m_db, m_educator.id, year(), monthNumber(), rows)) {
+    const int today = SolarDate::TodayValue();
+    if (!readBoardRows(m_db, m_educator.id, year(), monthNumber(), rows, StudentFieldDays::forBoard(m_options, today))) {
         clearGrid();
         m_filling = false;
         m_prompter.databaseError();
         return;
     }
-    m_month = buildBoardMonth(m_educator.id, year(), monthNumber(), shift, rows, m_options,
-                              SolarDate::TodayValue());
+    m_month = buildBoardMonth(m_educator.id, year(), monthNumber(), shift, rows, m_options, today);
     // The free slots that waiting students would take: one read for the month.
     m_waitingMarks.clear();
     if (!viewOnly && WaitingHooks::current().monthMarks)

@@ -58,7 +58,9 @@ namespace {
 
 bool readDay(Database &db, Prompter &prompter, int date, DayBook &book)
 {
-    if (loadDayBook(db, date, BookFilter(), book))
+    BookFilter filter;
+    filter.debtors = settings::flag(QStringLiteral("HighlightDebits"));
+    if (loadDayBook(db, date, filter, book))
         return true;
     prompter.databaseError();
     return false;

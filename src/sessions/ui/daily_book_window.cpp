@@ -210,6 +210,7 @@ void DailyBookWindow::reload()
     BookFilter filter;
     filter.carType = m_carType->text();
     filter.sex = m_sex->currentData().toInt();
+    filter.debtors = settings::flag(QStringLiteral("HighlightDebits"));
     if (!loadDayBook(m_db, date, filter, m_book)) {
         m_prompter.databaseError();
         m_book = DayBook();
