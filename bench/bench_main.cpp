@@ -667,8 +667,8 @@ QString studentSessionsFloorSql()
 }
 
 // The daily book of one day: the active educators, the month's shifts and the day's live
-// sessions with each student's debit, laid out by shift position (floor: the columns the book reads
-// of the day's rows alone).
+// sessions with each student's debit, laid out by shift position (floor: the book's three
+// statements, read plainly).
 void dailyBook(benchmark::State &state, Target *t, bool debtors)
 {
     sessions::BookFilter filter;
@@ -690,10 +690,27 @@ void dailyBook(benchmark::State &state, Target *t, bool debtors)
             return cells;
         },
         [&](qint64 n) {
-            return readStatement(*t->db,
-                                 QStringLiteral("SELECT zkey, ID, EducatorID, StartTime, StudentID, StudentName, TransactID, "
-                                                "Delay FROM tTimeSheet WHERE Date = ? AND Active <> 0 ORDER BY zkey"),
-                                 {dateOf(n)});
+            // The book's own reads: the active educators with their shift of the month, the day's
+            // holiday, and the day's live sessions (with each student's debit for the marks).
+            const int date = dateOf(n);
+            const qint64 educators = readStatement(
+                *t->db,
+                QStringLiteral("SELECT e.ID, e.Name, e.Family, e.Sex, e.AllowFemale, w.ID, w.Time, w.Description "
+                               "FROM tEducators e LEFT JOIN tEduWorkTime w ON w.EducatorID = e.ID AND w.Year = ? "
+                               "AND w.Month = ? WHERE e.Active <> 0 ORDER BY e.ID, w.zkey"),
+                {date / 10000, date / 100 % 100});
+            const qint64 holiday = readStatement(
+                *t->db, QStringLiteral("SELECT Description FROM tHolydays WHERE Date = ? ORDER BY zkey"), {date});
+            const qint64 sessions = readStatement(
+                *t->db,
+                debtors ? QStringLiteral("SELECT t.zkey, t.ID, t.EducatorID, t.StartTime, t.StudentID, t.StudentName, "
+                                         "t.TransactID, t.Delay, s.Debit FROM tTimeSheet t LEFT JOIN tStudents s ON "
+                                         "s.ID = t.StudentID AND t.StudentID <> 0 WHERE t.Date = ? AND t.Active <> 0 "
+                                         "ORDER BY t.zkey")
+                        : QStringLiteral("SELECT zkey, ID, EducatorID, StartTime, StudentID, StudentName, TransactID, "
+                                         "Delay FROM tTimeSheet WHERE Date = ? AND Active <> 0 ORDER BY zkey"),
+                {date});
+            return educators < 0 || holiday < 0 || sessions < 0 ? -1 : sessions;
         },
         [&] { return t->db->lastError().toStdString(); });
 }
