@@ -1,6 +1,7 @@
 #pragma once
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QtGlobal>
 #include <array>
@@ -105,6 +106,11 @@ struct StudentFilter {
     Kind kind = All;
     int studentId = 0;
     bool names = true; // false: name, family, tel, sex and registration date are not read
+    // false: the eleven items are read as their total (two columns instead of twenty-two, summed
+    // by the database only where no sum can overflow): every value of the summary is the same but
+    // the items, whose total stands in the first item (BalanceSummary::FirstItem). For lists that
+    // show the debit or the credit.
+    bool itemsApart = true;
 };
 
 // Every selected student with the balance of the same rows the single-student reads see, in
@@ -113,6 +119,10 @@ struct StudentFilter {
 // stop. False on a database error.
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback);
+
+// The statement forEachStudentBalance runs for filter, with its values in params (the
+// benchmarks' floors run the same text).
+QString studentBalanceStatement(const Database &db, const StudentFilter &filter, int today, QVariantList *params);
 
 // One student's counts and money from the stored sums (zStudentSums, kept by the database's
 // triggers) and the sessions from today on: one statement. A student without rows has zeros.

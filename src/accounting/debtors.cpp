@@ -7,7 +7,9 @@ namespace accounting {
 bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
 {
     DebtorList list;
-    const bool ok = forEachStudentBalance(db, {StudentFilter::ActiveOnly, 0}, today, [&](const StudentBalance &b) {
+    StudentFilter filter{StudentFilter::ActiveOnly, 0};
+    filter.itemsApart = false; // the list shows the debit or the credit only
+    const bool ok = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
         if (!b.summary.fits) {
             list.unsummed.push_back(b.id);
             return true;
