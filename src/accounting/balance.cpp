@@ -355,7 +355,11 @@ bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
     return true;
 }
 
-QString studentBalanceStatement(const Database &db, const StudentFilter &filter, int today, QVariantList *params)
+namespace {
+
+// The statement of the grouped read; without sums, the students and their sessions from today on
+// only (the caller has the sums).
+QString statement(const Database &db, const StudentFilter &filter, int today, QVariantList *params, bool sums)
 {
     // The stored sums joined to the students; only the sessions from today on are read from
     // tTimeSheet: for one student by the index on StudentID, TransactID, Date; for a list as one
@@ -378,26 +382,29 @@ QString studentBalanceStatement(const Database &db, const StudentFilter &filter,
     // ID is unique among the students, so the order ID alone is the order ID, Name, Family, and
     // one the engines follow by the ID indexes (the active students' among them) without a sort.
     const QStringList &stored = filter.itemsApart ? storedColumns() : storedColumnsItemsSummed();
-    return QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2, %3 "
+    return QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1%2%3 "
                           "FROM tStudents s %4%5%6 ORDER BY s.ID")
-        .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate") : QStringLiteral("'', '', '', 0, 0"),
-             stored.join(QStringLiteral(", ")), future, sumsJoin(db), join, where);
+        .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate, ") : QString(),
+             sums ? stored.join(QStringLiteral(", ")) + QStringLiteral(", ") : QString(), future,
+             sums ? sumsJoin(db) : QString(), join, where);
 }
 
-bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
-                           const std::function<bool(const StudentBalance &)> &callback)
+bool forEachOf(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> *given,
+               const std::function<bool(const StudentBalance &)> &callback)
 {
     QVariantList params;
-    const QString sql = studentBalanceStatement(db, filter, today, &params);
+    const QString sql = statement(db, filter, today, &params, given == nullptr);
     const QStringList &stored = filter.itemsApart ? storedColumns() : storedColumnsItemsSummed();
     RowCursor c;
     if (!db.read(sql, params, &c))
         return false;
-    const int futureColumn = 11 + int(stored.size());
+    // The sums (and then the sessions from today on) follow the names where they are read.
+    const int first = filter.names ? 11 : 6;
+    const int futureColumn = given ? first : first + int(stored.size());
     // The money columns as readMoneyOf takes them: with the items summed, the total stands for the
     // first item and the other ten are 0 (the items' total, and so every value but the items
     // themselves, is the same).
-    const int firstItem = 11 + kStoredCounts + 2;
+    const int firstItem = first + kStoredCounts + 2;
     const int summedItemsEnd = firstItem + 2;
     const auto value = [&c, &filter, firstItem, summedItemsEnd](int i) -> qint64 {
         if (filter.itemsApart || i < summedItemsEnd)
@@ -424,11 +431,19 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
             b.male = c.flag(9);
             b.regDate = c.number(10);
         }
-        readStoredCountsOf(value, 11, c.integer(futureColumn), &b.sessions);
+        if (given) {
+            const StoredSums sums = given->value(b.id);
+            const qint64 counts[kStoredCounts] = {sums.booked, sums.held, sums.absent, sums.supplementary};
+            readStoredCountsOf([&counts](int i) { return counts[i]; }, 0, c.integer(futureColumn), &b.sessions);
+            b.money = sums.money;
+            rows.push_back(std::move(b));
+            continue;
+        }
+        readStoredCountsOf(value, first, c.integer(futureColumn), &b.sessions);
         if (!filter.itemsApart && c.isNull(firstItem))
             itemsApart.push_back(int(rows.size()));
         else
-            readMoneyOf(value, 11 + kStoredCounts, &b.money);
+            readMoneyOf(value, first + kStoredCounts, &b.money);
         rows.push_back(std::move(b));
     }
     if (!c.ok())
@@ -443,7 +458,7 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         single.studentId = b.id;
         single.itemsApart = true;
         bool found = false;
-        if (!forEachStudentBalance(db, single, today, [&](const StudentBalance &whole) {
+        if (!forEachOf(db, single, today, nullptr, [&](const StudentBalance &whole) {
                 b.sessions = whole.sessions;
                 b.money = whole.money;
                 found = true;
@@ -459,6 +474,32 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
             break;
     }
     return true;
+}
+
+} // namespace
+
+QString studentBalanceStatement(const Database &db, const StudentFilter &filter, int today, QVariantList *params)
+{
+    return statement(db, filter, today, params, true);
+}
+
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
+                           const std::function<bool(const StudentBalance &)> &callback)
+{
+    return forEachOf(db, filter, today, nullptr, callback);
+}
+
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> &sums,
+                           const std::function<bool(const StudentBalance &)> &callback)
+{
+    return forEachOf(db, filter, today, &sums, callback);
+}
+
+StudentMoney moneyOfParts(const std::function<qint64(int)> &part)
+{
+    StudentMoney m;
+    readMoneyOf(part, 0, &m);
+    return m;
 }
 
 bool readStudentSums(Database &db, int studentId, int today, SessionCounts *counts, StudentMoney *money)

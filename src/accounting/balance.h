@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QPair>
 #include <QString>
 #include <QVariantList>
@@ -118,6 +119,26 @@ struct StudentFilter {
 // stored sums and the sessions from today on to the students. The callback returns false to
 // stop. False on a database error.
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
+                           const std::function<bool(const StudentBalance &)> &callback);
+
+// A student's sums as zStudentSums keeps them: the sessions counted by code over every date and
+// the money (what the check of the sums recomputes from the rows).
+struct StoredSums {
+    qint64 booked = 0;
+    qint64 held = 0;
+    qint64 absent = 0;
+    qint64 supplementary = 0;
+    StudentMoney money;
+};
+
+// The money of its 34 parts, each sum's high and low part in StudentMoney's order (part(i) gives
+// the i-th); fits is false when a sum is beyond 64 bits.
+StudentMoney moneyOfParts(const std::function<qint64(int)> &part);
+
+// The same as forEachStudentBalance with each student's sums taken from sums (a student not there
+// has none) instead of the stored ones: one statement reads the students and their sessions from
+// today on. The balance update passes the sums the check has just recomputed from the rows.
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> &sums,
                            const std::function<bool(const StudentBalance &)> &callback);
 
 // The statement forEachStudentBalance runs for filter, with its values in params (the

@@ -2,13 +2,16 @@
 
 #include "ledger_sums.h"
 #include "data/database.h"
+#include "data/row_cursor.h"
 #include "data/student_sums_schema.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QVariant>
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 namespace accounting {
@@ -31,25 +34,26 @@ struct Found {
     QVariantList values;
 };
 
-// Runs sql and takes each row: the student, then `columns` values.
-bool collect(Database &db, const QString &sql, const QVariantList &params, int columns, std::vector<Found> *out)
+// Runs sql and takes each row: the student, then `columns` values, then whether the stored row
+// differs (only those are kept in out); each takes every row's values.
+bool collect(Database &db, const QString &sql, const QVariantList &params, int columns, std::vector<Found> *out,
+             const std::function<void(int, const RowCursor &)> &each)
 {
-    QSqlQuery q(db.handle());
-    q.setForwardOnly(true);
-    if (!db.exec(sql, params, &q))
+    RowCursor c;
+    if (!db.read(sql, params, &c))
         return false;
-    while (q.next()) {
+    while (c.next()) {
+        const int student = c.number(0);
+        each(student, c);
+        if (!c.flag(1 + columns))
+            continue;
         Found f;
-        f.studentId = q.value(0).toInt();
+        f.studentId = student;
         for (int i = 0; i < columns; ++i)
-            f.values << q.value(1 + i).toLongLong();
+            f.values << c.integer(1 + i);
         out->push_back(f);
     }
-    if (q.lastError().isValid()) {
-        db.setError(q.lastError(), sql);
-        return false;
-    }
-    return true;
+    return c.ok();
 }
 
 // Writes values over the named columns of each found student's row (made when missing).
@@ -72,9 +76,12 @@ bool repair(Database &db, const QStringList &names, const std::vector<Found> &fo
 
 } // namespace
 
-bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing)
+bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing,
+                      QHash<int, StoredSums> *recomputed)
 {
     differing->clear();
+    if (recomputed)
+        recomputed->clear();
     // Which rows and which stored sums are looked at: every StudentID above 0 (the students of
     // the archive too, whose rows stay here), the active students, or one.
     QString rowsWhere = QStringLiteral("StudentID > 0");
@@ -114,9 +121,15 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
         moneyItems << parts.at(0) + QStringLiteral(" AS h%1").arg(i) << parts.at(1) + QStringLiteral(" AS l%1").arg(i);
         moneyValues << QStringLiteral("m.h%1").arg(i) << QStringLiteral("m.l%1").arg(i);
         moneyNames << name + QStringLiteral("Hi") << name + QStringLiteral("Lo");
-        sameMoney << QStringLiteral("%1 = %2").arg(total(QStringLiteral("m.h%1").arg(i), QStringLiteral("m.l%1").arg(i)),
-                                                  total(QStringLiteral("z.") + name + QStringLiteral("Hi"),
-                                                        QStringLiteral("z.") + name + QStringLiteral("Lo")));
+        // The same parts are the same sum, found without exact arithmetic (the usual case: amounts
+        // below 2^32 leave every high part 0); other parts are compared as whole numbers.
+        const QString hi = QStringLiteral("z.") + name + QStringLiteral("Hi");
+        const QString lo = QStringLiteral("z.") + name + QStringLiteral("Lo");
+        sameMoney << QStringLiteral("(CASE WHEN COALESCE(%1, 0) = m.h%3 AND COALESCE(%2, 0) = m.l%3 THEN 1 "
+                                    "WHEN %4 = %5 THEN 1 ELSE 0 END) = 1")
+                         .arg(hi, lo)
+                         .arg(i)
+                         .arg(total(QStringLiteral("m.h%1").arg(i), QStringLiteral("m.l%1").arg(i)), total(hi, lo));
         storedMoney << QStringLiteral("z.%1Hi <> 0 OR z.%1Lo <> 0").arg(name);
     }
     QStringList countValues;
@@ -124,34 +137,59 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
         countValues << QStringLiteral("t.c%1").arg(i);
     const QString codes = counted.join(QLatin1Char(','));
 
+    // Every selected student's recomputed values come back, each row flagged with whether its
+    // stored row differs (the caller computes balances from them); the differing ones are kept for
+    // the repair.
+    QHash<int, StoredSums> own;
+    QHash<int, StoredSums> *sums = recomputed ? recomputed : &own;
+    QSet<int> withSessions, withMoney;
+    using Take = std::function<void(int, const RowCursor &)>;
+    const Take takeCounts = [sums, &withSessions](int student, const RowCursor &c) {
+        StoredSums &s = (*sums)[student];
+        s.booked = c.integer(1);
+        s.held = c.integer(2);
+        s.absent = c.integer(3);
+        s.supplementary = c.integer(4);
+        withSessions.insert(student);
+    };
+    const Take takeMoney = [sums, &withMoney](int student, const RowCursor &c) {
+        (*sums)[student].money = moneyOfParts([&c](int i) { return c.integer(1 + i); });
+        withMoney.insert(student);
+    };
     std::vector<Found> sessions, money;
-    const bool read =
+    bool read =
         collect(db,
-                QStringLiteral("SELECT t.StudentID, %1 FROM (SELECT StudentID, %2 FROM tTimeSheet WHERE %3 AND "
-                               "TransactID IN (%4) GROUP BY StudentID) t LEFT JOIN zStudentSums z "
-                               "ON z.StudentID = t.StudentID WHERE NOT (%5)")
-                    .arg(countValues.join(QStringLiteral(", ")), countItems.join(QStringLiteral(", ")), rowsWhere,
-                         codes, sameCounts.join(QStringLiteral(" AND "))),
-                params, int(countValues.size()), &sessions)
+                QStringLiteral("SELECT t.StudentID, %1, CASE WHEN %2 THEN 0 ELSE 1 END FROM (SELECT StudentID, %3 "
+                               "FROM tTimeSheet WHERE %4 AND TransactID IN (%5) GROUP BY StudentID) t "
+                               "LEFT JOIN zStudentSums z ON z.StudentID = t.StudentID")
+                    .arg(countValues.join(QStringLiteral(", ")), sameCounts.join(QStringLiteral(" AND ")),
+                         countItems.join(QStringLiteral(", ")), rowsWhere, codes),
+                params, int(countValues.size()), &sessions, takeCounts)
         && collect(db,
-                   QStringLiteral("SELECT m.StudentID, %1 FROM (SELECT StudentID, %2 FROM tAccounting WHERE %3 "
-                                  "GROUP BY StudentID) m LEFT JOIN zStudentSums z ON z.StudentID = m.StudentID "
-                                  "WHERE NOT (%4)")
-                       .arg(moneyValues.join(QStringLiteral(", ")), moneyItems.join(QStringLiteral(", ")), rowsWhere,
-                            sameMoney.join(QStringLiteral(" AND "))),
-                   params, int(moneyValues.size()), &money)
-        && collect(db,
-                   QStringLiteral("SELECT z.StudentID, %1 FROM zStudentSums z WHERE %2 AND (%3) AND NOT EXISTS "
-                                  "(SELECT 1 FROM tTimeSheet t WHERE t.StudentID = z.StudentID AND t.TransactID IN (%4))")
-                       .arg(QStringList(QVector<QString>(countNames.size(), QStringLiteral("0"))).join(QStringLiteral(", ")),
-                            storedWhere, storedCounts.join(QStringLiteral(" OR ")), codes),
-                   params, int(countNames.size()), &sessions)
-        && collect(db,
-                   QStringLiteral("SELECT z.StudentID, %1 FROM zStudentSums z WHERE %2 AND (%3) AND NOT EXISTS "
-                                  "(SELECT 1 FROM tAccounting a WHERE a.StudentID = z.StudentID)")
-                       .arg(QStringList(QVector<QString>(moneyNames.size(), QStringLiteral("0"))).join(QStringLiteral(", ")),
-                            storedWhere, storedMoney.join(QStringLiteral(" OR "))),
-                   params, int(moneyNames.size()), &money);
+                   QStringLiteral("SELECT m.StudentID, %1, CASE WHEN %2 THEN 0 ELSE 1 END FROM (SELECT StudentID, %3 "
+                                  "FROM tAccounting WHERE %4 GROUP BY StudentID) m "
+                                  "LEFT JOIN zStudentSums z ON z.StudentID = m.StudentID")
+                       .arg(moneyValues.join(QStringLiteral(", ")), sameMoney.join(QStringLiteral(" AND ")),
+                            moneyItems.join(QStringLiteral(", ")), rowsWhere),
+                   params, int(moneyValues.size()), &money, takeMoney);
+    // Stored rows whose student has no rows left must hold zeros: one pass over the stored rows
+    // that hold anything, told apart from the students the grouped passes found.
+    if (read) {
+        const QString sql = QStringLiteral("SELECT z.StudentID, CASE WHEN %1 THEN 1 ELSE 0 END, "
+                                           "CASE WHEN %2 THEN 1 ELSE 0 END FROM zStudentSums z WHERE %3 AND (%1 OR %2)")
+                                .arg(storedCounts.join(QStringLiteral(" OR ")), storedMoney.join(QStringLiteral(" OR ")),
+                                     storedWhere);
+        RowCursor c;
+        read = db.read(sql, params, &c);
+        while (read && c.next()) {
+            const int student = c.number(0);
+            if (c.flag(1) && !withSessions.contains(student))
+                sessions.push_back({student, QVariantList(countNames.size(), 0)});
+            if (c.flag(2) && !withMoney.contains(student))
+                money.push_back({student, QVariantList(moneyNames.size(), 0)});
+        }
+        read = read && c.ok();
+    }
     if (!read)
         return false;
 
