@@ -74,33 +74,13 @@ bool repair(Database &db, const QStringList &names, const std::vector<Found> &fo
     return true;
 }
 
-} // namespace
-
-bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing,
-                      QHash<int, StoredSums> *recomputed)
+// Recomputes the sums of the students whose rows rowsWhere selects (and whose stored rows
+// storedWhere selects) into sums, and the differing students' values into sessions and money:
+// one grouped pass of each table joined by key to the stored sums and compared there, then one
+// pass over the stored rows for those whose student has no rows left (they must hold zeros).
+bool recompute(Database &db, const QString &rowsWhere, const QString &storedWhere, const QVariantList &params,
+               bool plain, QHash<int, StoredSums> *sums, std::vector<Found> *sessionsOut, std::vector<Found> *moneyOut)
 {
-    differing->clear();
-    if (recomputed)
-        recomputed->clear();
-    // Which rows and which stored sums are looked at: every StudentID above 0 (the students of
-    // the archive too, whose rows stay here), the active students, or one.
-    QString rowsWhere = QStringLiteral("StudentID > 0");
-    QString storedWhere = QStringLiteral("z.StudentID > 0");
-    QVariantList params;
-    if (filter.kind == StudentFilter::One) {
-        rowsWhere = QStringLiteral("StudentID = ? AND StudentID > 0");
-        storedWhere = QStringLiteral("z.StudentID = ?");
-        params << filter.studentId;
-    } else if (filter.kind == StudentFilter::ActiveOnly) {
-        rowsWhere = QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
-        storedWhere = QStringLiteral("z.StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
-    }
-    // Plain sums where none can overflow (as in every school the windows wrote), split ones
-    // where rows beyond what the program accepts were stored.
-    bool plain = false;
-    if (!plainSumsFit(db, rowsWhere, params, &plain))
-        return false;
-
     // Each table's grouped pass is compared with the stored row of each student it finds (by its
     // key); a stored row whose student has no rows left must hold zeros.
     QStringList counted, countItems, countNames, sameCounts, storedCounts;
@@ -140,8 +120,6 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
     // Every selected student's recomputed values come back, each row flagged with whether its
     // stored row differs (the caller computes balances from them); the differing ones are kept for
     // the repair.
-    QHash<int, StoredSums> own;
-    QHash<int, StoredSums> *sums = recomputed ? recomputed : &own;
     QSet<int> withSessions, withMoney;
     using Take = std::function<void(int, const RowCursor &)>;
     const Take takeCounts = [sums, &withSessions](int student, const RowCursor &c) {
@@ -156,7 +134,8 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
         (*sums)[student].money = moneyOfParts([&c](int i) { return c.integer(1 + i); });
         withMoney.insert(student);
     };
-    std::vector<Found> sessions, money;
+    std::vector<Found> &sessions = *sessionsOut;
+    std::vector<Found> &money = *moneyOut;
     bool read =
         collect(db,
                 QStringLiteral("SELECT t.StudentID, %1, CASE WHEN %2 THEN 0 ELSE 1 END FROM (SELECT StudentID, %3 "
@@ -190,8 +169,72 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
         }
         read = read && c.ok();
     }
-    if (!read)
+    return read;
+}
+
+} // namespace
+
+bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing,
+                      QHash<int, StoredSums> *recomputed)
+{
+    differing->clear();
+    if (recomputed)
+        recomputed->clear();
+    // Which rows and which stored sums are looked at: every StudentID above 0 (the students of
+    // the archive too, whose rows stay here), the active students, or one.
+    QString rowsWhere = QStringLiteral("StudentID > 0");
+    QString storedWhere = QStringLiteral("z.StudentID > 0");
+    QVariantList params;
+    if (filter.kind == StudentFilter::One) {
+        rowsWhere = QStringLiteral("StudentID = ? AND StudentID > 0");
+        storedWhere = QStringLiteral("z.StudentID = ?");
+        params << filter.studentId;
+    } else if (filter.kind == StudentFilter::ActiveOnly) {
+        rowsWhere = QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
+        storedWhere = QStringLiteral("z.StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
+    }
+    // Plain sums where none can overflow (as in every school the windows wrote), split ones
+    // where rows beyond what the program accepts were stored.
+    bool plain = false;
+    if (!plainSumsFit(db, rowsWhere, params, &plain))
         return false;
+
+    QHash<int, StoredSums> own;
+    QHash<int, StoredSums> *sums = recomputed ? recomputed : &own;
+    std::vector<Found> sessions, money;
+    if (!recompute(db, rowsWhere, storedWhere, params, plain, sums, &sessions, &money))
+        return false;
+
+    // On the server another workstation may write a differing student's rows between the look and
+    // the repair, and its triggers' additions would be written over. So the differing students'
+    // sums rows are made where missing and locked (in the order of their IDs), and the students
+    // are recomputed under the lock: a write that committed meanwhile is in the rows read now, and
+    // one still running adds its share to the repaired row once this transaction ends. SQLite's
+    // transaction holds the file's write lock from its start.
+    if (db.mode() == DatabaseMode::Network && !(sessions.empty() && money.empty())) {
+        QStringList ids;
+        QVector<int> students;
+        for (const std::vector<Found> *part : {&sessions, &money})
+            for (const Found &f : *part)
+                students.append(f.studentId);
+        std::sort(students.begin(), students.end());
+        students.erase(std::unique(students.begin(), students.end()), students.end());
+        for (int id : students) {
+            ids << QString::number(id);
+            sums->remove(id);
+        }
+        const QVariantList chosen = {QStringLiteral("{%1}").arg(ids.join(QLatin1Char(',')))};
+        const QString any = QStringLiteral("StudentID = ANY(CAST(? AS BIGINT[]))");
+        sessions.clear();
+        money.clear();
+        if (!db.exec(QStringLiteral("INSERT INTO zStudentSums (StudentID) SELECT unnest(CAST(? AS BIGINT[])) "
+                                    "ON CONFLICT (StudentID) DO NOTHING"),
+                     chosen)
+            || !db.exec(QStringLiteral("SELECT StudentID FROM zStudentSums WHERE %1 ORDER BY StudentID FOR UPDATE").arg(any),
+                        chosen)
+            || !recompute(db, any, QStringLiteral("z.") + any, chosen, false, sums, &sessions, &money))
+            return false;
+    }
 
     // A plain sum is stored as the parts the triggers would add up to; parts beyond 64 bits
     // together are stored as they were summed.
@@ -203,7 +246,9 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
                 f.values[i + 1] = whole % 4294967296LL;
             }
         }
-    if (!repair(db, countNames, sessions) || !repair(db, moneyNames, money))
+    const QStringList names = sumColumns();
+    const int counts = int(countColumns().size());
+    if (!repair(db, names.mid(0, counts), sessions) || !repair(db, names.mid(counts), money))
         return false;
     for (const std::vector<Found> *part : {&sessions, &money})
         for (const Found &f : *part)
