@@ -193,6 +193,18 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
         rowsWhere = QStringLiteral("StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
         storedWhere = QStringLiteral("z.StudentID IN (SELECT ID FROM tStudents WHERE Active <> 0)");
     }
+    // A sums trigger someone dropped (or disabled on the server) is put back first, in this
+    // transaction: from here on every write is summed again (on the server, writers wait for this
+    // transaction), and the passes below repair what was written meanwhile.
+    const bool server = db.mode() == DatabaseMode::Network;
+    const QVariant installed = db.scalar(installedTriggersQuery(server));
+    if (!installed.isValid())
+        return false;
+    if (installed.toInt() < triggerCount(server))
+        for (const QString &sql : installStatements(server))
+            if (!db.exec(sql))
+                return false;
+
     // Plain sums where none can overflow (as in every school the windows wrote), split ones
     // where rows beyond what the program accepts were stored.
     bool plain = false;
@@ -211,7 +223,7 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
     // are recomputed under the lock: a write that committed meanwhile is in the rows read now, and
     // one still running adds its share to the repaired row once this transaction ends. SQLite's
     // transaction holds the file's write lock from its start.
-    if (db.mode() == DatabaseMode::Network && !(sessions.empty() && money.empty())) {
+    if (server && !(sessions.empty() && money.empty())) {
         QStringList ids;
         QVector<int> students;
         for (const std::vector<Found> *part : {&sessions, &money})

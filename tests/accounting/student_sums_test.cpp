@@ -345,6 +345,41 @@ TEST_P(StudentSumsTest, TheRepairKeepsAWriteAnotherWorkstationMakesMeanwhile)
     EXPECT_EQ(counts.effective, 3);
 }
 
+// A sums trigger someone dropped (or, on the server, disabled) is back after the next balance
+// update, which repairs the student written meanwhile; the next write is summed again.
+TEST_P(StudentSumsTest, TheCheckPutsBackADroppedSumsTrigger)
+{
+    const bool server = GetParam() == Backend::Postgres;
+    QStringList removals = {student_sums_schema::dropTriggerStatements(server).first()};
+    if (server)
+        removals << QStringLiteral("ALTER TABLE tTimeSheet DISABLE TRIGGER zsums_ttimesheet");
+    for (const QString &removal : removals) {
+        SCOPED_TRACE(removal.toStdString());
+        ZV_OPEN_TEMP_DB(tdb, GetParam());
+        Database &db = tdb.db();
+        addStudent(db, 1, 500000);
+        addStudent(db, 2, 500000);
+        addSessions(db, 1, 14050901, sessions::Booked, 2);
+        const int all = student_sums_schema::triggerCount(server);
+        ASSERT_EQ(db.scalar(student_sums_schema::installedTriggersQuery(server)).toInt(), all);
+
+        ASSERT_TRUE(db.exec(removal)) << db.lastError().toStdString();
+        ASSERT_LT(db.scalar(student_sums_schema::installedTriggersQuery(server)).toInt(), all);
+        addSessions(db, 2, 14050901, sessions::Booked, 1); // not summed: its trigger is gone
+
+        UpdateResult r = updateBalances(db, {}, kToday);
+        ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+        EXPECT_EQ(r.sumsDiffering, QVector<int>{2});
+        EXPECT_EQ(db.scalar(student_sums_schema::installedTriggersQuery(server)).toInt(), all);
+
+        addSessions(db, 1, 14050902, sessions::Booked, 1);
+        addSessions(db, 2, 14050902, sessions::Booked, 1);
+        expectSumsMatchRows(db, 2);
+        r = updateBalances(db, {}, kToday);
+        EXPECT_EQ(r.sumsDifferences, 0);
+    }
+}
+
 // A school of the previous version (no sums table, no triggers) gets its sums from its rows in
 // the upgrade; a later upgrade run leaves existing sums alone.
 TEST_P(StudentSumsTest, TheUpgradeBuildsTheSumsOfAnExistingSchool)
