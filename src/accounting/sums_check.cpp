@@ -99,7 +99,10 @@ bool recompute(Database &db, const QString &rowsWhere, const QString &storedWher
         const QString name = QLatin1String(m.name);
         const QStringList parts = plain ? plainSumParts(m.condition) : sumParts(m.condition);
         moneyItems << parts.at(0) + QStringLiteral(" AS h%1").arg(i) << parts.at(1) + QStringLiteral(" AS l%1").arg(i);
-        moneyValues << QStringLiteral("m.h%1").arg(i) << QStringLiteral("m.l%1").arg(i);
+        // Plain sums have no high part to send (it is 0).
+        if (!plain)
+            moneyValues << QStringLiteral("m.h%1").arg(i);
+        moneyValues << QStringLiteral("m.l%1").arg(i);
         moneyNames << name + QStringLiteral("Hi") << name + QStringLiteral("Lo");
         // The same parts are the same sum, found without exact arithmetic (the usual case: amounts
         // below 2^32 leave every high part 0); other parts are compared as whole numbers.
@@ -130,8 +133,14 @@ bool recompute(Database &db, const QString &rowsWhere, const QString &storedWher
         s.supplementary = c.integer(4);
         withSessions.insert(student);
     };
-    const Take takeMoney = [sums, &withMoney](int student, const RowCursor &c) {
-        (*sums)[student].money = moneyOfParts([&c](int i) { return c.integer(1 + i); });
+    // The i-th of the 34 parts of a money row (each sum's high and low part).
+    const auto part = [plain](const RowCursor &c, int i) -> qint64 {
+        if (!plain)
+            return c.integer(1 + i);
+        return i % 2 == 0 ? 0 : c.integer(1 + i / 2);
+    };
+    const Take takeMoney = [sums, &withMoney, &part](int student, const RowCursor &c) {
+        (*sums)[student].money = moneyOfParts([&c, &part](int i) { return part(c, i); });
         withMoney.insert(student);
     };
     std::vector<Found> &sessions = *sessionsOut;
@@ -151,6 +160,13 @@ bool recompute(Database &db, const QString &rowsWhere, const QString &storedWher
                        .arg(moneyValues.join(QStringLiteral(", ")), sameMoney.join(QStringLiteral(" AND ")),
                             moneyItems.join(QStringLiteral(", ")), rowsWhere),
                    params, int(moneyValues.size()), &money, takeMoney);
+    if (plain) // the differing rows with their high parts, as the repair writes them
+        for (Found &f : money) {
+            QVariantList parts;
+            for (const QVariant &low : std::as_const(f.values))
+                parts << 0 << low;
+            f.values = parts;
+        }
     // Stored rows whose student has no rows left must hold zeros: one pass over the stored rows
     // that hold anything, told apart from the students the grouped passes found.
     if (read) {
@@ -214,7 +230,14 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
     QHash<int, StoredSums> own;
     QHash<int, StoredSums> *sums = recomputed ? recomputed : &own;
     std::vector<Found> sessions, money;
+    // The server's planner would hash every stored row (wide rows: spilled to disk) to join them to
+    // a grouped pass; the pass comes out in StudentID order and the stored rows are read by their
+    // key in the same order, so for the passes (only, within this transaction) it merges instead.
+    if (server && !db.exec(QStringLiteral("SET LOCAL enable_hashjoin = off")))
+        return false;
     if (!recompute(db, rowsWhere, storedWhere, params, plain, sums, &sessions, &money))
+        return false;
+    if (server && !db.exec(QStringLiteral("SET LOCAL enable_hashjoin TO DEFAULT")))
         return false;
 
     // On the server another workstation may write a differing student's rows between the look and
