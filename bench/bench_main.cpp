@@ -1215,11 +1215,11 @@ void DebtorList(benchmark::State &state, Target *t)
             accounting::DebtorList list;
             return accounting::debtorList(*t->db, accounting::DebtorMode::Debtors, today, &list) ? list.rows.size() : -1;
         },
-        // The floor runs the list's own statement (the active students with their kept sums, the
-        // items summed, and their sessions from today on), every value read.
+        // The floor runs the list's own statement (the active students with their kept sums, on the
+        // server the items summed, and their sessions from today on), every value read.
         [&](qint64) {
             accounting::StudentFilter filter{accounting::StudentFilter::ActiveOnly, 0};
-            filter.itemsApart = false;
+            filter.itemsApart = !t->server(); // as debtorList reads them
             QVariantList params;
             const QString sql = accounting::studentBalanceStatement(*t->db, filter, today, &params);
             return readStatement(*t->db, sql, params);

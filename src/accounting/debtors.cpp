@@ -1,6 +1,7 @@
 #include "debtors.h"
 
 #include "balance.h"
+#include "data/database.h"
 
 namespace accounting {
 
@@ -8,7 +9,10 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
 {
     DebtorList list;
     StudentFilter filter{StudentFilter::ActiveOnly, 0};
-    filter.itemsApart = false; // the list shows the debit or the credit only
+    // The list shows the debit or the credit only: on the server the items come as their total,
+    // twenty fewer values a student to send; SQLite reads them apart faster than it checks and
+    // adds them.
+    filter.itemsApart = db.mode() != DatabaseMode::Network;
     const bool ok = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
         if (!b.summary.fits) {
             list.unsummed.push_back(b.id);

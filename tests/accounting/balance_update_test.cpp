@@ -244,6 +244,16 @@ TEST_P(BalanceUpdateTest, TheListsFigureStudentsWithItemsBeyondTheSummedReadOneB
                 found = r.amount;
         EXPECT_EQ(found, c.credit);
         EXPECT_EQ(creditors.unsummed.contains(6), c.credit < 0);
+        // The same figure from the grouped read with the items as their total, on either engine.
+        StudentFilter summed{StudentFilter::ActiveOnly, 0};
+        summed.itemsApart = false;
+        qint64 grouped = -2;
+        ASSERT_TRUE(forEachStudentBalance(db, summed, kToday, [&](const StudentBalance &b) {
+            if (b.id == 6)
+                grouped = b.summary.fits ? b.summary[BalanceSummary::Credit] : -1;
+            return true;
+        }));
+        EXPECT_EQ(grouped, c.credit);
         // The same figure as the single student's read, which reads every item apart.
         StudentBalance one;
         ASSERT_TRUE(balanceOfStudent(db, 6, kToday, &one));
