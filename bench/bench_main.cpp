@@ -1265,17 +1265,14 @@ void DebtorList(benchmark::State &state, Target *t)
             accounting::DebtorList list;
             return accounting::debtorList(*t->db, accounting::DebtorMode::Debtors, today, &list) ? list.rows.size() : -1;
         },
-        // The list reads the active students with their kept sums and their sessions from today on;
-        // so does its floor, as one plain statement.
+        // The floor runs the list's own statement (the active students with their kept sums, on the
+        // server the items summed, and their sessions from today on), every value read.
         [&](qint64) {
-            return readStatement(*t->db,
-                                 QStringLiteral("SELECT s.ID, s.Name, s.Family, s.Tel, s.Sex, s.RegDate, s.AmountFee, s.Debit, "
-                                                "s.Credit, %1, COALESCE(f.n, 0) FROM tStudents s LEFT JOIN zStudentSums z ON "
-                                                "z.StudentID = s.ID LEFT JOIN (SELECT StudentID, COUNT(*) AS n FROM tTimeSheet "
-                                                "WHERE Date >= ? AND TransactID IN (1002, 1012) GROUP BY StudentID) f ON "
-                                                "f.StudentID = s.ID WHERE s.Active <> 0 ORDER BY s.ID")
-                                     .arg(student_sums_schema::sumColumns(QStringLiteral("z.")).join(QStringLiteral(", "))),
-                                 {today});
+            accounting::StudentFilter filter{accounting::StudentFilter::ActiveOnly, 0};
+            filter.itemsApart = !t->server(); // as debtorList reads them
+            QVariantList params;
+            const QString sql = accounting::studentBalanceStatement(*t->db, filter, today, &params);
+            return readStatement(*t->db, sql, params);
         },
         [&] { return t->db->lastError().toStdString(); });
 }

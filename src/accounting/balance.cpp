@@ -153,6 +153,39 @@ const QStringList &storedColumns()
     return cols;
 }
 constexpr int kStoredCounts = 4;
+constexpr int kItems = int(std::tuple_size<decltype(StudentMoney::items)>::value);
+
+// The same with the eleven items as one sum: their high parts summed and their low parts summed,
+// each by the database. Only where every item's parts are small enough that no item, no running
+// total of the items and neither summed part can leave 64 bits (|high| < 2^26, |low| < 2^57: the
+// largest item is below 2^59 and eleven of them below 2^63), so the total is the one the items
+// would add up to one by one; otherwise both parts are NULL and the caller reads the student's
+// items one by one. A student without a sums row has 0.
+const QStringList &storedColumnsItemsSummed()
+{
+    static const QStringList cols = [] {
+        const QStringList all = student_sums_schema::sumColumns(QStringLiteral("z."));
+        const int firstItem = kStoredCounts + 2; // after the counts and the two parts of received
+        QStringList guard, highs, lows;
+        for (int i = 0; i < kItems; ++i) {
+            const QString &high = all.at(firstItem + 2 * i);
+            const QString &low = all.at(firstItem + 2 * i + 1);
+            guard << QStringLiteral("%1 BETWEEN -67108863 AND 67108863 AND %2 BETWEEN -144115188075855871 AND "
+                                    "144115188075855871")
+                         .arg(high, low);
+            highs << high;
+            lows << low;
+        }
+        const auto summed = [&guard](const QStringList &parts) {
+            return QStringLiteral("CASE WHEN z.StudentID IS NULL THEN 0 WHEN %1 THEN %2 END")
+                .arg(guard.join(QStringLiteral(" AND ")), parts.join(QLatin1Char('+')));
+        };
+        QStringList out = storedColumns().mid(0, firstItem);
+        out << summed(highs) << summed(lows) << storedColumns().mid(firstItem + 2 * kItems);
+        return out;
+    }();
+    return cols;
+}
 
 // The Booked or Supplementary sessions of student s from today on, a correlated count (binds
 // today) served by the index on StudentID, TransactID, Date.
@@ -172,6 +205,19 @@ QString futureOfAll(const Dialect &dialect)
     return QStringLiteral("SELECT StudentID, COUNT(*) AS n FROM tTimeSheet WHERE Date >= ? "
                           "AND TransactID IN (%1) GROUP BY %2")
         .arg(codeList({Booked, Supplementary}), dialect.groupKeyWithoutIndexOrder(QStringLiteral("StudentID")));
+}
+
+// The stored sums of student s (alias z), looked up by key. SQLite finds each by its rowid; the
+// server's planner would rather hash every sums row of the school (and sort the wide rows after),
+// so there the lookup is a lateral subquery it cannot flatten: one index probe per student read,
+// in the students' own order.
+QString sumsJoin(const Database &db)
+{
+    if (db.mode() != DatabaseMode::Network)
+        return QStringLiteral("LEFT JOIN zStudentSums z ON z.StudentID = s.ID");
+    return QStringLiteral("LEFT JOIN LATERAL (SELECT z.StudentID, %1 FROM zStudentSums z WHERE z.StudentID = s.ID "
+                          "LIMIT 1) z ON TRUE")
+        .arg(student_sums_schema::sumColumns(QStringLiteral("z.")).join(QStringLiteral(", ")));
 }
 
 // The counts of the stored sums (Booked, Held, Absent, Supplementary) at first, with the future
@@ -341,19 +387,22 @@ StudentMoney moneyOfRows(const QVector<AccountingRow> &rows)
     return m;
 }
 
-bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
-                           const std::function<bool(const StudentBalance &)> &callback)
+namespace {
+
+// The statement of the grouped read; without sums, the students and their sessions from today on
+// only (the caller has the sums).
+QString statement(const Database &db, const StudentFilter &filter, int today, QVariantList *params, bool sums)
 {
     // The stored sums joined to the students; only the sessions from today on are read from
     // tTimeSheet: for one student by the index on StudentID, TransactID, Date; for a list as one
     // grouped read by the date index.
     const bool one = filter.kind == StudentFilter::One;
-    QVariantList params = {today};
+    *params = {today};
     QString future, join, where;
     if (one) {
         future = futureOfOne();
         where = QStringLiteral(" WHERE s.ID = ?");
-        params << filter.studentId;
+        *params << filter.studentId;
     } else {
         // The sessions from today on are few (bookings reach weeks ahead): one grouped read of them
         // by the date index serves every student listed.
@@ -362,18 +411,41 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
         if (filter.kind == StudentFilter::ActiveOnly)
             where = QStringLiteral(" WHERE s.Active <> 0");
     }
-    const QString sql =
-        QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1, %2, %3 "
-                       "FROM tStudents s LEFT JOIN zStudentSums z ON z.StudentID = s.ID%4%5 "
-                       "ORDER BY s.ID, s.Name, s.Family")
-            .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate")
-                              : QStringLiteral("'', '', '', 0, 0"),
-                 storedColumns().join(QStringLiteral(", ")), future, join, where);
+    // ID is unique among the students, so the order ID alone is the order ID, Name, Family, and
+    // one the engines follow by the ID indexes (the active students' among them) without a sort.
+    const QStringList &stored = filter.itemsApart ? storedColumns() : storedColumnsItemsSummed();
+    return QStringLiteral("SELECT s.zkey, s.ID, s.AmountFee, s.Active, s.Debit, s.Credit, %1%2%3 "
+                          "FROM tStudents s %4%5%6 ORDER BY s.ID")
+        .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate, ") : QString(),
+             sums ? stored.join(QStringLiteral(", ")) + QStringLiteral(", ") : QString(), future,
+             sums ? sumsJoin(db) : QString(), join, where);
+}
+
+bool forEachOf(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> *given,
+               const std::function<bool(const StudentBalance &)> &callback)
+{
+    QVariantList params;
+    const QString sql = statement(db, filter, today, &params, given == nullptr);
+    const QStringList &stored = filter.itemsApart ? storedColumns() : storedColumnsItemsSummed();
     RowCursor c;
     if (!db.read(sql, params, &c))
         return false;
-    const int futureColumn = 11 + int(storedColumns().size());
-    const auto value = [&c](int i) { return c.integer(i); };
+    // The sums (and then the sessions from today on) follow the names where they are read.
+    const int first = filter.names ? 11 : 6;
+    const int futureColumn = given ? first : first + int(stored.size());
+    // The money columns as readMoneyOf takes them: with the items summed, the total stands for the
+    // first item and the other ten are 0 (the items' total, and so every value but the items
+    // themselves, is the same).
+    const int firstItem = first + kStoredCounts + 2;
+    const int summedItemsEnd = firstItem + 2;
+    const auto value = [&c, &filter, firstItem, summedItemsEnd](int i) -> qint64 {
+        if (filter.itemsApart || i < summedItemsEnd)
+            return c.integer(i);
+        if (i < firstItem + 2 * kItems)
+            return 0;
+        return c.integer(i - 2 * (kItems - 1));
+    };
+    std::vector<int> itemsApart; // students whose items could not be summed by the database
     // Read every row before the first callback, so callbacks may use the connection themselves.
     std::vector<StudentBalance> rows;
     while (c.next()) {
@@ -391,18 +463,75 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
             b.male = c.flag(9);
             b.regDate = c.number(10);
         }
-        readStoredCountsOf(value, 11, c.integer(futureColumn), &b.sessions);
-        readMoneyOf(value, 11 + kStoredCounts, &b.money);
+        if (given) {
+            const StoredSums sums = given->value(b.id);
+            const qint64 counts[kStoredCounts] = {sums.booked, sums.held, sums.absent, sums.supplementary};
+            readStoredCountsOf([&counts](int i) { return counts[i]; }, 0, c.integer(futureColumn), &b.sessions);
+            b.money = sums.money;
+            rows.push_back(std::move(b));
+            continue;
+        }
+        readStoredCountsOf(value, first, c.integer(futureColumn), &b.sessions);
+        if (!filter.itemsApart && c.isNull(firstItem))
+            itemsApart.push_back(int(rows.size()));
+        else
+            readMoneyOf(value, first + kStoredCounts, &b.money);
         rows.push_back(std::move(b));
     }
     if (!c.ok())
         return false;
+    c.finish();
+    // Items too large to be summed by the database: the student is read again with every item
+    // apart (rows stored beyond what the program accepts; the rule then decides as for any other).
+    for (int i : itemsApart) {
+        StudentBalance &b = rows[std::size_t(i)];
+        StudentFilter single = filter;
+        single.kind = StudentFilter::One;
+        single.studentId = b.id;
+        single.itemsApart = true;
+        bool found = false;
+        if (!forEachOf(db, single, today, nullptr, [&](const StudentBalance &whole) {
+                b.sessions = whole.sessions;
+                b.money = whole.money;
+                found = true;
+                return false;
+            }))
+            return false;
+        if (!found) // gone meanwhile: owing, as any student whose figures cannot be read
+            b.money.fits = false;
+    }
     for (StudentBalance &b : rows) {
         b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
         if (!callback(b))
             break;
     }
     return true;
+}
+
+} // namespace
+
+QString studentBalanceStatement(const Database &db, const StudentFilter &filter, int today, QVariantList *params)
+{
+    return statement(db, filter, today, params, true);
+}
+
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
+                           const std::function<bool(const StudentBalance &)> &callback)
+{
+    return forEachOf(db, filter, today, nullptr, callback);
+}
+
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> &sums,
+                           const std::function<bool(const StudentBalance &)> &callback)
+{
+    return forEachOf(db, filter, today, &sums, callback);
+}
+
+StudentMoney moneyOfParts(const std::function<qint64(int)> &part)
+{
+    StudentMoney m;
+    readMoneyOf(part, 0, &m);
+    return m;
 }
 
 bool readStudentSums(Database &db, int studentId, int today, SessionCounts *counts, StudentMoney *money)

@@ -1,8 +1,10 @@
 #pragma once
 #include "data/tables.h"
 
+#include <QHash>
 #include <QPair>
 #include <QString>
+#include <QVariantList>
 #include <QVector>
 #include <QtGlobal>
 #include <array>
@@ -110,6 +112,11 @@ struct StudentFilter {
     Kind kind = All;
     int studentId = 0;
     bool names = true; // false: name, family, tel, sex and registration date are not read
+    // false: the eleven items are read as their total (two columns instead of twenty-two, summed
+    // by the database only where no sum can overflow): every value of the summary is the same but
+    // the items, whose total stands in the first item (BalanceSummary::FirstItem). For lists that
+    // show the debit or the credit.
+    bool itemsApart = true;
 };
 
 // Every selected student with the balance of the same rows the single-student reads see, in
@@ -118,6 +125,30 @@ struct StudentFilter {
 // stop. False on a database error.
 bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
                            const std::function<bool(const StudentBalance &)> &callback);
+
+// A student's sums as zStudentSums keeps them: the sessions counted by code over every date and
+// the money (what the check of the sums recomputes from the rows).
+struct StoredSums {
+    qint64 booked = 0;
+    qint64 held = 0;
+    qint64 absent = 0;
+    qint64 supplementary = 0;
+    StudentMoney money;
+};
+
+// The money of its 34 parts, each sum's high and low part in StudentMoney's order (part(i) gives
+// the i-th); fits is false when a sum is beyond 64 bits.
+StudentMoney moneyOfParts(const std::function<qint64(int)> &part);
+
+// The same as forEachStudentBalance with each student's sums taken from sums (a student not there
+// has none) instead of the stored ones: one statement reads the students and their sessions from
+// today on. The balance update passes the sums the check has just recomputed from the rows.
+bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> &sums,
+                           const std::function<bool(const StudentBalance &)> &callback);
+
+// The statement forEachStudentBalance runs for filter, with its values in params (the
+// benchmarks' floors run the same text).
+QString studentBalanceStatement(const Database &db, const StudentFilter &filter, int today, QVariantList *params);
 
 // One student's counts and money from the stored sums (zStudentSums, kept by the database's
 // triggers) and the sessions from today on: one statement. A student without rows has zeros.

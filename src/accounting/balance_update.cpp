@@ -43,13 +43,16 @@ UpdateResult updateBalances(Database &db, const UpdateOptions &options, int toda
     }
 
     filter.names = false; // the update writes balances only
-    if (!checkStudentSums(db, filter, &result.sumsDiffering))
+    // The balances are computed from the sums the check recomputes from the rows (what the stored
+    // sums hold once repaired), so the sums are not read again.
+    QHash<int, StoredSums> sums;
+    if (!checkStudentSums(db, filter, &result.sumsDiffering, &sums))
         return result;
     result.sumsDifferences = int(result.sumsDiffering.size());
 
     std::vector<Change> changes;
     std::vector<StudentBalance> rows;
-    const bool read = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
+    const bool read = forEachStudentBalance(db, filter, today, sums, [&](const StudentBalance &b) {
         rows.push_back(b);
         return true;
     });

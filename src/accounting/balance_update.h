@@ -36,8 +36,9 @@ struct UpdateResult {
 using UpdateProgress = std::function<void(int done, int total, int active, int inactive)>;
 
 // Runs the update in one transaction: first the check of the stored sums (checkStudentSums:
-// recomputed from the rows, every difference repaired and reported), then one read of the
-// students with their balances from those sums, then one UPDATE of Active, Debit and Credit for each student whose values change (no other
+// recomputed from the rows, every difference repaired and reported), then the balances from
+// the sums the check recomputed (one read of the students and their sessions from today on, the
+// sums not read again), then one UPDATE of Active, Debit and Credit for each student whose values change (no other
 // column is written, so edits made meanwhile elsewhere stay), then, if asked, one statement for
 // the educators. Any failure rolls everything back (status Failed). A student is inactive when
 // nothing remains to pay, there is no credit, no debt and no session booked from today on.

@@ -1,13 +1,19 @@
 #include "debtors.h"
 
 #include "balance.h"
+#include "data/database.h"
 
 namespace accounting {
 
 bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
 {
     DebtorList list;
-    const bool ok = forEachStudentBalance(db, {StudentFilter::ActiveOnly, 0}, today, [&](const StudentBalance &b) {
+    StudentFilter filter{StudentFilter::ActiveOnly, 0};
+    // The list shows the debit or the credit only: on the server the items come as their total,
+    // twenty fewer values a student to send; SQLite reads them apart faster than it checks and
+    // adds them.
+    filter.itemsApart = db.mode() != DatabaseMode::Network;
+    const bool ok = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
         if (!b.summary.fits) {
             list.unsummed.push_back(b.id);
             return true;

@@ -1,6 +1,7 @@
 #pragma once
 #include "balance.h"
 
+#include <QHash>
 #include <QVector>
 
 class Database;
@@ -14,7 +15,13 @@ namespace accounting {
 // row that differs (or is missing) and names those students in differing, in ID order. The
 // selection: All looks at every StudentID above 0, the students moved to the archive too (their
 // rows stay in the main tables); ActiveOnly the active students; One that student. Run inside
-// the caller's transaction. False on a database error.
-bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing);
+// the caller's transaction: a missing sums trigger is put back first; on the server the differing
+// students' sums rows are locked and those students recomputed under the lock before the repair,
+// so that another workstation's write made meanwhile is kept. False on a database error.
+// With recomputed, every selected student with rows gets his recomputed sums there (what his
+// stored row holds once repaired; a student not there has none): the balance update computes
+// from them without reading the sums again.
+bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *differing,
+                      QHash<int, StoredSums> *recomputed = nullptr);
 
 } // namespace accounting

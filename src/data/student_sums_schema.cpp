@@ -228,6 +228,36 @@ QStringList dropTriggerStatements(bool server)
     return out;
 }
 
+namespace {
+
+// The names of the sums' triggers: one per table on the server, one per kind of write in SQLite.
+QStringList triggerNames(bool server)
+{
+    QStringList out;
+    for (const Source &s : sources()) {
+        const QString name = triggerName(s.table);
+        if (server)
+            out << name;
+        else
+            for (const char *suffix : {"_i", "_d", "_u"})
+                out << name + QLatin1String(suffix);
+    }
+    return out;
+}
+
+} // namespace
+
+QString installedTriggersQuery(bool server)
+{
+    const QString names = QLatin1Char('\'') + triggerNames(server).join(QStringLiteral("', '")) + QLatin1Char('\'');
+    // On the server a trigger counts only when it fires in every replication role, as installed.
+    return server ? QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE NOT tgisinternal AND tgenabled = 'A' "
+                                   "AND tgname IN (%1)").arg(names)
+                  : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)").arg(names);
+}
+
+int triggerCount(bool server) { return int(triggerNames(server).size()); }
+
 QStringList buildStatements()
 {
     QStringList sessionSums, moneySums, set;

@@ -50,6 +50,12 @@ QStringList sumColumns(const QString &prefix = QString());
 // by the current definition). The table is made only where it is missing.
 QStringList installStatements(bool server);
 
+// A statement whose one value is how many of the sums' triggers are in place (on the server,
+// enabled in every replication role); fewer than triggerCount means one was dropped or disabled,
+// and installStatements puts them back.
+QString installedTriggersQuery(bool server);
+int triggerCount(bool server);
+
 // The statements that take the triggers away (a bulk load); installStatements puts them back.
 QStringList dropTriggerStatements(bool server);
 

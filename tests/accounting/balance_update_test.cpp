@@ -205,6 +205,62 @@ TEST_P(BalanceUpdateTest, AStudentWhoseRowsCannotBeSummedIsNamedAndTheOthersUpda
 }
 
 // A student row the database refuses to update rolls every student back.
+// The lists read the eleven items as one total summed by the database; items stored beyond what
+// the program accepts are too large for that sum and are read one by one, so each student's
+// figure is still the rule's. Each case: student 6 (fee 500,000, one past session: 1,000,000 owed,
+// 3,000,000 paid for practical training) with these item receipts on top.
+TEST_P(BalanceUpdateTest, TheListsFigureStudentsWithItemsBeyondTheSummedReadOneByOne)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::pair<int, qint64>> items; // reason, amount received
+        qint64 credit;                             // -1: cannot be summed (named, left out)
+    };
+    const qint64 big = qint64(1) << 59; // its high part is 2^27: beyond the summed read
+    const std::vector<Case> cases = {
+        {"small items", {{Misc, 100}, {Book, 200}}, 2000000},
+        {"one large item", {{Misc, big}}, 2000000},
+        {"large items that cancel", {{Misc, big}, {Book, -big}, {PostalReceipt, 5}}, 2000000},
+        {"items whose total leaves 64 bits",
+         {{Misc, 4 * big}, {Book, 4 * big}, {PostalReceipt, 4 * big}, {CityExam, 4 * big}},
+         -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ZV_OPEN_TEMP_DB(tdb, GetParam());
+        Database &db = tdb.db();
+        build(db);
+        addStudent(db, 6, 500000, true);
+        addSessions(db, 6, kPast, sessions::Booked);
+        addMoney(db, 6, 3000000, CitySessions, Received);
+        for (const auto &[reason, amount] : c.items)
+            addMoney(db, 6, amount, reason, Received);
+
+        DebtorList creditors;
+        ASSERT_TRUE(debtorList(db, DebtorMode::Creditors, kToday, &creditors)) << db.lastError().toStdString();
+        qint64 found = -1;
+        for (const DebtorRow &r : creditors.rows)
+            if (r.id == 6)
+                found = r.amount;
+        EXPECT_EQ(found, c.credit);
+        EXPECT_EQ(creditors.unsummed.contains(6), c.credit < 0);
+        // The same figure from the grouped read with the items as their total, on either engine.
+        StudentFilter summed{StudentFilter::ActiveOnly, 0};
+        summed.itemsApart = false;
+        qint64 grouped = -2;
+        ASSERT_TRUE(forEachStudentBalance(db, summed, kToday, [&](const StudentBalance &b) {
+            if (b.id == 6)
+                grouped = b.summary.fits ? b.summary[BalanceSummary::Credit] : -1;
+            return true;
+        }));
+        EXPECT_EQ(grouped, c.credit);
+        // The same figure as the single student's read, which reads every item apart.
+        StudentBalance one;
+        ASSERT_TRUE(balanceOfStudent(db, 6, kToday, &one));
+        EXPECT_EQ(one.summary.fits ? one.summary[BalanceSummary::Credit] : -1, c.credit);
+    }
+}
+
 TEST_P(BalanceUpdateTest, AFailingRowRollsEverythingBack)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());

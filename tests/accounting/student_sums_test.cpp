@@ -10,6 +10,7 @@
 
 #include <QSqlQuery>
 #include <atomic>
+#include <chrono>
 #include <limits>
 #include <random>
 #include <thread>
@@ -292,6 +293,96 @@ TEST_P(StudentSumsTest, TheUpdateNamesAndRepairsStudentsWhoseSumsDiffer)
 
     r = updateBalances(db, {}, kToday);
     EXPECT_EQ(r.sumsDifferences, 0);
+}
+
+// On the server the repair of a differing student keeps a session another workstation writes for
+// him while the update runs: the other workstation's transaction has booked the session (its
+// trigger added to the student's sums row) and is still open when the update finds the
+// difference; the update waits for it and repairs from the rows as they are after its commit.
+TEST_P(StudentSumsTest, TheRepairKeepsAWriteAnotherWorkstationMakesMeanwhile)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "SQLite's update holds the file's write lock from its start";
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 500000);
+    addSessions(db, 1, 14050901, sessions::Booked, 2);
+    addMoney(db, 1, 2000000, CitySessions, Received);
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zStudentSums SET Booked = Booked + 7 WHERE StudentID = 1")));
+
+    auto other = tdb.connectAgain();
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(other->begin());
+    ASSERT_TRUE(other->exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, Date, TransactID) VALUES (900, 1, 14050902, ?)"),
+                            {int(sessions::Booked)}))
+        << other->lastError().toStdString();
+
+    std::atomic<qint64> pid{0};
+    UpdateResult result;
+    std::thread update([&] {
+        Database own;
+        if (!own.openPostgres(tdb.serverConnect()))
+            return;
+        QSqlQuery q(own.handle());
+        if (own.exec(QStringLiteral("SELECT pg_backend_pid()"), {}, &q) && q.next())
+            pid = q.value(0).toLongLong();
+        result = updateBalances(own, {}, kToday);
+    });
+    // Until the update waits on the other workstation's lock (or has finished without waiting).
+    bool waiting = false;
+    for (int i = 0; i < 3000 && !waiting; ++i) {
+        QSqlQuery q(db.handle());
+        if (pid != 0 && db.exec(QStringLiteral("SELECT wait_event_type FROM pg_stat_activity WHERE pid = ?"), {pid.load()}, &q)
+            && q.next())
+            waiting = q.value(0).toString() == QStringLiteral("Lock");
+        if (!waiting)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(other->commit()) << other->lastError().toStdString();
+    update.join();
+    EXPECT_TRUE(waiting);
+    ASSERT_EQ(result.status, UpdateResult::Done);
+    EXPECT_EQ(result.sumsDiffering, QVector<int>{1});
+    expectSumsMatchRows(db, 1);
+    SessionCounts counts;
+    StudentMoney money;
+    ASSERT_TRUE(readStudentSums(db, 1, kToday, &counts, &money));
+    EXPECT_EQ(counts.effective, 3);
+}
+
+// A sums trigger someone dropped (or, on the server, disabled) is back after the next balance
+// update, which repairs the student written meanwhile; the next write is summed again.
+TEST_P(StudentSumsTest, TheCheckPutsBackADroppedSumsTrigger)
+{
+    const bool server = GetParam() == Backend::Postgres;
+    QStringList removals = {student_sums_schema::dropTriggerStatements(server).first()};
+    if (server)
+        removals << QStringLiteral("ALTER TABLE tTimeSheet DISABLE TRIGGER zsums_ttimesheet");
+    for (const QString &removal : removals) {
+        SCOPED_TRACE(removal.toStdString());
+        ZV_OPEN_TEMP_DB(tdb, GetParam());
+        Database &db = tdb.db();
+        addStudent(db, 1, 500000);
+        addStudent(db, 2, 500000);
+        addSessions(db, 1, 14050901, sessions::Booked, 2);
+        const int all = student_sums_schema::triggerCount(server);
+        ASSERT_EQ(db.scalar(student_sums_schema::installedTriggersQuery(server)).toInt(), all);
+
+        ASSERT_TRUE(db.exec(removal)) << db.lastError().toStdString();
+        ASSERT_LT(db.scalar(student_sums_schema::installedTriggersQuery(server)).toInt(), all);
+        addSessions(db, 2, 14050901, sessions::Booked, 1); // not summed: its trigger is gone
+
+        UpdateResult r = updateBalances(db, {}, kToday);
+        ASSERT_EQ(r.status, UpdateResult::Done) << db.lastError().toStdString();
+        EXPECT_EQ(r.sumsDiffering, QVector<int>{2});
+        EXPECT_EQ(db.scalar(student_sums_schema::installedTriggersQuery(server)).toInt(), all);
+
+        addSessions(db, 1, 14050902, sessions::Booked, 1);
+        addSessions(db, 2, 14050902, sessions::Booked, 1);
+        expectSumsMatchRows(db, 2);
+        r = updateBalances(db, {}, kToday);
+        EXPECT_EQ(r.sumsDifferences, 0);
+    }
 }
 
 // A school of the previous version (no sums table, no triggers) gets its sums from its rows in
