@@ -207,17 +207,18 @@ QString futureOfAll(const Dialect &dialect)
         .arg(codeList({Booked, Supplementary}), dialect.groupKeyWithoutIndexOrder(QStringLiteral("StudentID")));
 }
 
-// The stored sums of student s (alias z), looked up by key. SQLite finds each by its rowid; the
-// server's planner would rather hash every sums row of the school (and sort the wide rows after),
-// so there the lookup is a lateral subquery it cannot flatten: one index probe per student read,
-// in the students' own order.
-QString sumsJoin(const Database &db)
+// The stored sums of student s (alias z). A list's students come in ID order from the index that
+// covers the lists (ix_students_active_list) or from ux_students_id, so SQLite finds each sums row
+// by its rowid and the server merges them with the sums' key order: one pass over the sums index,
+// half the time of a probe a student at 25,000 students, and no hash of every wide row. One
+// student's sums on the server are a lateral probe, which its planner cannot turn into a pass.
+QString sumsJoin(const Database &db, bool one)
 {
-    if (db.mode() != DatabaseMode::Network)
-        return QStringLiteral("LEFT JOIN zStudentSums z ON z.StudentID = s.ID");
-    return QStringLiteral("LEFT JOIN LATERAL (SELECT z.StudentID, %1 FROM zStudentSums z WHERE z.StudentID = s.ID "
-                          "LIMIT 1) z ON TRUE")
-        .arg(student_sums_schema::sumColumns(QStringLiteral("z.")).join(QStringLiteral(", ")));
+    if (one && db.mode() == DatabaseMode::Network)
+        return QStringLiteral("LEFT JOIN LATERAL (SELECT z.StudentID, %1 FROM zStudentSums z WHERE z.StudentID = s.ID "
+                              "LIMIT 1) z ON TRUE")
+            .arg(student_sums_schema::sumColumns(QStringLiteral("z.")).join(QStringLiteral(", ")));
+    return QStringLiteral("LEFT JOIN zStudentSums z ON z.StudentID = s.ID");
 }
 
 // The counts of the stored sums (Booked, Held, Absent, Supplementary) at first, with the future
@@ -418,7 +419,7 @@ QString statement(const Database &db, const StudentFilter &filter, int today, QV
                           "FROM tStudents s %4%5%6 ORDER BY s.ID")
         .arg(filter.names ? QStringLiteral("s.Name, s.Family, s.Tel, s.Sex, s.RegDate, ") : QString(),
              sums ? stored.join(QStringLiteral(", ")) + QStringLiteral(", ") : QString(), future,
-             sums ? sumsJoin(db) : QString(), join, where);
+             sums ? sumsJoin(db, one) : QString(), join, where);
 }
 
 bool forEachOf(Database &db, const StudentFilter &filter, int today, const QHash<int, StoredSums> *given,
@@ -428,7 +429,16 @@ bool forEachOf(Database &db, const StudentFilter &filter, int today, const QHash
     const QString sql = statement(db, filter, today, &params, given == nullptr);
     const QStringList &stored = filter.itemsApart ? storedColumns() : storedColumnsItemsSummed();
     RowCursor c;
-    if (!db.read(sql, params, &c))
+    // On the server a list's merge would be split among parallel workers, each of which walks the
+    // whole sums index: on the office server's few cores that is the pass done three times. The
+    // list is read by one process (the whole result arrives with the read).
+    const bool serial = db.mode() == DatabaseMode::Network && filter.kind != StudentFilter::One && given == nullptr;
+    if (serial && !db.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0")))
+        return false;
+    const bool read = db.read(sql, params, &c);
+    if (serial && !db.exec(QStringLiteral("RESET max_parallel_workers_per_gather")))
+        return false;
+    if (!read)
         return false;
     // The sums (and then the sessions from today on) follow the names where they are read.
     const int first = filter.names ? 11 : 6;

@@ -101,8 +101,10 @@ const std::vector<Index> &indexes(bool main)
         {"ix_students_family", "tStudents", "Family, Name", false}, // the sort by family name
         {"ix_students_regdate", "tStudents", "RegDate, ID", false},
         {"ix_students_class", "tStudents", "ClassID", false},
-        // The students in training, in code order: the debtor and creditor lists.
-        {"ix_students_active", "tStudents", "ID", false, "Active <> 0"},
+        // The students in training, in code order, with every column the debtor and creditor
+        // lists show or need: the lists read this index alone, never the students' wide rows.
+        {"ix_students_active_list", "tStudents",
+         "ID, AmountFee, Active, Debit, Credit, Name, Family, Tel, Sex, RegDate, zkey", false, "Active <> 0"},
         // The student table's orders (students::tableSortKeys), each with its directions and
         // ending in ID, which also answers the table's ID > 0; by registration date
         // ix_students_regdate serves, by code ux_students_id.
@@ -185,6 +187,7 @@ const std::vector<const char *> &droppedIndexes()
         "ix_timesheet_student", "ix_accounting_student", "ix_tstudents_id",
         "ix_teducators_id",     "ix_temployees_id",      "ix_tusers_id",
         "ix_timesheet_edu_date", // replaced by ix_timesheet_edu_code, which also holds the code
+        "ix_students_active",    // replaced by ix_students_active_list, which covers the lists
     };
     return dropped;
 }

@@ -432,45 +432,65 @@ TEST_P(SchemaUpgrade, VersionFiveGainsTheNamePrefixIndexes)
 }
 
 // A school of version 8 found an educator's sessions by (EducatorID, Date) and read each row for
-// its code. The step replaces that index by one that holds the code too, so that counting an
-// educator's codes over a range reads the index alone; the rows stay.
-TEST_P(SchemaUpgrade, VersionEightCountsAnEducatorsCodesFromTheIndex)
+// its code, and found the students in training by ID and read each wide row for the lists. The
+// step replaces both indexes by ones that hold what those reads need, so that they read the
+// index alone; the rows stay.
+TEST_P(SchemaUpgrade, VersionEightReadsAnEducatorsCodesAndTheListsFromIndexes)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
     ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX ix_timesheet_edu_code")));
+    ASSERT_TRUE(db.exec(QStringLiteral("DROP INDEX ix_students_active_list")));
     ASSERT_TRUE(db.exec(QStringLiteral("CREATE INDEX ix_timesheet_edu_date ON tTimeSheet (EducatorID, Date)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("CREATE INDEX ix_students_active ON tStudents (ID) WHERE Active <> 0")));
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zschema SET version = 8")));
     ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, EducatorID, StudentID, Date, TransactID) "
                                        "VALUES (5, 7, 1001, 14050922, 1002), (6, 7, 0, 14050923, 3002)")));
+    ASSERT_TRUE(db.exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, Active) VALUES (1001, 'a', 'b', 1), "
+                                       "(1002, 'c', 'd', 0)")));
 
     auto again = tdb.connectAgain();
     ASSERT_TRUE(again->ensureSchema()) << again->lastError().toStdString();
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT version FROM zschema")).toInt(), schema::kVersion);
-    EXPECT_FALSE(db.indexExists(QStringLiteral("ix_timesheet_edu_date")));
-    EXPECT_TRUE(db.indexExists(QStringLiteral("ix_timesheet_edu_code")));
+    for (const char *gone : {"ix_timesheet_edu_date", "ix_students_active"})
+        EXPECT_FALSE(db.indexExists(QString::fromLatin1(gone))) << gone;
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tTimeSheet WHERE EducatorID = 7")).toInt(), 2);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM tStudents")).toInt(), 2);
 
     const bool server = GetParam() == Backend::Postgres;
-    const QString count = QStringLiteral("SELECT Date / 100, COUNT(*) FROM tTimeSheet WHERE EducatorID = 7 AND Date "
-                                         "BETWEEN 13840100 AND 14051299 AND TransactID IN (1002, 3002) GROUP BY Date / 100");
-    QSqlQuery q;
     if (server) {
-        // A vacuumed table lets the server answer from the index; a table this small needs the
-        // other plans turned off to show which index it would take.
+        // A vacuumed table lets the server answer from an index; tables this small need the other
+        // plans turned off to show which index it would take.
         ASSERT_TRUE(db.exec(QStringLiteral("VACUUM ANALYZE tTimeSheet")));
+        ASSERT_TRUE(db.exec(QStringLiteral("VACUUM ANALYZE tStudents")));
         ASSERT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = off")));
         ASSERT_TRUE(db.exec(QStringLiteral("SET enable_bitmapscan = off")));
     }
-    ASSERT_TRUE(db.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN ")) + count, {}, &q))
-        << db.lastError().toStdString();
-    QString plan;
-    while (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            plan += q.value(i).toString() + QLatin1Char(' ');
-    EXPECT_TRUE(plan.contains(server ? QStringLiteral("Index Only Scan using ix_timesheet_edu_code")
-                                     : QStringLiteral("COVERING INDEX ix_timesheet_edu_code")))
-        << plan.toStdString();
+    const struct {
+        const char *index;
+        const char *sql;
+    } reads[] = {
+        {"ix_timesheet_edu_code", "SELECT Date, TransactID, COUNT(*) FROM tTimeSheet WHERE EducatorID = 7 AND Date "
+                                  "BETWEEN 13840100 AND 14051299 AND TransactID IN (1002, 3002) GROUP BY Date, TransactID"},
+        {"ix_students_active_list", "SELECT zkey, ID, AmountFee, Active, Debit, Credit, Name, Family, Tel, Sex, RegDate "
+                                    "FROM tStudents WHERE Active <> 0 ORDER BY ID"},
+    };
+    for (const auto &read : reads) {
+        QSqlQuery q;
+        ASSERT_TRUE(db.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
+                                + QLatin1String(read.sql),
+                            {}, &q))
+            << db.lastError().toStdString();
+        QString plan;
+        while (q.next())
+            for (int i = 0; i < q.record().count(); ++i)
+                plan += q.value(i).toString() + QLatin1Char(' ');
+        EXPECT_TRUE(plan.contains((server ? QStringLiteral("Index Only Scan using ") : QStringLiteral("COVERING INDEX "))
+                                  + QLatin1String(read.index)))
+            << plan.toStdString();
+        EXPECT_FALSE(plan.contains(QStringLiteral("TEMP B-TREE")) || plan.contains(QStringLiteral("Sort")))
+            << plan.toStdString();
+    }
     if (server) {
         EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
         EXPECT_TRUE(db.exec(QStringLiteral("SET enable_bitmapscan = on")));
