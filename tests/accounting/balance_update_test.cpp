@@ -261,6 +261,23 @@ TEST_P(BalanceUpdateTest, TheListsFigureStudentsWithItemsBeyondTheSummedReadOneB
     }
 }
 
+// The server reads a list by one process; the connection's own setting is back afterwards, for
+// every later read of the workstation.
+TEST_P(BalanceUpdateTest, TheListLeavesTheServersParallelReadsAsTheyWere)
+{
+    if (GetParam() != Backend::Postgres)
+        GTEST_SKIP() << "a setting of the server";
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    build(db);
+    const QString before = db.scalar(QStringLiteral("SHOW max_parallel_workers_per_gather")).toString();
+    ASSERT_NE(before, QStringLiteral("0"));
+    DebtorList debtors;
+    ASSERT_TRUE(debtorList(db, DebtorMode::Debtors, kToday, &debtors)) << db.lastError().toStdString();
+    EXPECT_FALSE(debtors.rows.isEmpty());
+    EXPECT_EQ(db.scalar(QStringLiteral("SHOW max_parallel_workers_per_gather")).toString(), before);
+}
+
 TEST_P(BalanceUpdateTest, AFailingRowRollsEverythingBack)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
