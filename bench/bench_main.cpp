@@ -410,8 +410,23 @@ void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64
 {
     FloorClock clock;
     qint64 rows = 0;
+    // Whichever runs second finds the pages the first one read in the caches (the server's buffers
+    // above all), so the two take turns: every other iteration the floor runs before the call.
+    const auto runFloor = [&](qint64 n) {
+        state.PauseTiming();
+        const auto f0 = Clock::now();
+        const qint64 f = floor(n);
+        clock.floorSeconds += secondsSince(f0);
+        state.ResumeTiming();
+        if (f < 0)
+            state.SkipWithError(("floor: " + error()).c_str());
+        return f >= 0;
+    };
     for (auto _ : state) {
         const qint64 n = clock.iterations++;
+        const bool floorFirst = n % 2 == 1;
+        if (floorFirst && !runFloor(n))
+            return;
         const auto t0 = Clock::now();
         const qint64 r = op(n);
         const double dt = secondsSince(t0);
@@ -422,15 +437,8 @@ void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64
             return;
         }
         rows += r;
-        state.PauseTiming();
-        const auto f0 = Clock::now();
-        const qint64 f = floor(n);
-        clock.floorSeconds += secondsSince(f0);
-        state.ResumeTiming();
-        if (f < 0) {
-            state.SkipWithError(("floor: " + error()).c_str());
+        if (!floorFirst && !runFloor(n))
             return;
-        }
     }
     state.counters["rows"] = benchmark::Counter(double(rows), benchmark::Counter::kAvgIterations);
     clock.report(state);
@@ -658,12 +666,14 @@ void StudentLiveSessions(benchmark::State &state, Target *t)
     });
 }
 
-// The columns of a student's session list, in its order (the session list, the status page).
+// A student's session list as it reads (the session list, the status page): its columns with
+// each educator's name, in its order.
 QString studentSessionsFloorSql()
 {
-    return QStringLiteral("SELECT zkey, ID, StudentID, StudentName, EducatorID, Date, StartTime, EndTime, TransactID, "
-                          "Active FROM tTimeSheet WHERE StudentID = ? ORDER BY Date, StartTime, EducatorID, "
-                          "TransactID DESC, zkey");
+    return QStringLiteral("SELECT t.zkey, t.ID, t.StudentID, t.StudentName, t.EducatorID, e.Name, e.Family, t.Date, "
+                          "t.StartTime, t.EndTime, t.TransactID, t.Active FROM tTimeSheet t LEFT JOIN tEducators e "
+                          "ON e.ID = t.EducatorID WHERE t.StudentID = ? ORDER BY t.Date, t.StartTime, t.EducatorID, "
+                          "t.TransactID DESC, t.zkey");
 }
 
 // The daily book of one day: the active educators, the month's shifts and the day's live
