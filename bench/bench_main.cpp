@@ -520,14 +520,24 @@ void BoardMonthFill(benchmark::State &state, Target *t)
             return rows.size();
         },
         [&](qint64 n) {
+            // The board's two reads: the educator's shift of the month, and the month's rows with
+            // their students looked up on the days the cells use them.
             const auto &m = t->educatorMonth(n);
             const DateRange r = DateRange::month(m.year, m.month);
-            return readStatement(*t->db,
-                                 QStringLiteral("SELECT zkey, ID, StudentID, Date, StartTime, EndTime, TransactID, Active, "
-                                                "Delay, Description, StudentName, UserID FROM tTimeSheet "
-                                                "WHERE EducatorID = ? AND ")
-                                     + r.condition(),
-                                 QVariantList{m.educator} + r.params());
+            const sessions::StudentFieldDays days = sessions::StudentFieldDays::forBoard(sessions::BoardOptions(), today);
+            const qint64 shift = readStatement(*t->db,
+                                               QStringLiteral("SELECT EducatorID, ID, Time, Description FROM tEduWorkTime "
+                                                              "WHERE EducatorID = ? AND Year = ? AND Month = ? ORDER BY zkey"),
+                                               {m.educator, m.year, m.month});
+            const qint64 rows = readStatement(
+                *t->db,
+                QStringLiteral("SELECT t.zkey, t.ID, t.StudentID, t.Date, t.StartTime, t.EndTime, t.TransactID, t.Active, "
+                               "t.Delay, t.Description, t.StudentName, t.UserID, s.Debit, s.RestAdd, s.RegDate "
+                               "FROM tTimeSheet t LEFT JOIN tStudents s ON s.ID = CASE WHEN t.Date BETWEEN ? AND ? "
+                               "THEN t.StudentID END AND t.StudentID <> 0 WHERE t.EducatorID = ? AND ")
+                    + r.condition(QStringLiteral("t.Date")),
+                QVariantList{days.from, days.to, m.educator} + r.params());
+            return shift < 0 || rows < 0 ? -1 : rows;
         },
         [&] { return failure.toStdString() + t->db->lastError().toStdString(); });
 }
