@@ -1,4 +1,5 @@
 #include "data/tables.h"
+#include "support/query_plan.h"
 #include "support/temp_database.h"
 
 #include <QFile>
@@ -413,18 +414,9 @@ TEST_P(SchemaUpgrade, VersionFiveGainsTheNamePrefixIndexes)
     if (server) {
         ASSERT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = off")));
     }
-    // (The server cannot prepare an EXPLAIN: there the plan is asked for with the two texts
-    // written in, both this test's own constants.)
-    QString plan;
-    const bool explained = server ? db.exec(QStringLiteral("EXPLAIN SELECT ID") + QString(where)
-                                                                                 .replace(QStringLiteral(">= ?"), QStringLiteral(">= '%1'").arg(prefix.at(0).toString()))
-                                                                                 .replace(QStringLiteral("< ?"), QStringLiteral("< '%1'").arg(prefix.at(1).toString())),
-                                            {}, &q)
-                                  : db.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT ID") + where, prefix, &q);
+    bool explained = false;
+    const QString plan = queryPlan(db, QStringLiteral("SELECT ID") + where, prefix, &explained);
     ASSERT_TRUE(explained) << db.lastError().toStdString();
-    while (q.next())
-        for (int i = 0; i < q.record().count(); ++i)
-            plan += q.value(i).toString() + QLatin1Char(' ');
     EXPECT_TRUE(plan.contains(QStringLiteral("ix_students_family_key"))) << plan.toStdString();
     if (server) {
         EXPECT_TRUE(db.exec(QStringLiteral("SET enable_seqscan = on")));
@@ -476,15 +468,9 @@ TEST_P(SchemaUpgrade, VersionEightReadsAnEducatorsCodesAndTheListsFromIndexes)
                                     "FROM tStudents WHERE Active <> 0 ORDER BY ID"},
     };
     for (const auto &read : reads) {
-        QSqlQuery q;
-        ASSERT_TRUE(db.exec((server ? QStringLiteral("EXPLAIN ") : QStringLiteral("EXPLAIN QUERY PLAN "))
-                                + QLatin1String(read.sql),
-                            {}, &q))
-            << db.lastError().toStdString();
-        QString plan;
-        while (q.next())
-            for (int i = 0; i < q.record().count(); ++i)
-                plan += q.value(i).toString() + QLatin1Char(' ');
+        bool explained = false;
+        const QString plan = queryPlan(db, QLatin1String(read.sql), {}, &explained);
+        ASSERT_TRUE(explained) << db.lastError().toStdString();
         EXPECT_TRUE(plan.contains((server ? QStringLiteral("Index Only Scan using ") : QStringLiteral("COVERING INDEX "))
                                   + QLatin1String(read.index)))
             << plan.toStdString();

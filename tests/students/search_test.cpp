@@ -3,6 +3,7 @@
 #include "students/search_condition.h"
 #include "students/student_search.h"
 #include "students_fixture.h"
+#include "support/query_plan.h"
 
 #include <QSet>
 #include <algorithm>
@@ -516,23 +517,6 @@ TEST_P(PagingTest, JumpPastRowsDeletedReadsEmptyPlaces)
     }
 }
 
-// A statement with its values written in, for the server's EXPLAIN (which cannot be prepared):
-// the values are this test's own numbers and texts without quotes.
-QString inlined(const Condition &statement)
-{
-    QString out;
-    int next = 0;
-    for (const QChar ch : statement.sql) {
-        if (ch != QLatin1Char('?')) {
-            out += ch;
-            continue;
-        }
-        const QVariant v = statement.params.at(next++);
-        out += v.typeId() == QMetaType::QString ? QLatin1Char('\'') + v.toString() + QLatin1Char('\'') : v.toString();
-    }
-    return out;
-}
-
 // The sort keys' values of the row with that key.
 QVariantList sortValues(Database &db, const QVector<SortKey> &keys, qint64 key)
 {
@@ -595,14 +579,9 @@ TEST_P(PagingTest, PagesReadAlongTheOrdersIndex)
         jump.limit = StudentPages::kPageSize;
         for (const PageSeek &seek : {first, jump}) {
             const Condition statement = pageStatement(c, keys, seek);
-            QSqlQuery q;
-            ASSERT_TRUE(server ? db.exec(QStringLiteral("EXPLAIN ") + inlined(statement), {}, &q)
-                               : db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.params, &q))
-                << db.lastError().toStdString();
-            QString plan;
-            while (q.next())
-                for (int i = 0; i < q.record().count(); ++i)
-                    plan += q.value(i).toString() + QLatin1Char(' ');
+            bool explained = false;
+            const QString plan = queryPlan(db, statement.sql, statement.params, &explained);
+            ASSERT_TRUE(explained) << db.lastError().toStdString();
             const std::string what = std::to_string(sort) + (seek.from.isEmpty() ? " first: " : " jump: ") + plan.toStdString();
             EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << what;
             for (const char *not_ : {"TEMP B-TREE", "MULTI-INDEX OR", "Sort", "BitmapOr"})
@@ -625,14 +604,9 @@ TEST_P(PagingTest, PagesReadAlongTheOrdersIndex)
         fromEnd.skip = StudentPages::kPageSize;
         for (const PageSeek &seek : {fromRow, fromEnd}) {
             const Condition statement = skipStatement(c, keys, seek);
-            QSqlQuery q;
-            ASSERT_TRUE(server ? db.exec(QStringLiteral("EXPLAIN ") + inlined(statement), {}, &q)
-                               : db.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.sql, statement.params, &q))
-                << db.lastError().toStdString();
-            QString plan;
-            while (q.next())
-                for (int i = 0; i < q.record().count(); ++i)
-                    plan += q.value(i).toString() + QLatin1Char(' ');
+            bool explained = false;
+            const QString plan = queryPlan(db, statement.sql, statement.params, &explained);
+            ASSERT_TRUE(explained) << db.lastError().toStdString();
             const std::string what = std::to_string(sort) + " skip: " + plan.toStdString();
             EXPECT_TRUE(plan.contains(QLatin1String(indexes[sort]))) << what;
             EXPECT_TRUE(plan.contains(server ? QLatin1String("Index Only Scan") : QLatin1String("COVERING INDEX"))) << what;
@@ -658,14 +632,11 @@ TEST_P(SearchTest, AdvancedSearchOfAYearAndASexReadsByTheDate)
     const ParsedCondition parsed =
         parseCondition(db.dialect(), QStringLiteral("RegDate BETWEEN 14020101 AND 14021229 AND Sex = 1 AND ClassID > 0"));
     ASSERT_TRUE(parsed.ok);
-    QSqlQuery q;
-    ASSERT_TRUE(db.exec(QStringLiteral("EXPLAIN QUERY PLAN SELECT zkey FROM tStudents WHERE ") + parsed.condition.sql
-                            + QStringLiteral(" ORDER BY ") + tableOrder(0),
-                        parsed.condition.params, &q))
-        << db.lastError().toStdString();
-    QString plan;
-    while (q.next())
-        plan += q.value(3).toString() + QLatin1Char(' ');
+    bool explained = false;
+    const QString plan = queryPlan(db, QStringLiteral("SELECT zkey FROM tStudents WHERE ") + parsed.condition.sql
+                                           + QStringLiteral(" ORDER BY ") + tableOrder(0),
+                                   parsed.condition.params, &explained);
+    ASSERT_TRUE(explained) << db.lastError().toStdString();
     EXPECT_TRUE(plan.contains(QLatin1String("ix_students_regdate"))) << plan.toStdString();
     EXPECT_FALSE(plan.contains(QLatin1String("ix_students_sort_sex"))) << plan.toStdString();
     // The plus changes nothing of what is found.
