@@ -2,6 +2,7 @@
 
 #include "base/settings.h"
 #include "base/start_page.h"
+#include "base/texts.h"
 
 #include "balance.h"
 #include "sums_check.h"
@@ -147,5 +148,13 @@ bool balanceUpdateDueAtStart()
 }
 
 bool recordLateUpdate(int today) { return settings::setNumber(QStringLiteral("LateUpdateDate"), today); }
+
+QString sumsRepairedText(const QVector<int> &studentIds)
+{
+    QStringList ids;
+    for (int id : studentIds)
+        ids << QString::number(id);
+    return texts::get(15103).replace(QStringLiteral("{0}"), ids.join(QStringLiteral("، ")));
+}
 
 } // namespace accounting

@@ -218,6 +218,39 @@ TEST_P(AccountingWindowsTest, BalanceUpdateWindowNamesTheStudentsItCouldNotSum)
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT Debit FROM tStudents WHERE ID = 1")).toLongLong(), 4000000);
 }
 
+// Kept sums changed behind the triggers' back are repaired by the update, and the window names
+// those students after its own message; a second run finds nothing to name.
+TEST_P(AccountingWindowsTest, BalanceUpdateWindowNamesTheStudentsWhoseSumsItRepaired)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    for (int id : {1, 4, 9}) {
+        addStudent(db, id, 1000000);
+        addSessions(db, id, 14050901, 1002, 2);
+    }
+    ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zStudentSums SET Booked = 7 WHERE StudentID IN (9, 4)")));
+    BalanceUpdateDialog::Connect connect = [&tdb] {
+        std::unique_ptr<Database> worker = tdb.connectAgain();
+        return worker->isOpen() ? std::move(worker) : nullptr;
+    };
+    for (const bool repaired : {true, false}) {
+        SCOPED_TRACE(repaired ? "first run" : "second run");
+        ScriptedPrompter prompter;
+        BalanceUpdateDialog dialog(connect, prompter);
+        QSignalSpy finished(&dialog, &BalanceUpdateDialog::finished);
+        QTest::mouseClick(dialog.startButton(), Qt::LeftButton);
+        ASSERT_TRUE(finished.wait(20000));
+        EXPECT_EQ(finished.first().first().toInt(), int(UpdateResult::Done));
+        EXPECT_EQ(prompter.ids(), repaired ? (QList<int>{14098, 15103}) : QList<int>{14098});
+        if (repaired) {
+            ASSERT_EQ(prompter.shown().size(), 2);
+            EXPECT_TRUE(prompter.shown().at(1).text.endsWith(QStringLiteral(": 4، 9"))) << prompter.shown().at(1).text.toStdString();
+        }
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Booked FROM zStudentSums WHERE StudentID = 9")).toInt(), 2);
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT Debit FROM tStudents WHERE ID = 9")).toLongLong(), 4000000);
+    }
+}
+
 // The list switches between debtors and creditors (the latter under its own right), sums the
 // amounts shown and prints the grid it shows.
 TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)

@@ -178,6 +178,11 @@ void BalanceUpdateDialog::onFinished()
         if (!m_result.unsummed.isEmpty())
             m_prompter.showText(unsummedText(m_result.unsummed), texts::TitleWarning, Icon::Exclamation, Buttons::Ok,
                                 15101);
+        // Sums another program or a hand edit left wrong were repaired from the rows: the staff
+        // learn which students, as the admin tool reports them.
+        if (m_result.sumsDifferences > 0)
+            m_prompter.showText(sumsRepairedText(m_result.sumsDiffering), texts::TitleWarning, Icon::Exclamation,
+                                Buttons::Ok, 15103);
         break;
     }
     emit finished(int(m_result.status));
