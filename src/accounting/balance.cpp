@@ -557,12 +557,27 @@ bool readStudentSums(Database &db, int studentId, int today, SessionCounts *coun
     return true;
 }
 
-QString unsummedText(const QVector<int> &studentIds)
+namespace {
+
+// A message whose {0} names students by their codes, in order.
+QString namingStudents(int message, const QVector<int> &studentIds)
 {
     QStringList ids;
     for (int id : studentIds)
         ids << QString::number(id);
-    return texts::get(15101).replace(QStringLiteral("{0}"), ids.join(QStringLiteral("، ")));
+    return texts::get(message).replace(QStringLiteral("{0}"), ids.join(QStringLiteral("، ")));
+}
+
+} // namespace
+
+QString unsummedText(const QVector<int> &studentIds)
+{
+    return namingStudents(15101, studentIds);
+}
+
+QString sumsRepairedText(const QVector<int> &studentIds)
+{
+    return namingStudents(15103, studentIds);
 }
 
 bool balanceOfStudent(Database &db, int studentId, int today, StudentBalance *out, bool *missing)

@@ -157,6 +157,9 @@ bool readStudentSums(Database &db, int studentId, int today, SessionCounts *coun
 
 // The message naming the students whose balance cannot be computed (15101, codes in order).
 QString unsummedText(const QVector<int> &studentIds);
+// The message naming the students whose kept sums differed from their rows and were repaired by
+// the balance update (15103, codes in order).
+QString sumsRepairedText(const QVector<int> &studentIds);
 
 // One student's balance with the hourly fee stored on the student; false when the student does
 // not exist (missing set true: another workstation may have moved or deleted him) or on a

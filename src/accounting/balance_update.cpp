@@ -2,7 +2,6 @@
 
 #include "base/settings.h"
 #include "base/start_page.h"
-#include "base/texts.h"
 
 #include "balance.h"
 #include "sums_check.h"
@@ -148,13 +147,5 @@ bool balanceUpdateDueAtStart()
 }
 
 bool recordLateUpdate(int today) { return settings::setNumber(QStringLiteral("LateUpdateDate"), today); }
-
-QString sumsRepairedText(const QVector<int> &studentIds)
-{
-    QStringList ids;
-    for (int id : studentIds)
-        ids << QString::number(id);
-    return texts::get(15103).replace(QStringLiteral("{0}"), ids.join(QStringLiteral("، ")));
-}
 
 } // namespace accounting

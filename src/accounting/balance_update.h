@@ -48,10 +48,6 @@ using UpdateProgress = std::function<void(int done, int total, int active, int i
 UpdateResult updateBalances(Database &db, const UpdateOptions &options, int today,
                             const UpdateProgress &progress = {});
 
-// The message naming the students whose kept sums differed from their rows and were repaired by
-// the update (15103, codes in order).
-QString sumsRepairedText(const QVector<int> &studentIds);
-
 // Start-up: when the Startup setting names the balance update (start page 2), the main window
 // opens the update window for the whole school, under right 142, every time the program starts.
 bool balanceUpdateDueAtStart();

@@ -48,6 +48,15 @@ QString readSource(const QString &relative)
     return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
 }
 
+// The balance update window's worker connection: another connection to the test's database.
+BalanceUpdateDialog::Connect workerConnection(const TempDatabase &tdb)
+{
+    return [&tdb] {
+        std::unique_ptr<Database> worker = tdb.connectAgain();
+        return worker->isOpen() ? std::move(worker) : nullptr;
+    };
+}
+
 } // namespace
 
 class AccountingWindowsTest : public AccountingDbTest
@@ -67,10 +76,7 @@ TEST_P(AccountingWindowsTest, BalanceUpdateWindowRunsOffTheInterfaceThread)
     addMoney(db, 3, 500000, SupplementarySessions, Received);
 
     // The worker opens its own connection, in its own thread.
-    BalanceUpdateDialog::Connect connect = [&tdb] {
-        std::unique_ptr<Database> worker = tdb.connectAgain();
-        return worker->isOpen() ? std::move(worker) : nullptr;
-    };
+    const BalanceUpdateDialog::Connect connect = workerConnection(tdb);
 
     ScriptedPrompter prompter;
     BalanceUpdateDialog dialog(connect, prompter);
@@ -202,10 +208,7 @@ TEST_P(AccountingWindowsTest, BalanceUpdateWindowNamesTheStudentsItCouldNotSum)
     addStudent(db, 8, 1000000);
     addMoney(db, 8, 5000000000000000000LL, SupplementarySessions, Received);
     addMoney(db, 8, 5000000000000000000LL, SupplementarySessions, Received);
-    BalanceUpdateDialog::Connect connect = [&tdb] {
-        std::unique_ptr<Database> worker = tdb.connectAgain();
-        return worker->isOpen() ? std::move(worker) : nullptr;
-    };
+    const BalanceUpdateDialog::Connect connect = workerConnection(tdb);
     ScriptedPrompter prompter;
     BalanceUpdateDialog dialog(connect, prompter);
     QSignalSpy finished(&dialog, &BalanceUpdateDialog::finished);
@@ -229,10 +232,7 @@ TEST_P(AccountingWindowsTest, BalanceUpdateWindowNamesTheStudentsWhoseSumsItRepa
         addSessions(db, id, 14050901, 1002, 2);
     }
     ASSERT_TRUE(db.exec(QStringLiteral("UPDATE zStudentSums SET Booked = 7 WHERE StudentID IN (9, 4)")));
-    BalanceUpdateDialog::Connect connect = [&tdb] {
-        std::unique_ptr<Database> worker = tdb.connectAgain();
-        return worker->isOpen() ? std::move(worker) : nullptr;
-    };
+    const BalanceUpdateDialog::Connect connect = workerConnection(tdb);
     for (const bool repaired : {true, false}) {
         SCOPED_TRACE(repaired ? "first run" : "second run");
         ScriptedPrompter prompter;
