@@ -31,6 +31,7 @@
 #include "accounting/journal.h"
 #include "accounting/receipts.h"
 #include "accounting/debtors.h"
+#include "accounting/kept_balances.h"
 #include "app/startup_rules.h"
 #include "app/ui/main_frame.h"
 #include "app/ui/zorvand_app.h"
@@ -406,7 +407,8 @@ struct FloorClock {
 // Runs op(n) as iteration n (it returns the rows it read, or -1 with the reason in error) and
 // floor(n) beside it; reports the average rows, the floor's time per iteration and the ratio.
 void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64)> &op,
-                      const std::function<qint64(qint64)> &floor, const std::function<std::string()> &error)
+                      const std::function<qint64(qint64)> &floor, const std::function<std::string()> &error,
+                      const std::function<bool(qint64)> &prepare = {})
 {
     FloorClock clock;
     qint64 rows = 0;
@@ -424,6 +426,16 @@ void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64
     };
     for (auto _ : state) {
         const qint64 n = clock.iterations++;
+        // What the iteration works on (another workstation's writes), outside both times.
+        if (prepare) {
+            state.PauseTiming();
+            const bool prepared = prepare(n);
+            state.ResumeTiming();
+            if (!prepared) {
+                state.SkipWithError(("prepare: " + error()).c_str());
+                return;
+            }
+        }
         const bool floorFirst = n % 2 == 1;
         if (floorFirst && !runFloor(n))
             return;
@@ -1297,6 +1309,67 @@ void DebtorList(benchmark::State &state, Target *t)
         [&] { return t->db->lastError().toStdString(); });
 }
 
+// The debtor list opened again through the balances the main window keeps, after ten receipts
+// written since the last opening (committed, as another workstation's; removed at the end). The
+// floor runs the reading's own statements through the client library: the next stamp, the
+// changed students' codes, and those students with their sums and sessions from today on.
+void DebtorListKept(benchmark::State &state, Target *t)
+{
+    Database &db = *t->db;
+    const int today = schoolToday(t);
+    const QString mark = QStringLiteral("bench: kept list");
+    const auto removeReceipts = [&] { return db.exec(QStringLiteral("DELETE FROM tAccounting WHERE Description = ?"), {mark}); };
+    std::vector<int> active;
+    {
+        RowCursor c;
+        if (!removeReceipts() || !db.read(QStringLiteral("SELECT ID FROM tStudents WHERE Active <> 0 ORDER BY ID"), {}, &c)) {
+            state.SkipWithError(db.lastError().toStdString().c_str());
+            return;
+        }
+        while (c.next())
+            active.push_back(c.number(0));
+    }
+    accounting::KeptBalances kept;
+    accounting::DebtorList warm;
+    if (active.empty() || !accounting::debtorList(db, accounting::DebtorMode::Debtors, today, &warm, &kept)) {
+        state.SkipWithError(("no active students, or " + db.lastError().toStdString()).c_str());
+        return;
+    }
+    qint64 since = kept.nextStamp();
+    const bool server = db.mode() == DatabaseMode::Network;
+    measureWithFloor(
+        state,
+        [&](qint64) -> qint64 {
+            accounting::DebtorList list;
+            return accounting::debtorList(db, accounting::DebtorMode::Debtors, today, &list, &kept) ? list.rows.size()
+                                                                                                   : -1;
+        },
+        [&](qint64) {
+            accounting::StudentFilter filter{accounting::StudentFilter::Changed, 0};
+            filter.since = since;
+            filter.itemsApart = !server;
+            QVariantList params;
+            const QString sql = accounting::studentBalanceStatement(db, filter, today, &params);
+            const qint64 a = readStatement(db, student_sums_schema::nextStampQuery(server), {});
+            const qint64 b = readStatement(db, student_sums_schema::changedStudentsQuery(), {since, since});
+            const qint64 c = readStatement(db, sql, params);
+            return a < 0 || b < 0 || c < 0 ? -1 : a + b + c;
+        },
+        [&] { return db.lastError().toStdString(); },
+        [&](qint64 n) {
+            since = kept.nextStamp();
+            for (int i = 0; i < 10; ++i)
+                if (!db.exec(QStringLiteral("INSERT INTO tAccounting (Date, Time, Amount, StudentID, EducatorID, EmployeeID, "
+                                            "UserID, InteractResult, InteractType, OrderType, ReceiptNum, Description, "
+                                            "Name, CarID) VALUES (?, 100000, 150000, ?, 0, 0, 1, 1, 0, 4, '', ?, '', 0)"),
+                             {today, active[std::size_t((n * 10 + i) * 7919 % qint64(active.size()))], mark}))
+                    return false;
+            return true;
+        });
+    if (!removeReceipts())
+        state.SkipWithError(db.lastError().toStdString().c_str());
+}
+
 // ---- the waiting list -----------------------------------------------------------------------
 
 // The candidates of one freed slot with 2,000 open wishes: students spread over the school, a
@@ -2161,6 +2234,7 @@ void registerTarget(Target *t)
     reg("Accounting/BalanceUpdateAll", BalanceUpdateAll)->Unit(benchmark::kMillisecond)->Iterations(3);
     reg("Accounting/StudentBalance", StudentBalanceOne);
     reg("Accounting/DebtorList", DebtorList)->Unit(benchmark::kMillisecond)->Iterations(3);
+    reg("Accounting/DebtorListKept", DebtorListKept)->Unit(benchmark::kMillisecond);
     reg("Staff/CarryOver", StaffCarryOver)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/MonthSheet", StaffMonthSheet)->Unit(benchmark::kMillisecond)->Iterations(10);
     reg("Staff/DeleteEducator", StaffDeleteEducator)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -346,6 +346,21 @@ SessionCounts countSessions(const QVector<QPair<int, int>> &codesAndDates, int t
     return c;
 }
 
+bool readPassedSessions(Database &db, int fromDay, int today, QHash<int, qint64> *out)
+{
+    using namespace sessions;
+    out->clear();
+    RowCursor c;
+    if (!db.read(QStringLiteral("SELECT StudentID, COUNT(*) FROM tTimeSheet WHERE Date >= ? AND Date < ? "
+                                "AND TransactID IN (%1) AND StudentID > 0 GROUP BY StudentID")
+                     .arg(codeList({Booked, Supplementary})),
+                 {fromDay, today}, &c))
+        return false;
+    while (c.next())
+        out->insert(c.number(0), c.integer(1));
+    return c.ok();
+}
+
 bool readStudentMoney(Database &db, int studentId, StudentMoney *out)
 {
     QSqlQuery q(db.handle());
@@ -397,10 +412,15 @@ QString statement(const Database &db, const StudentFilter &filter, int today, QV
     // The stored sums joined to the students; only the sessions from today on are read from
     // tTimeSheet: for one student by the index on StudentID, TransactID, Date; for a list as one
     // grouped read by the date index.
-    const bool one = filter.kind == StudentFilter::One;
+    const bool one = filter.kind == StudentFilter::One || filter.kind == StudentFilter::Changed;
     *params = {today};
     QString future, join, where;
-    if (one) {
+    if (filter.kind == StudentFilter::Changed) {
+        // The few students changed since a reading, each probed as one student is.
+        future = futureOfOne();
+        where = QStringLiteral(" WHERE s.Active <> 0 AND s.ID IN (%1)").arg(student_sums_schema::changedStudentsQuery());
+        *params << filter.since << filter.since;
+    } else if (one) {
         future = futureOfOne();
         where = QStringLiteral(" WHERE s.ID = ?");
         *params << filter.studentId;
@@ -432,7 +452,8 @@ bool forEachOf(Database &db, const StudentFilter &filter, int today, const QHash
     // On the server a list's merge would be split among parallel workers, each of which walks the
     // whole sums index: on the office server's few cores that is the pass done three times. The
     // list is read by one process (the whole result arrives with the read).
-    const bool serial = db.mode() == DatabaseMode::Network && filter.kind != StudentFilter::One && given == nullptr;
+    const bool serial = db.mode() == DatabaseMode::Network
+                        && (filter.kind == StudentFilter::All || filter.kind == StudentFilter::ActiveOnly) && given == nullptr;
     if (serial && !db.exec(QStringLiteral("SET max_parallel_workers_per_gather = 0")))
         return false;
     const bool read = db.read(sql, params, &c);

@@ -108,9 +108,12 @@ struct StudentBalance {
 
 // Which students a grouped read covers.
 struct StudentFilter {
-    enum Kind { All, ActiveOnly, One };
+    // Changed: the students in training among those whose sums or listed columns changed at or
+    // after the stamp since (student_sums_schema), each read as One reads a student.
+    enum Kind { All, ActiveOnly, One, Changed };
     Kind kind = All;
     int studentId = 0;
+    qint64 since = 0;
     bool names = true; // false: name, family, tel, sex and registration date are not read
     // false: the eleven items are read as their total (two columns instead of twenty-two, summed
     // by the database only where no sum can overflow): every value of the summary is the same but
@@ -149,6 +152,11 @@ bool forEachStudentBalance(Database &db, const StudentFilter &filter, int today,
 // The statement forEachStudentBalance runs for filter, with its values in params (the
 // benchmarks' floors run the same text).
 QString studentBalanceStatement(const Database &db, const StudentFilter &filter, int today, QVariantList *params);
+
+// The Booked and Supplementary sessions dated from fromDay up to the day before today, counted by
+// student (above 0): those that were "from today on" on fromDay and are given on today. False on a
+// database error.
+bool readPassedSessions(Database &db, int fromDay, int today, QHash<int, qint64> *out);
 
 // One student's counts and money from the stored sums (zStudentSums, kept by the database's
 // triggers) and the sessions from today on: one statement. A student without rows has zeros.

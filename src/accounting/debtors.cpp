@@ -1,11 +1,12 @@
 #include "debtors.h"
 
 #include "balance.h"
+#include "kept_balances.h"
 #include "data/database.h"
 
 namespace accounting {
 
-bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
+bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptBalances *kept)
 {
     DebtorList list;
     StudentFilter filter{StudentFilter::ActiveOnly, 0};
@@ -13,7 +14,7 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
     // twenty fewer values a student to send; SQLite reads them apart faster than it checks and
     // adds them.
     filter.itemsApart = db.mode() != DatabaseMode::Network;
-    const bool ok = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
+    const auto take = [&](const StudentBalance &b) {
         if (!b.summary.fits) {
             list.unsummed.push_back(b.id);
             return true;
@@ -31,7 +32,9 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out)
         list.rows.push_back({b.id, b.regDate, b.name, b.family, b.tel, b.male, amount});
         list.total = total;
         return true;
-    });
+    };
+    const bool ok = kept ? kept->forEachActive(db, today, filter.itemsApart, take)
+                         : forEachStudentBalance(db, filter, today, take);
     if (!ok)
         return false;
     *out = std::move(list);

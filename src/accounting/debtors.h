@@ -29,8 +29,11 @@ struct DebtorList {
     QVector<int> unsummed;
 };
 
-// The list; false on a database error only.
-bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out);
+class KeptBalances;
+
+// The list; false on a database error only. With kept, the students are read through it: what
+// changed since its last reading only.
+bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptBalances *kept = nullptr);
 
 // The list's title: "جدول هنرجویان بدهکار" / "جدول هنرجویان بستانکار".
 QString debtorListTitle(DebtorMode mode);

@@ -216,8 +216,10 @@ bool checkStudentSums(Database &db, const StudentFilter &filter, QVector<int> *d
     const QVariant installed = db.scalar(installedTriggersQuery(server));
     if (!installed.isValid())
         return false;
+    // Writes made while a trigger was away went unstamped too: every student is stamped, so that
+    // the lists kept in memory read each one again.
     if (installed.toInt() < triggerCount(server))
-        for (const QString &sql : installStatements(server))
+        for (const QString &sql : installStatements(server) + stampAllStatements(server))
             if (!db.exec(sql))
                 return false;
 

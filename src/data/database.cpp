@@ -681,6 +681,23 @@ bool Database::begin()
     return ok;
 }
 
+bool Database::beginSnapshot()
+{
+    if (!isOpen()) {
+        setError(QStringLiteral("database is not open"));
+        return false;
+    }
+    if (m_depth++ > 0)
+        return true;
+    m_failed = false;
+    const bool ok = exec(m_mode == DatabaseMode::SingleUser
+                             ? QStringLiteral("BEGIN DEFERRED")
+                             : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    if (!ok)
+        m_depth = 0;
+    return ok;
+}
+
 bool Database::commit()
 {
     if (m_depth <= 0)
@@ -977,6 +994,10 @@ bool Database::upgrade(Role role)
     // table gets its sums from its rows, in this transaction.
     if (role == Role::Main) {
         const bool sumsNew = !tableExists(QStringLiteral("zStudentSums"));
+        // Sums kept before their rows carried stamps: every row stamped 0, older than any reading.
+        if (!sumsNew && !columnsOf(QStringLiteral("zStudentSums")).contains(QStringLiteral("zStamp"), Qt::CaseInsensitive)
+            && !exec(student_sums_schema::addStampColumn()))
+            return false;
         for (const QString &sql : student_sums_schema::installStatements(m_mode == DatabaseMode::Network))
             if (!exec(sql))
                 return false;

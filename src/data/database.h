@@ -116,6 +116,10 @@ public:
     // Transactions nest: only the outermost one talks to the database; an inner failure makes
     // the outer one roll back.
     bool begin();
+    // The same for reads that must see one state of the books (ReadSnapshot): SQLite's deferred
+    // transaction, whose first read fixes what it sees and holds no writer up; on the server a
+    // read-only transaction at repeatable read. Inside a transaction, that transaction's.
+    bool beginSnapshot();
     bool commit();
     void rollback();
     bool inTransaction() const { return m_depth > 0; }
@@ -215,6 +219,35 @@ public:
 
     bool ok() const { return m_ok; }
     bool commit()
+    {
+        if (!m_ok || m_done)
+            return false;
+        m_done = true;
+        return m_db.commit();
+    }
+
+private:
+    Database &m_db;
+    bool m_ok;
+    bool m_done = false;
+};
+
+// Reads of its lifetime in one snapshot of the database (Database::beginSnapshot); ended by
+// finish() or, on the way out, rolled back (nothing was written).
+class ReadSnapshot
+{
+public:
+    explicit ReadSnapshot(Database &db) : m_db(db), m_ok(db.beginSnapshot()) {}
+    ~ReadSnapshot()
+    {
+        if (m_ok && !m_done)
+            m_db.rollback();
+    }
+    ReadSnapshot(const ReadSnapshot &) = delete;
+    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
+
+    bool ok() const { return m_ok; }
+    bool finish()
     {
         if (!m_ok || m_done)
             return false;

@@ -23,7 +23,7 @@ struct Table {
 // The hidden surrogate key every table carries for the row identity of the database itself.
 constexpr const char *kRowKey = "zkey";
 constexpr int kTextLength = 255;
-constexpr int kVersion = 9; // schema version written by this program
+constexpr int kVersion = 10; // schema version written by this program
 
 // The tables of the main database, in the order the main view opens them, then the journal of
 // archive moves.

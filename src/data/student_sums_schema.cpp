@@ -132,7 +132,103 @@ QString createTable(bool server)
     cols << (server ? QStringLiteral("StudentID BIGINT PRIMARY KEY") : QStringLiteral("StudentID INTEGER PRIMARY KEY"));
     for (const QString &c : sumColumns())
         cols << QStringLiteral("%1 BIGINT NOT NULL DEFAULT 0").arg(c);
+    cols << QStringLiteral("zStamp BIGINT NOT NULL DEFAULT 0");
     return QStringLiteral("CREATE TABLE IF NOT EXISTS zStudentSums (%1)").arg(cols.join(QStringLiteral(", ")));
+}
+
+// The stamp of a write: the server's transaction number; in SQLite the counter, moved on by the
+// trigger program's first step (counterStep).
+QString stampValue(bool server)
+{
+    return server ? QStringLiteral("txid_current()") : QStringLiteral("(SELECT n FROM zStampCounter)");
+}
+
+const QString &counterStep()
+{
+    static const QString step = QStringLiteral("UPDATE zStampCounter SET n = n + 1;");
+    return step;
+}
+
+// Stamps the student code id (over NEW / OLD) in zStudentStamps.
+QString stampStudent(const QString &id, bool server)
+{
+    const QString upsert = QStringLiteral("ON CONFLICT (ID) DO UPDATE SET zStamp = excluded.zStamp;");
+    if (server)
+        return QStringLiteral("IF %1 IS NOT NULL THEN INSERT INTO zStudentStamps (ID, zStamp) VALUES (%1, %2) %3 END IF;")
+            .arg(id, stampValue(true), upsert);
+    return QStringLiteral("INSERT INTO zStudentStamps (ID, zStamp) SELECT %1, n FROM zStampCounter WHERE %1 IS NOT NULL %2")
+        .arg(id, upsert);
+}
+
+// The stamps' tables, indexes and triggers (see the header).
+QStringList stampStatements(bool server)
+{
+    QStringList out;
+    out << QStringLiteral("CREATE TABLE IF NOT EXISTS zStudentStamps (ID %1 PRIMARY KEY, zStamp BIGINT NOT NULL DEFAULT 0)")
+               .arg(server ? QStringLiteral("BIGINT") : QStringLiteral("INTEGER"))
+        << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_zstudentsums_stamp ON zStudentSums (zStamp)")
+        << QStringLiteral("CREATE INDEX IF NOT EXISTS ix_zstudentstamps_stamp ON zStudentStamps (zStamp)");
+    const QStringList watched = stampedStudentColumns();
+    if (server) {
+        // A sums row takes its stamp as it is written; a removed one stamps its student.
+        out << QStringLiteral("CREATE OR REPLACE FUNCTION zstamp_zstudentsums() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                              "BEGIN IF TG_OP = 'DELETE' THEN %1 RETURN OLD; END IF; "
+                              "NEW.zStamp := txid_current(); RETURN NEW; END $f$")
+                   .arg(stampStudent(QStringLiteral("OLD.StudentID"), true))
+            << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums ON zStudentSums")
+            << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums BEFORE INSERT OR UPDATE OR DELETE ON zStudentSums "
+                              "FOR EACH ROW EXECUTE FUNCTION zstamp_zstudentsums()")
+            << QStringLiteral("ALTER TABLE zStudentSums ENABLE ALWAYS TRIGGER zstamp_zstudentsums");
+        QStringList oldRow, newRow;
+        for (const QString &c : watched) {
+            oldRow << QStringLiteral("OLD.") + c;
+            newRow << QStringLiteral("NEW.") + c;
+        }
+        out << QStringLiteral("CREATE OR REPLACE FUNCTION zstamp_tstudents() RETURNS trigger LANGUAGE plpgsql AS $f$ "
+                              "BEGIN "
+                              "IF TG_OP = 'UPDATE' AND (%1) IS NOT DISTINCT FROM (%2) THEN RETURN NULL; END IF; "
+                              "IF TG_OP <> 'INSERT' THEN %3 END IF; "
+                              "IF TG_OP <> 'DELETE' THEN %4 END IF; "
+                              "RETURN NULL; END $f$")
+                   .arg(oldRow.join(QStringLiteral(", ")), newRow.join(QStringLiteral(", ")),
+                        stampStudent(QStringLiteral("OLD.ID"), true), stampStudent(QStringLiteral("NEW.ID"), true))
+            << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents ON tStudents")
+            << QStringLiteral("CREATE TRIGGER zstamp_tstudents AFTER INSERT OR DELETE OR UPDATE OF %1 ON tStudents "
+                              "FOR EACH ROW EXECUTE FUNCTION zstamp_tstudents()")
+                   .arg(watched.join(QStringLiteral(", ")))
+            << QStringLiteral("ALTER TABLE tStudents ENABLE ALWAYS TRIGGER zstamp_tstudents");
+        return out;
+    }
+    out << QStringLiteral("CREATE TABLE IF NOT EXISTS zStampCounter (n INTEGER NOT NULL)")
+        << QStringLiteral("INSERT INTO zStampCounter (n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM zStampCounter)");
+    // SQLite's triggers cannot change the row being written: the row is stamped after it, by a
+    // write of zStamp alone, which fires none of these triggers again.
+    const QString stampRow = QStringLiteral("UPDATE zStudentSums SET zStamp = (SELECT n FROM zStampCounter) "
+                                            "WHERE StudentID = NEW.StudentID;");
+    QStringList changed;
+    for (const QString &c : watched)
+        changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
+    out << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums_i")
+        << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums_i AFTER INSERT ON zStudentSums BEGIN %1 %2 END")
+               .arg(counterStep(), stampRow)
+        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums_u")
+        << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums_u AFTER UPDATE OF StudentID, %1 ON zStudentSums "
+                          "BEGIN %2 %3 END")
+               .arg(sumColumns().join(QStringLiteral(", ")), counterStep(), stampRow)
+        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums_d")
+        << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums_d AFTER DELETE ON zStudentSums BEGIN %1 %2 END")
+               .arg(counterStep(), stampStudent(QStringLiteral("OLD.StudentID"), false))
+        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents_i")
+        << QStringLiteral("CREATE TRIGGER zstamp_tstudents_i AFTER INSERT ON tStudents BEGIN %1 %2 END")
+               .arg(counterStep(), stampStudent(QStringLiteral("NEW.ID"), false))
+        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents_d")
+        << QStringLiteral("CREATE TRIGGER zstamp_tstudents_d AFTER DELETE ON tStudents BEGIN %1 %2 END")
+               .arg(counterStep(), stampStudent(QStringLiteral("OLD.ID"), false))
+        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents_u")
+        << QStringLiteral("CREATE TRIGGER zstamp_tstudents_u AFTER UPDATE OF %1 ON tStudents WHEN %2 BEGIN %3 %4 %5 END")
+               .arg(watched.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")), counterStep(),
+                    stampStudent(QStringLiteral("OLD.ID"), false), stampStudent(QStringLiteral("NEW.ID"), false));
+    return out;
 }
 
 struct Source {
@@ -149,7 +245,9 @@ std::vector<Source> sources()
     return {
         {"tTimeSheet", countNames(), sessionShares,
          QStringLiteral("%1.StudentID > 0 AND %1.TransactID IN (") + codes + QLatin1Char(')'),
-         {QStringLiteral("StudentID"), QStringLiteral("TransactID")}},
+         // A session's day leaves the sums as they are, but moves it into or out of the student's
+         // sessions from today on: its student's sums row is written (and stamped) all the same.
+         {QStringLiteral("StudentID"), QStringLiteral("TransactID"), QStringLiteral("Date")}},
         {"tAccounting", moneyNames(), moneyShares, QStringLiteral("%1.StudentID > 0"),
          {QStringLiteral("StudentID"), QStringLiteral("Amount"), QStringLiteral("InteractType"),
           QStringLiteral("InteractResult")}},
@@ -210,16 +308,31 @@ QStringList installStatements(bool server)
                    .arg(name, s.watched.join(QStringLiteral(", ")), table, changed.join(QStringLiteral(" OR ")),
                         add("OLD", true), add("NEW", false));
     }
+    out << stampStatements(server);
     return out;
 }
+
+namespace {
+
+// Every table with triggers of the sums or the stamps, with its trigger's name.
+std::vector<std::pair<QString, QString>> triggeredTables()
+{
+    std::vector<std::pair<QString, QString>> out;
+    for (const Source &s : sources())
+        out.emplace_back(QString::fromLatin1(s.table), triggerName(s.table));
+    out.emplace_back(QStringLiteral("zStudentSums"), QStringLiteral("zstamp_zstudentsums"));
+    out.emplace_back(QStringLiteral("tStudents"), QStringLiteral("zstamp_tstudents"));
+    return out;
+}
+
+} // namespace
 
 QStringList dropTriggerStatements(bool server)
 {
     QStringList out;
-    for (const Source &s : sources()) {
-        const QString name = triggerName(s.table);
+    for (const auto &[table, name] : triggeredTables()) {
         if (server) {
-            out << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, QLatin1String(s.table));
+            out << QStringLiteral("DROP TRIGGER IF EXISTS %1 ON %2").arg(name, table);
         } else {
             for (const char *suffix : {"_i", "_d", "_u"})
                 out << QStringLiteral("DROP TRIGGER IF EXISTS %1%2").arg(name, QLatin1String(suffix));
@@ -230,12 +343,12 @@ QStringList dropTriggerStatements(bool server)
 
 namespace {
 
-// The names of the sums' triggers: one per table on the server, one per kind of write in SQLite.
+// The names of the triggers: one per table on the server, one per kind of write in SQLite.
 QStringList triggerNames(bool server)
 {
     QStringList out;
-    for (const Source &s : sources()) {
-        const QString name = triggerName(s.table);
+    for (const auto &entry : triggeredTables()) {
+        const QString &name = entry.second;
         if (server)
             out << name;
         else
@@ -257,6 +370,42 @@ QString installedTriggersQuery(bool server)
 }
 
 int triggerCount(bool server) { return int(triggerNames(server).size()); }
+
+QString addStampColumn()
+{
+    return QStringLiteral("ALTER TABLE zStudentSums ADD COLUMN zStamp BIGINT NOT NULL DEFAULT 0");
+}
+
+QStringList stampedStudentColumns()
+{
+    return {QStringLiteral("ID"),     QStringLiteral("AmountFee"), QStringLiteral("Active"),
+            QStringLiteral("Debit"),  QStringLiteral("Credit"),    QStringLiteral("Name"),
+            QStringLiteral("Family"), QStringLiteral("Tel"),       QStringLiteral("Sex"),
+            QStringLiteral("RegDate")};
+}
+
+QString nextStampQuery(bool server)
+{
+    return server ? QStringLiteral("SELECT txid_snapshot_xmin(txid_current_snapshot())")
+                  : QStringLiteral("SELECT n + 1 FROM zStampCounter");
+}
+
+QString changedStudentsQuery()
+{
+    return QStringLiteral("SELECT StudentID FROM zStudentSums WHERE zStamp >= ? "
+                          "UNION SELECT ID FROM zStudentStamps WHERE zStamp >= ?");
+}
+
+QStringList stampAllStatements(bool server)
+{
+    QStringList out;
+    if (!server)
+        out << counterStep();
+    out << QStringLiteral("INSERT INTO zStudentStamps (ID, zStamp) SELECT ID, %1 FROM tStudents WHERE ID IS NOT NULL "
+                          "ON CONFLICT (ID) DO UPDATE SET zStamp = excluded.zStamp")
+               .arg(stampValue(server));
+    return out;
+}
 
 QStringList buildStatements()
 {

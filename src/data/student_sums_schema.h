@@ -14,6 +14,15 @@
 // bits on either engine, so a write never fails and never stores a wrong number; the reader joins
 // the parts and learns when the whole sum does not fit.
 //
+// Beside the sums, stamps say which students changed since a reading, so that a list of students
+// kept in memory takes only what changed (accounting::KeptBalances): every written sums row
+// carries the stamp of its write (zStamp), and zStudentStamps the stamp of each student code whose
+// row in tStudents was added, removed or had a listed column changed, or whose sums row was
+// removed. On the server a stamp is the writing transaction's number, so a reading takes from the
+// oldest transaction still running at its snapshot on (nothing written by a transaction that
+// commits later is missed); in SQLite, whose writers take turns, a counter (zStampCounter) that
+// every stamping write moves on.
+//
 // The codes are numbers here (this layer is below sessions and accounting); the accounting tests
 // check them against sessions::SessionCode and accounting's reasons.
 namespace student_sums_schema {
@@ -55,6 +64,25 @@ QStringList installStatements(bool server);
 // and installStatements puts them back.
 QString installedTriggersQuery(bool server);
 int triggerCount(bool server);
+
+// The statement that adds zStamp to a sums table of an older school (before installStatements).
+QString addStampColumn();
+
+// The columns of tStudents whose change stamps the student (what the kept lists show and weigh).
+QStringList stampedStudentColumns();
+
+// A query whose one value is the first stamp that a reading made now has not seen (inside the
+// reading's transaction, before its reads): the server's oldest running transaction at the
+// snapshot, SQLite's counter plus one.
+QString nextStampQuery(bool server);
+
+// The codes of the students whose sums or listed columns changed at or after a stamp (bound
+// twice), as one column.
+QString changedStudentsQuery();
+
+// The statements that stamp every student (after the triggers were found missing, when changes
+// may have gone unstamped).
+QStringList stampAllStatements(bool server);
 
 // The statements that take the triggers away (a bulk load); installStatements puts them back.
 QStringList dropTriggerStatements(bool server);

@@ -1,5 +1,7 @@
 #pragma once
+#include "accounting/balance.h"
 #include "accounting/codes.h"
+#include "accounting/kept_balances.h"
 #include "base/clock.h"
 #include "calendar/solar_date.h"
 #include "data/tables.h"
@@ -13,6 +15,9 @@
 #include <gtest/gtest.h>
 #include <initializer_list>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 // Accounting tests run on both engines with the clock on 1405/09/21 (2026-12-12).
 class AccountingDbTest : public ::testing::TestWithParam<Backend>
@@ -91,6 +96,44 @@ public:
             << db.lastError().toStdString();
     }
 };
+
+// Every value of a student's balance as a list reads it, on one line: two readings compare equal
+// only when they agree on every value.
+inline std::string balanceText(const accounting::StudentBalance &b)
+{
+    std::ostringstream o;
+    o << b.id << " key " << b.key << " fee " << b.hourlyFee << " active " << b.active << " stored " << b.storedDebit
+      << '/' << b.storedCredit << ' ' << b.name.toStdString() << ' ' << b.family.toStdString() << ' '
+      << b.tel.toStdString() << " male " << b.male << " reg " << b.regDate << " sessions " << b.sessions.given << ','
+      << b.sessions.absent << ',' << b.sessions.effective << ',' << b.sessions.future << " money "
+      << b.money.received << ',' << b.money.theoryReceived << ',' << b.money.theoryPaid << ','
+      << b.money.withdrawalsReceived << ',' << b.money.withdrawalsPaid << ',' << b.money.practicalPaidBack << ','
+      << b.money.fits << " items";
+    for (qint64 v : b.money.items)
+        o << ' ' << v;
+    o << " summary " << b.summary.fits;
+    for (qint64 v : b.summary.v)
+        o << ' ' << v;
+    return o.str();
+}
+
+// The students in training with their balances on today: read afresh, or through kept.
+inline std::vector<std::string> activeBalances(Database &db, int today, bool itemsApart,
+                                               accounting::KeptBalances *kept = nullptr)
+{
+    std::vector<std::string> out;
+    const auto take = [&out](const accounting::StudentBalance &b) {
+        out.push_back(balanceText(b));
+        return true;
+    };
+    accounting::StudentFilter filter{accounting::StudentFilter::ActiveOnly, 0};
+    filter.itemsApart = itemsApart;
+    const bool ok = kept ? kept->forEachActive(db, today, itemsApart, take)
+                         : accounting::forEachStudentBalance(db, filter, today, take);
+    if (!ok)
+        out = {"error: " + db.lastError().toStdString()};
+    return out;
+}
 
 #define ZV_ACCOUNTING_BACKENDS(Suite)                                                              \
     INSTANTIATE_TEST_SUITE_P(Backends, Suite,                                                      \

@@ -3,6 +3,7 @@
 #include "accounting/balance.h"
 #include "accounting/balance_update.h"
 #include "accounting/codes.h"
+#include "accounting/kept_balances.h"
 #include "accounting/sums_check.h"
 #include "accounting_fixture.h"
 #include "data/student_sums_schema.h"
@@ -72,7 +73,9 @@ class StudentSumsTest : public AccountingDbTest
 // Two connections (two workstations) interleave a seeded random workload: bookings, code changes
 // (cancellations and the like), sessions moved to another student, receipts and payments of every
 // kind with amounts changed, rows deleted, students deleted and moved out and back (an archive
-// move takes only the student's row). After every round the stored sums equal the rows'.
+// move takes only the student's row), students' fee, state, name and code changed. After every
+// round the stored sums equal the rows', and the balances each connection keeps between its
+// readings (the day moving on, and once back) equal a fresh read's.
 TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
@@ -89,6 +92,9 @@ TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
     std::mt19937 rng(20261212);
     auto pick = [&](int n) { return int(rng() % unsigned(n)); };
     int sessionId = 1;
+    KeptBalances kept[2];
+    const bool itemsApart[2] = {true, false};
+    int keptReadings = 0;
     for (int round = 0; round < 12; ++round) {
         for (int step = 0; step < 40; ++step) {
             Database &db = *conn[pick(2)];
@@ -98,7 +104,7 @@ TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
             }
             const int student = 1 + pick(kStudents);
             bool ok = true;
-            switch (pick(10)) {
+            switch (pick(11)) {
             case 0:
             case 1: // a booking, past or future
                 ok = db.exec(QStringLiteral("INSERT INTO tTimeSheet (ID, StudentID, EducatorID, Date, TransactID, "
@@ -154,6 +160,19 @@ TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
                     ok = db.exec(QStringLiteral("DELETE FROM tTimeSheet WHERE StudentID = ?"), {student})
                          && db.exec(QStringLiteral("DELETE FROM tAccounting WHERE StudentID = ?"), {student});
                 break;
+            case 10: { // the student's fee, state or name changed, or his code and back
+                const char *column[] = {"AmountFee", "Active", "Family"};
+                const int c = pick(4);
+                ok = c < 3 ? db.exec(QStringLiteral("UPDATE tStudents SET %1 = ? WHERE ID = ?").arg(QLatin1String(column[c])),
+                                     {c == 0 ? QVariant(1000 * pick(900)) : c == 1 ? QVariant(pick(2))
+                                                                                   : QVariant(QStringLiteral("ن%1").arg(pick(9))),
+                                      student})
+                           : db.exec(QStringLiteral("UPDATE tStudents SET ID = ? WHERE ID = ? AND NOT EXISTS "
+                                                    "(SELECT 1 FROM tStudents WHERE ID = ?)"),
+                                     pick(2) ? QVariantList{100 + student, student, 100 + student}
+                                             : QVariantList{student, 100 + student, student});
+                break;
+            }
             }
             ASSERT_TRUE(ok) << db.lastError().toStdString();
             if (inTransaction && pick(4) == 0) {
@@ -164,7 +183,18 @@ TEST_P(StudentSumsTest, AgreeWithTheRowsAfterARandomWorkloadFromTwoConnections)
         }
         expectSumsMatchRows(tdb.db(), kStudents);
         expectSumsMatchRows(*other, kStudents);
+        // The day moves on through the sessions' dates, and once goes back.
+        const int today = round == 8 ? 14050905 : 14050901 + 4 * round;
+        for (int c = 0; c < 2; ++c) {
+            SCOPED_TRACE("round " + std::to_string(round) + ", connection " + std::to_string(c));
+            EXPECT_EQ(activeBalances(*conn[c], today, itemsApart[c], &kept[c]),
+                      activeBalances(*conn[c], today, itemsApart[c]));
+            keptReadings += kept[c].lastReadWhole() ? 0 : 1;
+        }
     }
+    // Of the 24 readings only each connection's first and its reading on an earlier day read every
+    // student; the others took what had changed.
+    EXPECT_EQ(keptReadings, 20);
     // Every student back, so the check covers all of them: it finds nothing to repair.
     for (int id = 1; id <= kStudents; ++id)
         tdb.db().exec(QStringLiteral("INSERT INTO tStudents (ID, Name, Family, AmountFee, Active) "

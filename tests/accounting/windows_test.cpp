@@ -302,6 +302,35 @@ TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
     EXPECT_TRUE(page.contains(QStringLiteral("3,000,000,000")));
 }
 
+// The list opened again through the main window's kept balances shows what another workstation
+// wrote meanwhile, having read only that student.
+TEST_P(AccountingWindowsTest, DebtorListOpenedAgainShowsAnotherWorkstationsReceipt)
+{
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 1000000, true, 0, 0, QStringLiteral("رضا"), QStringLiteral("نوری"));
+    addSessions(db, 1, 14050901, 1002, 2);
+    addStudent(db, 2, 1000000, true, 0, 0, QStringLiteral("مینا"), QStringLiteral("صادقی"), false);
+    addSessions(db, 2, 14050901, 1002, 1);
+    logIn(db);
+    ScriptedPrompter prompter;
+    KeptBalances kept;
+    {
+        DebtorListDialog first(db, prompter, nullptr, &kept);
+        ASSERT_EQ(first.table()->model()->rowCount(), 2);
+        EXPECT_TRUE(kept.lastReadWhole());
+    }
+    std::unique_ptr<Database> other = tdb.connectAgain();
+    addMoney(*other, 1, 4000000, CitySessions, Received);
+    DebtorListDialog again(db, prompter, nullptr, &kept);
+    EXPECT_FALSE(kept.lastReadWhole());
+    EXPECT_GE(kept.lastChanged(), 1); // on the server, more while other transactions run there
+    ASSERT_EQ(again.table()->model()->rowCount(), 1);
+    EXPECT_EQ(again.table()->model()->index(0, 3).data().toString(), QStringLiteral("صادقی"));
+    EXPECT_EQ(again.totalLabel()->text(), QStringLiteral("جمع کل: 2,000,000"));
+    EXPECT_TRUE(prompter.ids().isEmpty());
+}
+
 // The institute window follows its reason: the car list only for a car expense, whose direction
 // is paid and locked; the row written carries the chosen car.
 TEST_P(AccountingWindowsTest, InstituteReceiptWindow)

@@ -7,9 +7,12 @@
 #include "journal_window.h"
 #include "period_end_dialog.h"
 
+#include "accounting/kept_balances.h"
 #include "controls/ui/command_binder.h"
 
 #include <QComboBox>
+
+#include <memory>
 
 namespace accounting::ui {
 
@@ -31,7 +34,13 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         dialog.exec();
     });
     b.bind(QStringLiteral("accounting.instituteReceipt"), modalWindow<InstituteReceiptDialog>(b, s));
-    const auto debtors = modalWindow<DebtorListDialog>(b, s);
+    // The students in training with their balances, kept while the main window lives: the lists
+    // opened again read only what changed since.
+    const auto kept = std::make_shared<KeptBalances>();
+    const auto debtors = [s, frame, kept] {
+        DebtorListDialog window(s.main, s.prompter, frame, kept.get());
+        window.exec();
+    };
     b.bind(QStringLiteral("accounting.debtors"), debtors);
     b.bind(QStringLiteral("accounting.creditors"), debtors);
     b.bind(QStringLiteral("accounting.periodEnd"), modalWindow<PeriodEndDialog>(b, s));

@@ -26,8 +26,8 @@ constexpr int kRightDebtors = 74;
 constexpr int kRightCreditors = 75;
 } // namespace
 
-DebtorListDialog::DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent)
-    : QDialog(parent), m_db(db), m_prompter(prompter)
+DebtorListDialog::DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent, KeptBalances *kept)
+    : QDialog(parent), m_db(db), m_prompter(prompter), m_kept(kept)
 {
     setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("دفتر حسابداری آموزشگاه"));
@@ -115,7 +115,7 @@ DebtorMode DebtorListDialog::mode() const
 void DebtorListDialog::reload()
 {
     DebtorList list;
-    if (!debtorList(m_db, mode(), SolarDate::TodayValue(), &list)) {
+    if (!debtorList(m_db, mode(), SolarDate::TodayValue(), &list, m_kept)) {
         m_prompter.databaseError();
         return;
     }

@@ -10,6 +10,9 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QTableView;
+namespace accounting {
+class KeptBalances;
+}
 namespace reports {
 struct GridReportRequest;
 }
@@ -19,7 +22,9 @@ class DebtorListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr);
+    // With kept, the list is read through it (kept by the main window from one opening to the next).
+    DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr,
+                     accounting::KeptBalances *kept = nullptr);
 
     QComboBox *modeList() const { return m_mode; }
     QTableView *table() const { return m_table; }
@@ -39,6 +44,7 @@ private:
 
     Database &m_db;
     Prompter &m_prompter;
+    accounting::KeptBalances *m_kept = nullptr;
     QComboBox *m_mode = nullptr;
     QLabel *m_title = nullptr;
     QTableView *m_table = nullptr;
