@@ -9,32 +9,43 @@ namespace accounting {
 bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptBalances *kept)
 {
     DebtorList list;
-    StudentFilter filter{StudentFilter::ActiveOnly, 0};
     // The list shows the debit or the credit only: on the server the items come as their total,
     // twenty fewer values a student to send; SQLite reads them apart faster than it checks and
     // adds them.
-    filter.itemsApart = db.mode() != DatabaseMode::Network;
-    const auto take = [&](const StudentBalance &b) {
-        if (!b.summary.fits) {
-            list.unsummed.push_back(b.id);
+    const bool itemsApart = db.mode() != DatabaseMode::Network;
+    // One student in brief; the whole balance (for the names) is asked for only when listed.
+    const auto take = [&](const KeptBalances::Entry &e, const auto &student) {
+        if (!e.fits) {
+            list.unsummed.push_back(e.id);
             return true;
         }
-        const qint64 amount = mode == DebtorMode::Debtors ? (b.summary.debtor() ? b.summary[BalanceSummary::Debit] : 0)
-                                                          : b.summary[BalanceSummary::Credit];
+        const qint64 amount = mode == DebtorMode::Debtors ? (e.debtor ? e.debit : 0) : e.credit;
         if (amount == 0)
             return true;
         // A total beyond 64 bits leaves the student out, as one whose own rows cannot be summed.
         qint64 total = 0;
         if (__builtin_add_overflow(list.total, amount, &total)) {
-            list.unsummed.push_back(b.id);
+            list.unsummed.push_back(e.id);
             return true;
         }
+        const StudentBalance &b = student();
         list.rows.push_back({b.id, b.regDate, b.name, b.family, b.tel, b.male, amount});
         list.total = total;
         return true;
     };
-    const bool ok = kept ? kept->forEachActive(db, today, filter.itemsApart, take)
-                         : forEachStudentBalance(db, filter, today, take);
+    bool ok = false;
+    if (kept) {
+        ok = kept->read(db, today, itemsApart);
+        if (ok)
+            for (const KeptBalances::Entry &e : kept->entries())
+                take(e, [&]() -> const StudentBalance & { return kept->student(e); });
+    } else {
+        StudentFilter filter{StudentFilter::ActiveOnly, 0};
+        filter.itemsApart = itemsApart;
+        ok = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
+            return take(KeptBalances::briefOf(b), [&b]() -> const StudentBalance & { return b; });
+        });
+    }
     if (!ok)
         return false;
     *out = std::move(list);

@@ -6,28 +6,53 @@
 
 #include <QHash>
 #include <QSet>
+#include <algorithm>
 
 namespace accounting {
 
 void KeptBalances::clear()
 {
-    m_db = nullptr;
-    m_connection.clear();
+    m_location.clear();
     m_next = -1;
-    m_students.clear();
+    m_entries.clear();
+    m_pool.clear();
+    m_free.clear();
 }
 
 bool KeptBalances::forEachActive(Database &db, int today, bool itemsApart,
                                  const std::function<bool(const StudentBalance &)> &callback)
 {
-    if (!read(db, today, itemsApart)) {
-        clear();
+    if (!read(db, today, itemsApart))
         return false;
-    }
-    for (const auto &entry : m_students)
-        if (!callback(entry.second))
+    for (const Entry &e : m_entries)
+        if (!callback(student(e)))
             break;
     return true;
+}
+
+KeptBalances::Entry KeptBalances::briefOf(const StudentBalance &b)
+{
+    Entry e;
+    e.id = b.id;
+    e.fits = b.summary.fits;
+    e.debtor = b.summary.debtor();
+    e.debit = b.summary[BalanceSummary::Debit];
+    e.credit = b.summary[BalanceSummary::Credit];
+    return e;
+}
+
+KeptBalances::Entry KeptBalances::keep(const StudentBalance &b)
+{
+    Entry e = briefOf(b);
+    if (m_free.empty()) {
+        e.slot = std::uint32_t(m_pool.size());
+        m_pool.push_back(b);
+    } else {
+        e.slot = m_free.back();
+        m_free.pop_back();
+        m_pool[e.slot] = b;
+    }
+    return e;
 }
 
 bool KeptBalances::read(Database &db, int today, bool itemsApart)
@@ -35,22 +60,20 @@ bool KeptBalances::read(Database &db, int today, bool itemsApart)
     // The stamp first, then the reads, all in one snapshot: whatever this reading does not see
     // carries a stamp at or after next, and the next reading takes it.
     ReadSnapshot snapshot(db);
-    if (!snapshot.ok())
-        return false;
-    const QVariant next = db.scalar(student_sums_schema::nextStampQuery(db.mode() == DatabaseMode::Network));
-    if (!next.isValid())
-        return false;
-    bool whole = m_next < 0 || m_db != &db || m_connection != db.connectionName() || today < m_today
-                 || itemsApart != m_itemsApart;
+    bool ok = snapshot.ok();
+    const QVariant next = ok ? db.scalar(student_sums_schema::nextStampQuery(db.mode() == DatabaseMode::Network))
+                             : QVariant();
+    ok = next.isValid();
+    bool whole = m_next < 0 || m_location != db.location() || today < m_today || itemsApart != m_itemsApart;
     m_lastChanged = 0;
-    if (!whole && !readChanges(db, today, &whole))
+    ok = ok && (whole || readChanges(db, today, &whole));
+    ok = ok && (!whole || readWhole(db, today, itemsApart));
+    ok = ok && snapshot.finish();
+    if (!ok) {
+        clear();
         return false;
-    if (whole && !readWhole(db, today, itemsApart))
-        return false;
-    if (!snapshot.finish())
-        return false;
-    m_db = &db;
-    m_connection = db.connectionName();
+    }
+    m_location = db.location();
     m_today = today;
     m_itemsApart = itemsApart;
     m_next = next.toLongLong();
@@ -60,12 +83,11 @@ bool KeptBalances::read(Database &db, int today, bool itemsApart)
 
 bool KeptBalances::readWhole(Database &db, int today, bool itemsApart)
 {
-    m_students.clear();
+    clear();
     StudentFilter filter{StudentFilter::ActiveOnly, 0};
     filter.itemsApart = itemsApart;
-    auto hint = m_students.end();
-    return forEachStudentBalance(db, filter, today, [this, &hint](const StudentBalance &b) {
-        hint = m_students.emplace_hint(hint, b.id, b); // in ID order: each goes at the end
+    return forEachStudentBalance(db, filter, today, [this](const StudentBalance &b) {
+        m_entries.push_back(keep(b)); // the read comes in ID order
         return true;
     });
 }
@@ -86,23 +108,10 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
         return true;
     }
     m_lastChanged = int(changed.size());
-    // A changed student is read again whole, with his sessions from today on as of today (one
-    // that left the students in training, or was removed, is not read and so leaves the list).
-    for (int id : std::as_const(changed))
-        m_students.erase(id);
-    if (!changed.isEmpty()) {
-        StudentFilter filter{StudentFilter::Changed, 0};
-        filter.since = m_next;
-        filter.itemsApart = m_itemsApart;
-        if (!forEachStudentBalance(db, filter, today, [this](const StudentBalance &b) {
-                m_students.insert_or_assign(b.id, b);
-                return true;
-            }))
-            return false;
-    }
-    // The day has moved on: the sessions dated since the last reading's day are given now. Only
-    // the students not read again take them (their sums are as they were, so each such session
-    // was among their sessions from today on).
+
+    // The day has moved on: the sessions dated since the last reading's day are given now, for
+    // the students not read again (their sums are as they were, so each such session was among
+    // their sessions from today on).
     if (today > m_today) {
         QHash<int, qint64> passed;
         if (!readPassedSessions(db, m_today, today, &passed))
@@ -110,15 +119,53 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
         for (auto it = passed.cbegin(); it != passed.cend(); ++it) {
             if (changed.contains(it.key()))
                 continue;
-            const auto kept = m_students.find(it.key());
-            if (kept == m_students.end())
+            const auto e = std::lower_bound(m_entries.begin(), m_entries.end(), it.key(),
+                                            [](const Entry &x, int id) { return x.id < id; });
+            if (e == m_entries.end() || e->id != it.key())
                 continue;
-            StudentBalance &b = kept->second;
+            StudentBalance &b = m_pool[e->slot];
             b.sessions.given += it.value();
             b.sessions.future -= it.value();
             b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
+            const std::uint32_t slot = e->slot;
+            *e = briefOf(b);
+            e->slot = slot;
         }
     }
+    if (changed.isEmpty())
+        return true;
+
+    // A changed student is read again whole, with his sessions from today on as of today; one
+    // that left the students in training, or was removed, is not read and so leaves the list.
+    std::vector<StudentBalance> fresh;
+    StudentFilter filter{StudentFilter::Changed, 0};
+    filter.since = m_next;
+    filter.itemsApart = m_itemsApart;
+    if (!forEachStudentBalance(db, filter, today, [&fresh](const StudentBalance &b) {
+            fresh.push_back(b); // in ID order
+            return true;
+        }))
+        return false;
+    // One pass in ID order: the kept entries without the changed students, the fresh ones among them.
+    std::vector<int> gone(changed.cbegin(), changed.cend());
+    std::sort(gone.begin(), gone.end());
+    std::vector<Entry> merged;
+    merged.reserve(m_entries.size() + fresh.size());
+    auto f = fresh.cbegin();
+    auto g = gone.cbegin();
+    for (const Entry &e : m_entries) {
+        for (; f != fresh.cend() && f->id < e.id; ++f)
+            merged.push_back(keep(*f));
+        for (; g != gone.cend() && *g < e.id; ++g) {
+        }
+        if (g != gone.cend() && *g == e.id)
+            m_free.push_back(e.slot);
+        else
+            merged.push_back(e);
+    }
+    for (; f != fresh.cend(); ++f)
+        merged.push_back(keep(*f));
+    m_entries = std::move(merged);
     return true;
 }
 

@@ -132,8 +132,9 @@ TEST_P(KeptBalancesTest, AWriteCommittedAfterAReadingIsTakenByTheNext)
     expectKeptReading(db, kept, kDay, server() ? 2 : 1);
 }
 
-// Another connection, or more changed students than a probe each is worth, is read whole.
-TEST_P(KeptBalancesTest, ManyChangesOrAnotherConnectionAreReadWhole)
+// More changed students than a probe each is worth, or another database, are read whole; another
+// connection to the same database goes on from the stamps.
+TEST_P(KeptBalancesTest, ManyChangesOrAnotherDatabaseAreReadWhole)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
@@ -153,6 +154,13 @@ TEST_P(KeptBalancesTest, ManyChangesOrAnotherConnectionAreReadWhole)
 
     std::unique_ptr<Database> other = tdb.connectAgain();
     EXPECT_EQ(activeBalances(*other, kDay, true, &kept), fresh);
+    EXPECT_FALSE(kept.lastReadWhole());
+
+    ZV_OPEN_TEMP_DB(another, GetParam());
+    addStudent(another.db(), 5, 1000);
+    const std::vector<std::string> anotherSchool = activeBalances(another.db(), kDay, true, &kept);
+    EXPECT_EQ(anotherSchool, activeBalances(another.db(), kDay, true));
+    EXPECT_EQ(anotherSchool.size(), 1u);
     EXPECT_TRUE(kept.lastReadWhole());
 }
 
