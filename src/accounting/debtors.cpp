@@ -6,13 +6,27 @@
 
 namespace accounting {
 
+namespace {
+
+// The lists show the debit or the credit only: on the server the items come as their total,
+// twenty fewer values a student to send; SQLite reads them apart faster than it checks and adds
+// them.
+bool itemsApartForLists(const Database &db)
+{
+    return db.mode() != DatabaseMode::Network;
+}
+
+} // namespace
+
+bool readForDebtorLists(Database &db, int today, KeptBalances &kept)
+{
+    return kept.read(db, today, itemsApartForLists(db));
+}
+
 bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptBalances *kept)
 {
     DebtorList list;
-    // The list shows the debit or the credit only: on the server the items come as their total,
-    // twenty fewer values a student to send; SQLite reads them apart faster than it checks and
-    // adds them.
-    const bool itemsApart = db.mode() != DatabaseMode::Network;
+    const bool itemsApart = itemsApartForLists(db);
     // One student in brief; the whole balance (for the names) is asked for only when listed.
     const auto take = [&](const KeptBalances::Entry &e, const auto &student) {
         if (!e.fits) {

@@ -35,6 +35,11 @@ class KeptBalances;
 // changed since its last reading only.
 bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptBalances *kept = nullptr);
 
+// Reads the students in training into kept as the lists read them (the main window fills its
+// kept balances on a worker connection before the lists are first opened). False on a database
+// error.
+bool readForDebtorLists(Database &db, int today, KeptBalances &kept);
+
 // The list's title: "جدول هنرجویان بدهکار" / "جدول هنرجویان بستانکار".
 QString debtorListTitle(DebtorMode mode);
 

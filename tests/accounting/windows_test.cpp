@@ -3,6 +3,7 @@
 #include "accounting/ui/cash_box_dialog.h"
 #include "base/settings.h"
 #include "accounting/ui/debtor_list_dialog.h"
+#include "accounting/ui/kept_lists.h"
 #include "accounting/ui/educator_payment_dialog.h"
 #include "accounting/ui/institute_receipt_dialog.h"
 #include "accounting/ui/sentence_dialog.h"
@@ -302,9 +303,10 @@ TEST_P(AccountingWindowsTest, DebtorListShowsBothModesAndPrints)
     EXPECT_TRUE(page.contains(QStringLiteral("3,000,000,000")));
 }
 
-// The list opened again through the main window's kept balances shows what another workstation
-// wrote meanwhile, having read only that student.
-TEST_P(AccountingWindowsTest, DebtorListOpenedAgainShowsAnotherWorkstationsReceipt)
+// The main window's kept balances are read ahead on a worker connection; the list opened then
+// shows what another workstation wrote meanwhile, having read only that student. A worker that
+// cannot connect leaves nothing kept.
+TEST_P(AccountingWindowsTest, DebtorListReadAheadShowsAnotherWorkstationsReceipt)
 {
     ZV_OPEN_TEMP_DB(tdb, GetParam());
     Database &db = tdb.db();
@@ -314,21 +316,25 @@ TEST_P(AccountingWindowsTest, DebtorListOpenedAgainShowsAnotherWorkstationsRecei
     addSessions(db, 2, 14050901, 1002, 1);
     logIn(db);
     ScriptedPrompter prompter;
-    KeptBalances kept;
-    {
-        DebtorListDialog first(db, prompter, nullptr, &kept);
-        ASSERT_EQ(first.table()->model()->rowCount(), 2);
-        EXPECT_TRUE(kept.lastReadWhole());
-    }
+    ui::KeptLists lists;
+    lists.warmUp([&tdb] { return tdb.connectAgain(); }, kToday);
+    KeptBalances *kept = lists.balances();
+    EXPECT_TRUE(kept->lastReadWhole());
+    EXPECT_EQ(kept->entries().size(), 2u);
+
     std::unique_ptr<Database> other = tdb.connectAgain();
     addMoney(*other, 1, 4000000, CitySessions, Received);
-    DebtorListDialog again(db, prompter, nullptr, &kept);
-    EXPECT_FALSE(kept.lastReadWhole());
-    EXPECT_GE(kept.lastChanged(), 1); // on the server, more while other transactions run there
-    ASSERT_EQ(again.table()->model()->rowCount(), 1);
-    EXPECT_EQ(again.table()->model()->index(0, 3).data().toString(), QStringLiteral("صادقی"));
-    EXPECT_EQ(again.totalLabel()->text(), QStringLiteral("جمع کل: 2,000,000"));
+    DebtorListDialog dialog(db, prompter, nullptr, lists.balances());
+    EXPECT_FALSE(kept->lastReadWhole());
+    EXPECT_GE(kept->lastChanged(), 1); // on the server, more while other transactions run there
+    ASSERT_EQ(dialog.table()->model()->rowCount(), 1);
+    EXPECT_EQ(dialog.table()->model()->index(0, 3).data().toString(), QStringLiteral("صادقی"));
+    EXPECT_EQ(dialog.totalLabel()->text(), QStringLiteral("جمع کل: 2,000,000"));
     EXPECT_TRUE(prompter.ids().isEmpty());
+
+    ui::KeptLists unreachable;
+    unreachable.warmUp([] { return std::unique_ptr<Database>(); }, kToday);
+    EXPECT_EQ(unreachable.balances()->nextStamp(), -1);
 }
 
 // The institute window follows its reason: the car list only for a car expense, whose direction

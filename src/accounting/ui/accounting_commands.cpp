@@ -5,14 +5,15 @@
 #include "debtor_list_dialog.h"
 #include "institute_receipt_dialog.h"
 #include "journal_window.h"
+#include "kept_lists.h"
 #include "period_end_dialog.h"
 
-#include "accounting/kept_balances.h"
+#include "calendar/solar_date.h"
 #include "controls/ui/command_binder.h"
+#include "users/permissions.h"
 
 #include <QComboBox>
-
-#include <memory>
+#include <QTimer>
 
 namespace accounting::ui {
 
@@ -34,11 +35,16 @@ void bindCommands(CommandBinder &b, const CommandServices &s)
         dialog.exec();
     });
     b.bind(QStringLiteral("accounting.instituteReceipt"), modalWindow<InstituteReceiptDialog>(b, s));
-    // The students in training with their balances, kept while the main window lives: the lists
-    // opened again read only what changed since.
-    const auto kept = std::make_shared<KeptBalances>();
-    const auto debtors = [s, frame, kept] {
-        DebtorListDialog window(s.main, s.prompter, frame, kept.get());
+    // The students in training with their balances, kept while the main window lives and read
+    // ahead once the window is up for a user who may see a list: a list opened reads only what
+    // changed since.
+    auto *lists = new KeptLists(frame);
+    if (users::hasPermission(DebtorListDialog::kRightDebtors) || users::hasPermission(DebtorListDialog::kRightCreditors))
+        QTimer::singleShot(0, lists, [lists] {
+            lists->warmUp(BalanceUpdateDialog::programConnection(), SolarDate::TodayValue());
+        });
+    const auto debtors = [s, frame, lists] {
+        DebtorListDialog window(s.main, s.prompter, frame, lists->balances());
         window.exec();
     };
     b.bind(QStringLiteral("accounting.debtors"), debtors);

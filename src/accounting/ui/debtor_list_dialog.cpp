@@ -21,11 +21,6 @@
 
 using namespace accounting;
 
-namespace {
-constexpr int kRightDebtors = 74;
-constexpr int kRightCreditors = 75;
-} // namespace
-
 DebtorListDialog::DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent, KeptBalances *kept)
     : QDialog(parent), m_db(db), m_prompter(prompter), m_kept(kept)
 {

@@ -26,6 +26,10 @@ public:
     DebtorListDialog(Database &db, Prompter &prompter, QWidget *parent = nullptr,
                      accounting::KeptBalances *kept = nullptr);
 
+    // The rights to see the debtors and the creditors.
+    static constexpr int kRightDebtors = 74;
+    static constexpr int kRightCreditors = 75;
+
     QComboBox *modeList() const { return m_mode; }
     QTableView *table() const { return m_table; }
     QLabel *titleLabel() const { return m_title; }
