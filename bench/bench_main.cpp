@@ -406,9 +406,10 @@ struct FloorClock {
 
 // Runs op(n) as iteration n (it returns the rows it read, or -1 with the reason in error) and
 // floor(n) beside it; reports the average rows, the floor's time per iteration and the ratio.
+// prepare(n), before each iteration, and settle(), right after each call, run outside both times.
 void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64)> &op,
                       const std::function<qint64(qint64)> &floor, const std::function<std::string()> &error,
-                      const std::function<bool(qint64)> &prepare = {})
+                      const std::function<bool(qint64)> &prepare = {}, const std::function<void()> &settle = {})
 {
     FloorClock clock;
     qint64 rows = 0;
@@ -442,6 +443,12 @@ void measureWithFloor(benchmark::State &state, const std::function<qint64(qint64
         const auto t0 = Clock::now();
         const qint64 r = op(n);
         const double dt = secondsSince(t0);
+        // What the call leaves running or open is ended before the floor and outside both times.
+        if (settle) {
+            state.PauseTiming();
+            settle();
+            state.ResumeTiming();
+        }
         state.SetIterationTime(dt);
         clock.opSeconds += dt;
         if (r < 0) {
@@ -2017,13 +2024,22 @@ void LoginToMainWindow(benchmark::State &state, Target *t)
     const int reach = SolarDate::AddDays(today, 30);
     std::string failure;
     qint64 alerts = 0;
+    // Each login's program is closed right after it, outside both times: what is timed ends with
+    // a usable main window (what runs behind it, the debtor lists' reading ahead, and the closing,
+    // which waits for that, are not the login).
+    SilentPrompter prompter;
+    std::unique_ptr<CZorvandApp> app;
+    const auto close = [&app] {
+        app.reset();
+        QApplication::processEvents();
+    };
     measureWithFloor(
         state,
         [&](qint64) -> qint64 {
             settings::setNumber(QStringLiteral("DocAlertsSeenDate"), 0);
             LoginState::current() = LoginState();
-            SilentPrompter prompter;
-            auto app = std::make_unique<CZorvandApp>(prompter);
+            prompter.shown.clear();
+            app = std::make_unique<CZorvandApp>(prompter);
             app->createFirstUser = firstUser;
             app->login = [](bool) {
                 users::logIn({1, QStringLiteral("bench"), 1, QStringLiteral("bench"), QString()});
@@ -2051,10 +2067,6 @@ void LoginToMainWindow(benchmark::State &state, Target *t)
                 return -1;
             }
             alerts = shown;
-            state.PauseTiming();
-            app.reset();
-            QApplication::processEvents();
-            state.ResumeTiming();
             return shown;
         },
         [&](qint64) -> qint64 {
@@ -2077,7 +2089,8 @@ void LoginToMainWindow(benchmark::State &state, Target *t)
                                              {reach, reach, reach}, QStringLiteral("ID"));
             return listed < 0 || due < 0 ? -1 : rows + listed + due;
         },
-        [&] { return failure.empty() ? t->db->lastError().toStdString() : failure; });
+        [&] { return failure.empty() ? t->db->lastError().toStdString() : failure; }, {}, close);
+    close();
     state.counters["documents"] = double(alerts);
     LoginState::current() = LoginState();
     RegistryKey::useFile(previousSettings);

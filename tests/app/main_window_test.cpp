@@ -20,6 +20,7 @@
 #include "sessions/ui/board_window.h"
 #include "sessions/ui/session_list_windows.h"
 #include "accounting/ui/journal_window.h"
+#include "accounting/ui/kept_lists.h"
 #include "staff/ui/educator_table_window.h"
 #include "students/ui/student_table_window.h"
 #include <QComboBox>
@@ -585,6 +586,29 @@ TEST_F(MainWindowTest, LoginReadsOnlyTheSmallTables)
     view()->excList().SetFilter(QStringLiteral("ID = ?"), {1});
     ASSERT_TRUE(view()->excList().Requery());
     EXPECT_EQ(view()->excList().GetRecordCount(), 1);
+}
+
+// The debtor lists' students are read ahead once the main window is up, on a connection of their
+// own, for a user who may see a list; for another user nothing is read.
+TEST_F(MainWindowTest, TheDebtorListsAreReadAheadForAUserWhoMaySeeThem)
+{
+    for (const bool mayList : {true, false}) {
+        SCOPED_TRACE(mayList ? "with rights 74 and 75" : "without them");
+        const QString rights = mayList ? kAll : without(kAll, {74, 75});
+        if (!mayList) { // the school's group was made by the first start
+            Database main;
+            ASSERT_TRUE(main.openSqlite(m_home.filePath(QStringLiteral("DB/velmora.db"))));
+            ASSERT_TRUE(main.exec(QStringLiteral("UPDATE tWorkGroup SET Permission = ?"), {rights}));
+        }
+        start(rights);
+        auto *lists = frame()->findChild<accounting::ui::KeptLists *>();
+        ASSERT_NE(lists, nullptr);
+        accounting::KeptBalances *kept = lists->balances();
+        EXPECT_EQ(kept->nextStamp() >= 0, mayList);
+        EXPECT_EQ(kept->lastReadWhole(), mayList);
+        app.reset();
+        LoginState::current() = LoginState();
+    }
 }
 
 TEST_F(MainWindowTest, ClockNotesAndAbout)
