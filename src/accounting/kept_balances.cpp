@@ -59,7 +59,7 @@ bool KeptBalances::read(Database &db, int today, bool itemsApart)
 {
     // The stamp first, then the reads, all in one snapshot: whatever this reading does not see
     // carries a stamp at or after next, and the next reading takes it.
-    ReadSnapshot snapshot(db);
+    Transaction snapshot(db, Transaction::Snapshot);
     bool ok = snapshot.ok();
     const QVariant next = ok ? db.scalar(student_sums_schema::nextStampQuery(db.mode() == DatabaseMode::Network))
                              : QVariant();
@@ -68,7 +68,7 @@ bool KeptBalances::read(Database &db, int today, bool itemsApart)
     m_lastChanged = 0;
     ok = ok && (whole || readChanges(db, today, &whole));
     ok = ok && (!whole || readWhole(db, today, itemsApart));
-    ok = ok && snapshot.finish();
+    ok = ok && snapshot.commit();
     if (!ok) {
         clear();
         return false;
@@ -76,7 +76,7 @@ bool KeptBalances::read(Database &db, int today, bool itemsApart)
     m_location = db.location();
     m_today = today;
     m_itemsApart = itemsApart;
-    m_next = next.toLongLong();
+    m_next = next.toLongLong(); // -1 without stamps to go on from: the next reading is whole too
     m_lastWhole = whole;
     return true;
 }

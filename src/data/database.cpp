@@ -667,21 +667,16 @@ QString Database::columnType(const QString &table, const QString &column)
 
 bool Database::begin()
 {
-    if (!isOpen()) {
-        setError(QStringLiteral("database is not open"));
-        return false;
-    }
-    if (m_depth++ > 0)
-        return true;
-    m_failed = false;
-    const bool ok = exec(m_mode == DatabaseMode::SingleUser ? QStringLiteral("BEGIN IMMEDIATE")
-                                                            : QStringLiteral("BEGIN"));
-    if (!ok)
-        m_depth = 0;
-    return ok;
+    return beginWith(m_mode == DatabaseMode::SingleUser ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
 }
 
 bool Database::beginSnapshot()
+{
+    return beginWith(m_mode == DatabaseMode::SingleUser ? QStringLiteral("BEGIN DEFERRED")
+                                                        : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+}
+
+bool Database::beginWith(const QString &statement)
 {
     if (!isOpen()) {
         setError(QStringLiteral("database is not open"));
@@ -690,9 +685,7 @@ bool Database::beginSnapshot()
     if (m_depth++ > 0)
         return true;
     m_failed = false;
-    const bool ok = exec(m_mode == DatabaseMode::SingleUser
-                             ? QStringLiteral("BEGIN DEFERRED")
-                             : QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"));
+    const bool ok = exec(statement);
     if (!ok)
         m_depth = 0;
     return ok;

@@ -116,7 +116,7 @@ public:
     // Transactions nest: only the outermost one talks to the database; an inner failure makes
     // the outer one roll back.
     bool begin();
-    // The same for reads that must see one state of the books (ReadSnapshot): SQLite's deferred
+    // The same for reads that must see one state of the books (Transaction::Snapshot): SQLite's deferred
     // transaction, whose first read fixes what it sees and holds no writer up; on the server a
     // read-only transaction at repeatable read. Inside a transaction, that transaction's.
     bool beginSnapshot();
@@ -169,6 +169,7 @@ public:
 
 private:
     bool ensureSchemaNow(Role role, OpenMode mode);
+    bool beginWith(const QString &statement); // the outermost transaction's first statement
     bool execPrepared(const QString &sql, const QVariantList &params, QSqlQuery *result, QVariant *first = nullptr);
     bool execOnServer(const QString &sql, const QVariantList &params, QSqlQuery *result);
     bool upgrade(Role role);
@@ -204,11 +205,16 @@ bool openSchoolDatabases(const InstallationProfile &profile, const QString &data
                          Database::OpenMode mode = Database::OpenMode::Existing,
                          Database::Problem *problem = nullptr, QString *location = nullptr);
 
-// Commits at commit(), rolls back when it goes out of scope without one.
+// Commits at commit(), rolls back when it goes out of scope without one. A Snapshot transaction
+// holds reads that must see one state of the books (Database::beginSnapshot).
 class Transaction
 {
 public:
-    explicit Transaction(Database &db) : m_db(db), m_ok(db.begin()) {}
+    enum Kind { Write, Snapshot };
+    explicit Transaction(Database &db, Kind kind = Write)
+        : m_db(db), m_ok(kind == Snapshot ? db.beginSnapshot() : db.begin())
+    {
+    }
     ~Transaction()
     {
         if (m_ok && !m_done)
@@ -219,35 +225,6 @@ public:
 
     bool ok() const { return m_ok; }
     bool commit()
-    {
-        if (!m_ok || m_done)
-            return false;
-        m_done = true;
-        return m_db.commit();
-    }
-
-private:
-    Database &m_db;
-    bool m_ok;
-    bool m_done = false;
-};
-
-// Reads of its lifetime in one snapshot of the database (Database::beginSnapshot); ended by
-// finish() or, on the way out, rolled back (nothing was written).
-class ReadSnapshot
-{
-public:
-    explicit ReadSnapshot(Database &db) : m_db(db), m_ok(db.beginSnapshot()) {}
-    ~ReadSnapshot()
-    {
-        if (m_ok && !m_done)
-            m_db.rollback();
-    }
-    ReadSnapshot(const ReadSnapshot &) = delete;
-    ReadSnapshot &operator=(const ReadSnapshot &) = delete;
-
-    bool ok() const { return m_ok; }
-    bool finish()
     {
         if (!m_ok || m_done)
             return false;

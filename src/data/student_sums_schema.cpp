@@ -140,7 +140,7 @@ QString createTable(bool server)
 // trigger program's first step (counterStep).
 QString stampValue(bool server)
 {
-    return server ? QStringLiteral("txid_current()") : QStringLiteral("(SELECT n FROM zStampCounter)");
+    return server ? QStringLiteral("txid_current()") : QStringLiteral("COALESCE((SELECT n FROM zStampCounter), 0)");
 }
 
 const QString &counterStep()
@@ -200,11 +200,17 @@ QStringList stampStatements(bool server)
         return out;
     }
     out << QStringLiteral("CREATE TABLE IF NOT EXISTS zStampCounter (n INTEGER NOT NULL)")
-        << QStringLiteral("INSERT INTO zStampCounter (n) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM zStampCounter)");
+        // A counter row made again (someone removed it) goes on from the highest stamp written, so
+        // that no later stamp is below one a reading has gone past.
+        << QStringLiteral("INSERT INTO zStampCounter (n) SELECT MAX(COALESCE((SELECT MAX(zStamp) FROM zStudentSums), 0), "
+                          "COALESCE((SELECT MAX(zStamp) FROM zStudentStamps), 0)) "
+                          "WHERE NOT EXISTS (SELECT 1 FROM zStampCounter)");
     // SQLite's triggers cannot change the row being written: the row is stamped after it, by a
     // write of zStamp alone, which fires none of these triggers again.
-    const QString stampRow = QStringLiteral("UPDATE zStudentSums SET zStamp = (SELECT n FROM zStampCounter) "
-                                            "WHERE StudentID = NEW.StudentID;");
+    // Without the counter row a stamp stays as it was (never lower than one a reading went past);
+    // the check finds the row missing, puts it back and stamps every student.
+    const QString stampRow = QStringLiteral("UPDATE zStudentSums SET zStamp = COALESCE((SELECT n FROM zStampCounter), "
+                                            "zStamp) WHERE StudentID = NEW.StudentID;");
     QStringList changed;
     for (const QString &c : watched)
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
@@ -364,9 +370,11 @@ QString installedTriggersQuery(bool server)
 {
     const QString names = QLatin1Char('\'') + triggerNames(server).join(QStringLiteral("', '")) + QLatin1Char('\'');
     // On the server a trigger counts only when it fires in every replication role, as installed.
+    // In SQLite the stamps' counter row is part of them: without it one is counted missing.
     return server ? QStringLiteral("SELECT COUNT(*) FROM pg_trigger WHERE NOT tgisinternal AND tgenabled = 'A' "
                                    "AND tgname IN (%1)").arg(names)
-                  : QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)").arg(names);
+                  : QStringLiteral("SELECT (SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger' AND name IN (%1)) "
+                                   "+ (SELECT MIN(COUNT(*), 1) FROM zStampCounter) - 1").arg(names);
 }
 
 int triggerCount(bool server) { return int(triggerNames(server).size()); }
@@ -387,7 +395,7 @@ QStringList stampedStudentColumns()
 QString nextStampQuery(bool server)
 {
     return server ? QStringLiteral("SELECT txid_snapshot_xmin(txid_current_snapshot())")
-                  : QStringLiteral("SELECT n + 1 FROM zStampCounter");
+                  : QStringLiteral("SELECT COALESCE((SELECT n + 1 FROM zStampCounter), -1)");
 }
 
 QString changedStudentsQuery()

@@ -73,7 +73,10 @@ QStringList stampedStudentColumns();
 
 // A query whose one value is the first stamp that a reading made now has not seen (inside the
 // reading's transaction, before its reads): the server's oldest running transaction at the
-// snapshot, SQLite's counter plus one.
+// snapshot, SQLite's counter plus one; -1 when SQLite's counter row is missing (someone removed
+// it: writes then leave the stamps as they were and never fail, readings cannot go on from a
+// stamp, and the check counts a trigger missing, so that it puts the row back and stamps every
+// student).
 QString nextStampQuery(bool server);
 
 // The codes of the students whose sums or listed columns changed at or after a stamp (bound

@@ -192,6 +192,43 @@ TEST_P(KeptBalancesTest, TheCheckStampsEveryStudentWhenATriggerWasMissing)
     EXPECT_EQ(kept.lastChanged(), 2);
 }
 
+// SQLite's stamp counter row removed behind the program's back: writes still succeed, every
+// reading reads every student (there is no stamp to go on from), and the check puts the row back
+// above every stamp written and stamps every student, so that a reading kept from before the
+// removal takes what was written meanwhile.
+TEST_P(KeptBalancesTest, WithoutTheCounterRowEveryReadingIsWhole)
+{
+    if (server())
+        GTEST_SKIP() << "the server stamps by transaction";
+    ZV_OPEN_TEMP_DB(tdb, GetParam());
+    Database &db = tdb.db();
+    addStudent(db, 1, 300000);
+    KeptBalances kept;
+    ASSERT_EQ(activeBalances(db, kDay, true, &kept), activeBalances(db, kDay, true));
+    const qint64 before = db.scalar(QStringLiteral("SELECT n FROM zStampCounter")).toLongLong();
+    ASSERT_TRUE(db.exec(QStringLiteral("DELETE FROM zStampCounter")));
+    addSessions(db, 1, kDay - 1, sessions::Booked, 2);
+    addMoney(db, 1, 100000, CitySessions, Received);
+    KeptBalances during;
+    for (int reading = 0; reading < 2; ++reading) {
+        EXPECT_EQ(activeBalances(db, kDay, true, &during), activeBalances(db, kDay, true));
+        EXPECT_TRUE(during.lastReadWhole());
+    }
+    EXPECT_LT(db.scalar(student_sums_schema::installedTriggersQuery(false)).toInt(),
+              student_sums_schema::triggerCount(false));
+    {
+        Transaction tx(db);
+        QVector<int> differing;
+        ASSERT_TRUE(checkStudentSums(db, {StudentFilter::All, 0}, &differing)) << db.lastError().toStdString();
+        ASSERT_TRUE(tx.commit());
+    }
+    // The counter made again goes on from the highest stamp written, never below it.
+    EXPECT_GT(db.scalar(QStringLiteral("SELECT n FROM zStampCounter")).toLongLong(), before);
+    expectKeptReading(db, kept, kDay, 1);
+    addMoney(db, 1, 100000, CitySessions, Received);
+    expectKeptReading(db, kept, kDay, 1);
+}
+
 // A school of the previous version: its sums rows get a stamp column (0, older than any reading),
 // the stamps' table and triggers are made, and kept readings take changes from then on.
 TEST_P(KeptBalancesTest, TheUpgradeStampsTheSumsOfAPreviousVersionSchool)
