@@ -1318,8 +1318,9 @@ void DebtorList(benchmark::State &state, Target *t)
 
 // The debtor list opened again through the balances the main window keeps, after ten receipts
 // written since the last opening (committed, as another workstation's; removed at the end). The
-// floor runs the reading's own statements through the client library: the next stamp, the
-// changed students' codes, and those students with their sums and sessions from today on.
+// floor runs the reading's own statements through the client library, in one snapshot as the
+// reading does: the next stamp, the changed students' codes, and those students with their sums
+// and sessions from today on.
 void DebtorListKept(benchmark::State &state, Target *t)
 {
     Database &db = *t->db;
@@ -1357,10 +1358,14 @@ void DebtorListKept(benchmark::State &state, Target *t)
             filter.itemsApart = !server;
             QVariantList params;
             const QString sql = accounting::studentBalanceStatement(db, filter, today, &params);
+            // In one snapshot, as the reading takes them.
+            const qint64 begin = readStatement(db, server ? QStringLiteral("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY")
+                                                          : QStringLiteral("BEGIN DEFERRED"), {});
             const qint64 a = readStatement(db, student_sums_schema::nextStampQuery(server), {});
             const qint64 b = readStatement(db, student_sums_schema::changedStudentsQuery(), {since, since});
             const qint64 c = readStatement(db, sql, params);
-            return a < 0 || b < 0 || c < 0 ? -1 : a + b + c;
+            const qint64 end = readStatement(db, QStringLiteral("COMMIT"), {});
+            return begin < 0 || a < 0 || b < 0 || c < 0 || end < 0 ? -1 : a + b + c;
         },
         [&] { return db.lastError().toStdString(); },
         [&](qint64 n) {

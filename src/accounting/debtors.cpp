@@ -27,8 +27,8 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptB
 {
     DebtorList list;
     const bool itemsApart = itemsApartForLists(db);
-    // One student in brief; the whole balance (for the names) is asked for only when listed.
-    const auto take = [&](const KeptBalances::Entry &e, const auto &student) {
+    // One student in brief.
+    const auto take = [&](const KeptBalances::Entry &e) {
         if (!e.fits) {
             list.unsummed.push_back(e.id);
             return true;
@@ -42,8 +42,7 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptB
             list.unsummed.push_back(e.id);
             return true;
         }
-        const StudentBalance &b = student();
-        list.rows.push_back({b.id, b.regDate, b.name, b.family, b.tel, b.male, amount});
+        list.rows.push_back({e.id, e.regDate, e.name, e.family, e.tel, e.male, amount});
         list.total = total;
         return true;
     };
@@ -52,12 +51,12 @@ bool debtorList(Database &db, DebtorMode mode, int today, DebtorList *out, KeptB
         ok = kept->read(db, today, itemsApart);
         if (ok)
             for (const KeptBalances::Entry &e : kept->entries())
-                take(e, [&]() -> const StudentBalance & { return kept->student(e); });
+                take(e);
     } else {
         StudentFilter filter{StudentFilter::ActiveOnly, 0};
         filter.itemsApart = itemsApart;
         ok = forEachStudentBalance(db, filter, today, [&](const StudentBalance &b) {
-            return take(KeptBalances::briefOf(b), [&b]() -> const StudentBalance & { return b; });
+            return take(KeptBalances::briefOf(b));
         });
     }
     if (!ok)

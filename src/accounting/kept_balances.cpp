@@ -38,6 +38,11 @@ KeptBalances::Entry KeptBalances::briefOf(const StudentBalance &b)
     e.debtor = b.summary.debtor();
     e.debit = b.summary[BalanceSummary::Debit];
     e.credit = b.summary[BalanceSummary::Credit];
+    e.male = b.male;
+    e.regDate = b.regDate;
+    e.name = b.name;
+    e.family = b.family;
+    e.tel = b.tel;
     return e;
 }
 
@@ -53,6 +58,13 @@ KeptBalances::Entry KeptBalances::keep(const StudentBalance &b)
         m_pool[e.slot] = b;
     }
     return e;
+}
+
+void KeptBalances::rebrief(Entry *e) const
+{
+    const std::uint32_t slot = e->slot;
+    *e = briefOf(m_pool[slot]);
+    e->slot = slot;
 }
 
 bool KeptBalances::read(Database &db, int today, bool itemsApart)
@@ -127,9 +139,7 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
             b.sessions.given += it.value();
             b.sessions.future -= it.value();
             b.summary = studentBalance(b.sessions, b.money, b.hourlyFee);
-            const std::uint32_t slot = e->slot;
-            *e = briefOf(b);
-            e->slot = slot;
+            rebrief(&*e);
         }
     }
     if (changed.isEmpty())
@@ -146,14 +156,33 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
             return true;
         }))
         return false;
-    // One pass in ID order: the kept entries without the changed students, the fresh ones among them.
     std::vector<int> gone(changed.cbegin(), changed.cend());
     std::sort(gone.begin(), gone.end());
+    // Most often the changed students were listed and still are (a receipt, a booking): each one
+    // takes his own place.
+    const auto place = [this](int id) {
+        const auto e = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                        [](const Entry &x, int key) { return x.id < key; });
+        return e != m_entries.end() && e->id == id ? e : m_entries.end();
+    };
+    bool inPlace = fresh.size() == gone.size();
+    for (std::size_t i = 0; inPlace && i < fresh.size(); ++i)
+        inPlace = fresh[i].id == gone[i] && place(gone[i]) != m_entries.end();
+    if (inPlace) {
+        for (StudentBalance &b : fresh) {
+            const auto e = place(b.id);
+            m_pool[e->slot] = std::move(b);
+            rebrief(&*e);
+        }
+        return true;
+    }
+    // Else one pass in ID order: the kept entries without the changed students, the fresh ones
+    // among them.
     std::vector<Entry> merged;
     merged.reserve(m_entries.size() + fresh.size());
     auto f = fresh.cbegin();
     auto g = gone.cbegin();
-    for (const Entry &e : m_entries) {
+    for (Entry &e : m_entries) {
         for (; f != fresh.cend() && f->id < e.id; ++f)
             merged.push_back(keep(*f));
         for (; g != gone.cend() && *g < e.id; ++g) {
@@ -161,7 +190,7 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
         if (g != gone.cend() && *g == e.id)
             m_free.push_back(e.slot);
         else
-            merged.push_back(e);
+            merged.push_back(std::move(e));
     }
     for (; f != fresh.cend(); ++f)
         merged.push_back(keep(*f));

@@ -21,14 +21,19 @@ public:
     // More changed students than this are read as a whole list (one pass beats many probes).
     static constexpr int kMostChanged = 2000;
 
-    // A kept student in brief, in ID order: what a list decides from without reading the whole
-    // balance (which student(entry) gives).
+    // A kept student in brief, in ID order: what a list shows and decides from, without reading
+    // the whole balance (which student(entry) gives).
     struct Entry {
         int id = 0;
-        bool fits = true;   // BalanceSummary::fits
+        bool fits = true;    // BalanceSummary::fits
         bool debtor = false; // BalanceSummary::debtor()
-        qint64 debit = 0;   // BalanceSummary::Debit
-        qint64 credit = 0;  // BalanceSummary::Credit
+        bool male = false;
+        int regDate = 0;
+        qint64 debit = 0;  // BalanceSummary::Debit
+        qint64 credit = 0; // BalanceSummary::Credit
+        QString name;
+        QString family;
+        QString tel;
         std::uint32_t slot = 0;
     };
 
@@ -61,6 +66,7 @@ private:
     bool readWhole(Database &db, int today, bool itemsApart);
     bool readChanges(Database &db, int today, bool *whole);
     Entry keep(const StudentBalance &b); // into a free slot of the pool
+    void rebrief(Entry *e) const;        // again from its balance in the pool
 
     QString m_location; // the database (its file or server database) the students were read from
     int m_today = 0;
