@@ -5,7 +5,6 @@
 #include "data/student_sums_schema.h"
 
 #include <QHash>
-#include <QSet>
 #include <algorithm>
 
 namespace accounting {
@@ -19,15 +18,11 @@ void KeptBalances::clear()
     m_free.clear();
 }
 
-bool KeptBalances::forEachActive(Database &db, int today, bool itemsApart,
-                                 const std::function<bool(const StudentBalance &)> &callback)
+std::vector<KeptBalances::Entry>::iterator KeptBalances::find(int id)
 {
-    if (!read(db, today, itemsApart))
-        return false;
-    for (const Entry &e : m_entries)
-        if (!callback(student(e)))
-            break;
-    return true;
+    const auto e = std::lower_bound(m_entries.begin(), m_entries.end(), id,
+                                    [](const Entry &x, int key) { return x.id < key; });
+    return e != m_entries.end() && e->id == id ? e : m_entries.end();
 }
 
 KeptBalances::Entry KeptBalances::briefOf(const StudentBalance &b)
@@ -109,16 +104,17 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
     RowCursor c;
     if (!db.read(student_sums_schema::changedStudentsQuery(), {m_next, m_next}, &c))
         return false;
-    QSet<int> changed;
+    std::vector<int> changed; // each code once (the query's UNION), sorted below
     while (c.next())
-        changed.insert(c.number(0));
+        changed.push_back(c.number(0));
     if (!c.ok())
         return false;
     c.finish();
-    if (changed.size() > kMostChanged) {
+    if (changed.size() > std::size_t(kMostChanged)) {
         *whole = true;
         return true;
     }
+    std::sort(changed.begin(), changed.end());
     m_lastChanged = int(changed.size());
 
     // The day has moved on: the sessions dated since the last reading's day are given now, for
@@ -129,11 +125,8 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
         if (!readPassedSessions(db, m_today, today, &passed))
             return false;
         for (auto it = passed.cbegin(); it != passed.cend(); ++it) {
-            if (changed.contains(it.key()))
-                continue;
-            const auto e = std::lower_bound(m_entries.begin(), m_entries.end(), it.key(),
-                                            [](const Entry &x, int id) { return x.id < id; });
-            if (e == m_entries.end() || e->id != it.key())
+            const auto e = find(it.key());
+            if (e == m_entries.end() || std::binary_search(changed.cbegin(), changed.cend(), it.key()))
                 continue;
             StudentBalance &b = m_pool[e->slot];
             b.sessions.given += it.value();
@@ -142,7 +135,7 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
             rebrief(&*e);
         }
     }
-    if (changed.isEmpty())
+    if (changed.empty())
         return true;
 
     // A changed student is read again whole, with his sessions from today on as of today; one
@@ -156,21 +149,14 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
             return true;
         }))
         return false;
-    std::vector<int> gone(changed.cbegin(), changed.cend());
-    std::sort(gone.begin(), gone.end());
     // Most often the changed students were listed and still are (a receipt, a booking): each one
     // takes his own place.
-    const auto place = [this](int id) {
-        const auto e = std::lower_bound(m_entries.begin(), m_entries.end(), id,
-                                        [](const Entry &x, int key) { return x.id < key; });
-        return e != m_entries.end() && e->id == id ? e : m_entries.end();
-    };
-    bool inPlace = fresh.size() == gone.size();
+    bool inPlace = fresh.size() == changed.size();
     for (std::size_t i = 0; inPlace && i < fresh.size(); ++i)
-        inPlace = fresh[i].id == gone[i] && place(gone[i]) != m_entries.end();
+        inPlace = fresh[i].id == changed[i] && find(changed[i]) != m_entries.end();
     if (inPlace) {
         for (StudentBalance &b : fresh) {
-            const auto e = place(b.id);
+            const auto e = find(b.id);
             m_pool[e->slot] = std::move(b);
             rebrief(&*e);
         }
@@ -181,13 +167,13 @@ bool KeptBalances::readChanges(Database &db, int today, bool *whole)
     std::vector<Entry> merged;
     merged.reserve(m_entries.size() + fresh.size());
     auto f = fresh.cbegin();
-    auto g = gone.cbegin();
+    auto g = changed.cbegin();
     for (Entry &e : m_entries) {
         for (; f != fresh.cend() && f->id < e.id; ++f)
             merged.push_back(keep(*f));
-        for (; g != gone.cend() && *g < e.id; ++g) {
+        for (; g != changed.cend() && *g < e.id; ++g) {
         }
-        if (g != gone.cend() && *g == e.id)
+        if (g != changed.cend() && *g == e.id)
             m_free.push_back(e.slot);
         else
             merged.push_back(std::move(e));

@@ -2,7 +2,6 @@
 #include "balance.h"
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 class Database;
@@ -48,10 +47,6 @@ public:
     const std::vector<Entry> &entries() const { return m_entries; }
     const StudentBalance &student(const Entry &e) const { return m_pool[e.slot]; }
 
-    // read, then every student in training to callback in ID order (false from it stops).
-    bool forEachActive(Database &db, int today, bool itemsApart,
-                       const std::function<bool(const StudentBalance &)> &callback);
-
     // Drops what is kept: the next reading reads every student.
     void clear();
 
@@ -65,7 +60,8 @@ public:
 private:
     bool readWhole(Database &db, int today, bool itemsApart);
     bool readChanges(Database &db, int today, bool *whole);
-    Entry keep(const StudentBalance &b); // into a free slot of the pool
+    std::vector<Entry>::iterator find(int id); // the entry of a student code, or the end
+    Entry keep(const StudentBalance &b);       // into a free slot of the pool
     void rebrief(Entry *e) const;        // again from its balance in the pool
 
     QString m_location; // the database (its file or server database) the students were read from

@@ -214,26 +214,24 @@ QStringList stampStatements(bool server)
     QStringList changed;
     for (const QString &c : watched)
         changed << QStringLiteral("OLD.%1 IS NOT NEW.%1").arg(c);
-    out << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums_i")
-        << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums_i AFTER INSERT ON zStudentSums BEGIN %1 %2 END")
-               .arg(counterStep(), stampRow)
-        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums_u")
-        << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums_u AFTER UPDATE OF StudentID, %1 ON zStudentSums "
-                          "BEGIN %2 %3 END")
-               .arg(sumColumns().join(QStringLiteral(", ")), counterStep(), stampRow)
-        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_zstudentsums_d")
-        << QStringLiteral("CREATE TRIGGER zstamp_zstudentsums_d AFTER DELETE ON zStudentSums BEGIN %1 %2 END")
-               .arg(counterStep(), stampStudent(QStringLiteral("OLD.StudentID"), false))
-        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents_i")
-        << QStringLiteral("CREATE TRIGGER zstamp_tstudents_i AFTER INSERT ON tStudents BEGIN %1 %2 END")
-               .arg(counterStep(), stampStudent(QStringLiteral("NEW.ID"), false))
-        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents_d")
-        << QStringLiteral("CREATE TRIGGER zstamp_tstudents_d AFTER DELETE ON tStudents BEGIN %1 %2 END")
-               .arg(counterStep(), stampStudent(QStringLiteral("OLD.ID"), false))
-        << QStringLiteral("DROP TRIGGER IF EXISTS zstamp_tstudents_u")
-        << QStringLiteral("CREATE TRIGGER zstamp_tstudents_u AFTER UPDATE OF %1 ON tStudents WHEN %2 BEGIN %3 %4 %5 END")
-               .arg(watched.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR ")), counterStep(),
-                    stampStudent(QStringLiteral("OLD.ID"), false), stampStudent(QStringLiteral("NEW.ID"), false));
+    // Each trigger replaced by its current definition; each program moves the counter on first.
+    const auto trigger = [&out](const QString &name, const QString &event, const QString &program) {
+        out << QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(name)
+            << QStringLiteral("CREATE TRIGGER %1 AFTER %2 BEGIN %3 %4 END").arg(name, event, counterStep(), program);
+    };
+    trigger(QStringLiteral("zstamp_zstudentsums_i"), QStringLiteral("INSERT ON zStudentSums"), stampRow);
+    trigger(QStringLiteral("zstamp_zstudentsums_u"),
+            QStringLiteral("UPDATE OF StudentID, %1 ON zStudentSums").arg(sumColumns().join(QStringLiteral(", "))), stampRow);
+    trigger(QStringLiteral("zstamp_zstudentsums_d"), QStringLiteral("DELETE ON zStudentSums"),
+            stampStudent(QStringLiteral("OLD.StudentID"), false));
+    trigger(QStringLiteral("zstamp_tstudents_i"), QStringLiteral("INSERT ON tStudents"),
+            stampStudent(QStringLiteral("NEW.ID"), false));
+    trigger(QStringLiteral("zstamp_tstudents_d"), QStringLiteral("DELETE ON tStudents"),
+            stampStudent(QStringLiteral("OLD.ID"), false));
+    trigger(QStringLiteral("zstamp_tstudents_u"),
+            QStringLiteral("UPDATE OF %1 ON tStudents WHEN %2")
+                .arg(watched.join(QStringLiteral(", ")), changed.join(QStringLiteral(" OR "))),
+            stampStudent(QStringLiteral("OLD.ID"), false) + QLatin1Char(' ') + stampStudent(QStringLiteral("NEW.ID"), false));
     return out;
 }
 

@@ -122,14 +122,19 @@ inline std::vector<std::string> activeBalances(Database &db, int today, bool ite
                                                accounting::KeptBalances *kept = nullptr)
 {
     std::vector<std::string> out;
-    const auto take = [&out](const accounting::StudentBalance &b) {
-        out.push_back(balanceText(b));
-        return true;
-    };
-    accounting::StudentFilter filter{accounting::StudentFilter::ActiveOnly, 0};
-    filter.itemsApart = itemsApart;
-    const bool ok = kept ? kept->forEachActive(db, today, itemsApart, take)
-                         : accounting::forEachStudentBalance(db, filter, today, take);
+    bool ok = false;
+    if (kept) {
+        ok = kept->read(db, today, itemsApart);
+        for (const accounting::KeptBalances::Entry &e : kept->entries())
+            out.push_back(balanceText(kept->student(e)));
+    } else {
+        accounting::StudentFilter filter{accounting::StudentFilter::ActiveOnly, 0};
+        filter.itemsApart = itemsApart;
+        ok = accounting::forEachStudentBalance(db, filter, today, [&out](const accounting::StudentBalance &b) {
+            out.push_back(balanceText(b));
+            return true;
+        });
+    }
     if (!ok)
         out = {"error: " + db.lastError().toStdString()};
     return out;

@@ -91,12 +91,9 @@ TEST_P(KeptBalancesTest, TheDayMovingOnMakesTheSessionsSinceGiven)
     KeptBalances kept;
     ASSERT_EQ(activeBalances(db, kDay, true, &kept), activeBalances(db, kDay, true));
 
-    StudentBalance one;
-    ASSERT_TRUE(kept.forEachActive(db, kDay + 3, true, [&one](const StudentBalance &b) {
-        if (b.id == 1)
-            one = b;
-        return true;
-    }));
+    ASSERT_TRUE(kept.read(db, kDay + 3, true)) << db.lastError().toStdString();
+    ASSERT_EQ(kept.entries().front().id, 1);
+    const StudentBalance &one = kept.student(kept.entries().front());
     EXPECT_EQ(one.sessions.given, 3); // the two of kDay and the supplementary one of kDay + 2
     EXPECT_EQ(one.sessions.future, 1);
     expectKeptReading(db, kept, kDay + 3, 0);

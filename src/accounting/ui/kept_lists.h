@@ -1,11 +1,9 @@
 #pragma once
 #include "accounting/kept_balances.h"
+#include "balance_update_dialog.h"
 
 #include <QObject>
-#include <functional>
-#include <memory>
 
-class Database;
 class QThread;
 
 namespace accounting::ui {
@@ -17,7 +15,7 @@ class KeptLists : public QObject
 {
     Q_OBJECT
 public:
-    using Connect = std::function<std::unique_ptr<Database>()>;
+    using Connect = BalanceUpdateDialog::Connect; // a program connection, made in the worker
 
     explicit KeptLists(QObject *parent = nullptr);
     ~KeptLists() override; // waits for the worker
